@@ -1,0 +1,1 @@
+// Game manager (start-up spine).

@@ -1,0 +1,1 @@
+// JSON form of the save records (filled in with the serializer).
