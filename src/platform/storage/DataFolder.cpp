@@ -1,0 +1,177 @@
+#include "platform/storage/DataFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+namespace orbisk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string_view Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string_view(value) : std::string_view();
+}
+
+// "/Cref/money.sav" and "Cref/money.sav" mean the same file.
+std::string_view StripLeadingSlashes(std::string_view name) {
+    while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    return name;
+}
+
+// A save id comes from game data; "../" in one must not reach outside the folder.
+bool ClimbsOut(std::string_view relative) {
+    while (!relative.empty()) {
+        const std::size_t slash = relative.find('/');
+        if (relative.substr(0, slash) == "..") return true;
+        if (slash == std::string_view::npos) break;
+        relative.remove_prefix(slash + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+fs::path DataFolder::DefaultRoot(std::string_view xdgDataHome, std::string_view home) {
+    // A relative XDG_DATA_HOME is invalid by the freedesktop rules and would
+    // move the saves with the working directory, so it counts as unset.
+    if (!xdgDataHome.empty() && xdgDataHome.front() == '/') return fs::path(xdgDataHome) / "orbisk";
+    if (!home.empty()) return fs::path(home) / ".local" / "share" / "orbisk";
+    return fs::path(".") / "orbisk-data";
+}
+
+fs::path DataFolder::DefaultRootFromEnvironment() {
+    return DefaultRoot(Env("XDG_DATA_HOME"), Env("HOME"));
+}
+
+// Two constructors rather than a default argument: a nested struct with member
+// initializers cannot be default-constructed inside its own class's declaration.
+DataFolder::DataFolder(fs::path root) : DataFolder(std::move(root), Options{}) {}
+
+DataFolder::DataFolder(fs::path root, Options options) : root_(std::move(root)), options_(std::move(options)) {
+    // An empty root would turn "/Cref/x.sav" into an absolute path at the top of the disk.
+    if (root_.empty()) root_ = ".";
+    rootText_ = root_.string();
+    // "/" becomes "", which still makes Path() + "/Name" right.
+    while (!rootText_.empty() && rootText_.back() == '/') rootText_.pop_back();
+}
+
+tl::expected<fs::path, std::string> DataFolder::Resolve(std::string_view name) const {
+    const std::string_view relative = StripLeadingSlashes(name);
+    if (ClimbsOut(relative)) {
+        return tl::unexpected("'" + std::string(name) + "': the name reaches outside the data folder " + rootText_);
+    }
+    if (relative.empty()) return rootText_.empty() ? fs::path("/") : fs::path(rootText_);
+    return fs::path(rootText_ + "/" + std::string(relative));
+}
+
+bool DataFolder::FileExists(std::string_view name) const {
+    const auto path = Resolve(name);
+    std::error_code ec;
+    return path && fs::is_regular_file(*path, ec);
+}
+
+bool DataFolder::DirectoryExists(std::string_view name) const {
+    const auto path = Resolve(name);
+    std::error_code ec;
+    return path && fs::is_directory(*path, ec);
+}
+
+tl::expected<void, std::string> DataFolder::CreateDirectory(std::string_view name) const {
+    const auto path = Resolve(name);
+    if (!path) return tl::unexpected(path.error());
+    std::error_code ec;
+    fs::create_directories(*path, ec);
+    if (ec) return tl::unexpected("cannot create folder '" + path->string() + "': " + ec.message());
+    // No AfterChange: an empty folder holds nothing worth flushing, and the
+    // Write that fills it flushes anyway.
+    return {};
+}
+
+tl::expected<std::vector<std::uint8_t>, std::string> DataFolder::Read(std::string_view name) const {
+    const auto path = Resolve(name);
+    if (!path) return tl::unexpected(path.error());
+    return ReadWholeFile(*path);
+}
+
+bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> bytes) {
+    const auto path = Resolve(name);
+    if (!path) {
+        ReportOnce(name, "cannot save " + path.error());
+        return false;
+    }
+    // The folders may be missing on a first launch, or because the player
+    // cleared them; recreating them costs one stat when they are there.
+    std::error_code ec;
+    const fs::path parent = path->parent_path();
+    fs::create_directories(parent, ec);
+    if (ec) {
+        ReportOnce(name, "cannot save '" + path->string() + "': cannot create folder '" + parent.string() +
+                             "': " + ec.message());
+        return false;
+    }
+    const auto written =
+        WriteFileAtomic(*path, bytes, options_.syncEachWrite ? WriteSync::kDurable : WriteSync::kNone);
+    if (!written) {
+        ReportOnce(name, written.error());
+        return false;
+    }
+    AfterChange();
+    return true;
+}
+
+tl::expected<std::string, std::string> DataFolder::MoveAside(std::string_view name) {
+    const auto from = Resolve(name);
+    if (!from) return tl::unexpected(from.error());
+    if (StripLeadingSlashes(name).empty()) {
+        return tl::unexpected("cannot move the data folder " + rootText_ + " itself aside");
+    }
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(*from, ec))) {
+        return tl::unexpected("cannot move '" + from->string() + "' aside: " +
+                              (ec ? ec.message() : std::string("it does not exist")));
+    }
+
+    // Every bad save is kept for a bug report, so an earlier one is never
+    // overwritten: take the first free name. The check and the rename are two
+    // steps, which is fine while only one game runs on this folder.
+    constexpr int kMaxAttempts = 1000;
+    for (int n = 0; n < kMaxAttempts; ++n) {
+        std::string aside = std::string(name) + (n == 0 ? "" : "." + std::to_string(n)) + ".corrupt";
+        const auto to = Resolve(aside);
+        if (!to) return tl::unexpected(to.error());
+        const fs::file_status st = fs::symlink_status(*to, ec);
+        if (fs::exists(st)) continue;
+        if (st.type() != fs::file_type::not_found) {
+            return tl::unexpected("cannot move '" + from->string() + "' aside: cannot check '" + to->string() +
+                                  "': " + ec.message());
+        }
+        fs::rename(*from, *to, ec);
+        if (ec) {
+            return tl::unexpected("cannot move '" + from->string() + "' aside to '" + to->string() +
+                                  "': " + ec.message());
+        }
+        AfterChange();
+        return aside;
+    }
+    return tl::unexpected("cannot move '" + from->string() + "' aside: " + std::to_string(kMaxAttempts) +
+                          " earlier .corrupt copies are already there");
+}
+
+void DataFolder::ReportOnce(std::string_view name, const std::string& error) {
+    if (!reported_.insert(std::string(StripLeadingSlashes(name))).second) return;
+    const std::string line = "orbisk: " + error + " (play goes on; further failures of this file are not reported)";
+    if (options_.report) {
+        options_.report(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+void DataFolder::AfterChange() const {
+    if (options_.afterWrite) options_.afterWrite();
+}
+
+} // namespace orbisk

@@ -1,0 +1,90 @@
+#pragma once
+// The per-user folder that holds every save file of the game.
+
+#include "platform/storage/AtomicFile.h"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace orbisk {
+
+/// The per-user data folder: "/Cref/<Id>.sav", "/MainSaveLoad.dat", "/TavelCore.dat".
+///
+/// Every operation takes a name relative to the folder, with or without the
+/// leading slash ("/Cref/money.sav" or "Cref/money.sav"), because the game
+/// builds its paths as folder + "/Name". Names may not climb out with "..".
+///
+/// Saving must never stop play: a failed Write returns false, says so once per
+/// file through the report sink, and the game carries on with what it holds in
+/// memory. A payout can rewrite the same file every frame, so a broken disk
+/// would otherwise bury the log.
+class DataFolder {
+public:
+    /// Receives one line (no newline) per failing file.
+    using ReportSink = std::function<void(const std::string& line)>;
+    /// Runs after each change to the folder's contents.
+    using AfterWriteHook = std::function<void()>;
+
+    struct Options {
+        /// fdatasync each save and fsync its folder. Off: write + rename already
+        /// survives a killed game, and on our test machine a synced save costs
+        /// ~0.6 ms instead of ~0.2 ms, which puts a payout's two writes over 1 ms.
+        bool syncEachWrite = false;
+        /// Where write failures are reported; empty means stderr.
+        ReportSink report;
+        /// Called after every successful Write and MoveAside. The web build keeps
+        /// the folder in browser storage and has to flush it soon after a change;
+        /// natively nothing needs it.
+        AfterWriteHook afterWrite;
+    };
+
+    /// The default root from environment values (empty means unset):
+    /// $XDG_DATA_HOME/orbisk, else $HOME/.local/share/orbisk, else ./orbisk-data.
+    static std::filesystem::path DefaultRoot(std::string_view xdgDataHome, std::string_view home);
+    /// DefaultRoot from this process's environment; call once at start-up.
+    static std::filesystem::path DefaultRootFromEnvironment();
+
+    /// A folder at `root` (the runner's --data-dir or DefaultRoot()); nothing is created yet.
+    explicit DataFolder(std::filesystem::path root);
+    /// The same, with sync, report and flush settings.
+    DataFolder(std::filesystem::path root, Options options);
+
+    /// The root without a trailing slash, ready for Path() + "/Name".
+    const std::string& Path() const { return rootText_; }
+
+    /// True if `name` is a regular file.
+    bool FileExists(std::string_view name) const;
+    /// True if `name` is a folder.
+    bool DirectoryExists(std::string_view name) const;
+    /// Creates the folder `name` and any missing parents ("" or "/" for the root itself).
+    tl::expected<void, std::string> CreateDirectory(std::string_view name) const;
+
+    /// The whole content of `name`.
+    tl::expected<std::vector<std::uint8_t>, std::string> Read(std::string_view name) const;
+    /// Atomically replaces `name` (creating its folders); false on failure, reported once per file.
+    bool Write(std::string_view name, std::span<const std::uint8_t> bytes);
+    /// Renames a bad save to "<name>.corrupt" (or "<name>.N.corrupt" if taken); returns the new name.
+    tl::expected<std::string, std::string> MoveAside(std::string_view name);
+
+private:
+    tl::expected<std::filesystem::path, std::string> Resolve(std::string_view name) const;
+    void ReportOnce(std::string_view name, const std::string& error);
+    void AfterChange() const;
+
+    std::filesystem::path root_;
+    std::string rootText_;
+    Options options_;
+    // Files whose failure is already reported; kept for the session so a disk
+    // that fails on and off does not print a line per frame either.
+    std::unordered_set<std::string> reported_;
+};
+
+} // namespace orbisk
