@@ -1,0 +1,41 @@
+#include "platform/engine/Engine.h"
+
+namespace orbisk {
+
+Engine::Engine(std::uint64_t seed) : routines_(clock_), tweens_(clock_), random_(seed), scene_(*this) {}
+
+int Engine::AddScene(SceneBuilder builder) {
+    scenes_.push_back(std::move(builder));
+    return static_cast<int>(scenes_.size()) - 1;
+}
+
+void Engine::LoadScene(int index) {
+    if (index >= 0 && index < SceneCount()) requestedScene_ = index;
+}
+
+void Engine::LoadSceneNow(int index) {
+    if (index < 0 || index >= SceneCount()) return;
+    requestedScene_ = -1;
+    scene_.DestroyAllExceptKept();
+    activeScene_ = index;
+    BuildScope scope(scene_);
+    scenes_[static_cast<std::size_t>(index)](scene_);
+}
+
+void Engine::Frame(float dt) {
+    clock_.BeginFrame(dt);
+    scene_.RunStarts();
+    while (clock_.ConsumeFixedStep()) scene_.RunFixedUpdate();
+    scene_.RunStarts();
+    scene_.RunUpdate();
+    routines_.ResumeWaiting();
+    routines_.RunDelayedCalls();
+    tweens_.Update();
+    scene_.RunLateUpdate();
+    routines_.ResumeEndOfFrame();
+    scene_.RunPendingDestroys();
+    if (requestedScene_ >= 0) LoadSceneNow(requestedScene_);
+    scene_.ReclaimDestroyed();
+}
+
+} // namespace orbisk

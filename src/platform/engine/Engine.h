@@ -1,0 +1,68 @@
+#pragma once
+// The engine: one frame loop over the scene and the services beside it.
+//
+// A frame runs, in this order: first-frame hooks of new components, the
+// fixed steps due (OnFixedUpdate), OnUpdate, routines waiting for the next
+// frame or for time, delayed calls, tweens, OnLateUpdate, end-of-frame
+// routines, pending destroys and a scene change if one was asked for; the
+// window loop renders afterwards. Scenes are builder functions registered
+// by build index, as a shipped game lists its scenes.
+
+#include "platform/math/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Routines.h"
+#include "platform/tween/Tweens.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace orbisk {
+
+class DataFolder;
+
+/// Owner of the clock, scene, routines, tweens and random numbers.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    explicit Engine(std::uint64_t seed = 0);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock& GetClock() { return clock_; }
+    Scene& GetScene() { return scene_; }
+    Routines& GetRoutines() { return routines_; }
+    Tweens& GetTweens() { return tweens_; }
+    Random& GetRandom() { return random_; }
+    /// The per-user data folder of this run (set by the app before the first scene).
+    DataFolder* GetDataFolder() const { return dataFolder_; }
+    void SetDataFolder(DataFolder* folder) { dataFolder_ = folder; }
+
+    /// Registers a scene; returns its build index.
+    int AddScene(SceneBuilder builder);
+    /// Replaces the current scene by scene `index` at the end of this frame.
+    void LoadScene(int index);
+    /// Replaces the current scene by scene `index` right now (start-up).
+    void LoadSceneNow(int index);
+    /// Build index of the scene loaded last, -1 before the first.
+    int ActiveSceneIndex() const { return activeScene_; }
+    int SceneCount() const { return static_cast<int>(scenes_.size()); }
+
+    /// Runs one frame of `dt` seconds.
+    void Frame(float dt);
+
+private:
+    Clock clock_;
+    Routines routines_;
+    Tweens tweens_;
+    Random random_;
+    Scene scene_;
+    DataFolder* dataFolder_ = nullptr;
+    std::vector<SceneBuilder> scenes_;
+    int activeScene_ = -1;
+    int requestedScene_ = -1;
+};
+
+} // namespace orbisk

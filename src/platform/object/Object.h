@@ -1,0 +1,97 @@
+#pragma once
+// Object identity and checked weak references.
+//
+// Every scene object, component and data asset derives from `Object`. Each
+// owns a small life token; `Ref<T>` holds that token, so a reference can tell
+// whether its target still exists. Destroying an object clears the token at
+// once ("if it still exists" reads false from then on), long before the
+// memory is given back at the end of the frame. The game is single-threaded,
+// so the token's count is a plain integer.
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace orbisk {
+
+class Object;
+
+/// Shared liveness record of one object; outlives the object while referenced.
+struct LifeToken {
+    Object* object = nullptr;
+    std::uint32_t refs = 0;
+};
+
+/// Counted handle to a life token (the building block of Ref and Callback).
+class TokenRef {
+public:
+    TokenRef() = default;
+    explicit TokenRef(LifeToken* t) : token_(t) {
+        if (token_) ++token_->refs;
+    }
+    TokenRef(const TokenRef& o) : TokenRef(o.token_) {}
+    TokenRef(TokenRef&& o) noexcept : token_(std::exchange(o.token_, nullptr)) {}
+    TokenRef& operator=(TokenRef o) noexcept {
+        std::swap(token_, o.token_);
+        return *this;
+    }
+    ~TokenRef() { Release(); }
+
+    /// The target, or null once it was destroyed.
+    Object* Get() const { return token_ ? token_->object : nullptr; }
+    LifeToken* Token() const { return token_; }
+    bool operator==(const TokenRef& o) const { return token_ == o.token_; }
+
+private:
+    void Release();
+    LifeToken* token_ = nullptr;
+};
+
+/// Base of everything that can be destroyed and referenced weakly.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// False once the object has been destroyed (even before its memory is freed).
+    bool IsAlive() const { return token_->object != nullptr; }
+    /// The life token that references share.
+    LifeToken* Token() const { return token_; }
+
+protected:
+    /// Marks the object destroyed: every reference reads empty from now on.
+    void MarkDestroyed() { token_->object = nullptr; }
+
+private:
+    LifeToken* token_;
+};
+
+/// A weak, checked reference: reads as null once the target is destroyed.
+template<class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : token_(target ? target->Token() : nullptr) {}
+    Ref(T& target) : token_(target.Token()) {}
+    template<class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : token_(o.Get() ? o.Get()->Token() : nullptr) {}
+
+    /// The target, or null when unset or destroyed.
+    T* Get() const {
+        Object* o = token_.Get();
+        return o ? static_cast<T*>(o) : nullptr;
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    /// True when the reference names the same token (even a dead one).
+    bool SameAs(const Ref& o) const { return token_ == o.token_; }
+
+private:
+    TokenRef token_;
+};
+
+} // namespace orbisk
