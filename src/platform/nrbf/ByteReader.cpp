@@ -1,0 +1,92 @@
+#include "platform/nrbf/ByteReader.h"
+
+#include <bit>
+
+namespace orbisk::nrbf {
+namespace {
+
+template <typename T>
+T LittleEndian(std::span<const std::uint8_t> bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) value = (value << 8) | bytes[i];
+    return static_cast<T>(value);
+}
+
+} // namespace
+
+std::string ErrorAt(std::size_t offset, std::string_view message) {
+    std::string out = "byte " + std::to_string(offset) + ": ";
+    out.append(message);
+    return out;
+}
+
+tl::expected<std::span<const std::uint8_t>, std::string> ByteReader::Take(std::size_t count,
+                                                                          std::string_view what) {
+    if (count > Remaining()) {
+        return tl::make_unexpected(ErrorAt(offset_, "the stream ends inside " + std::string(what)));
+    }
+    std::span<const std::uint8_t> taken = bytes_.subspan(offset_, count);
+    offset_ += count;
+    return taken;
+}
+
+tl::expected<std::uint8_t, std::string> ByteReader::U8() {
+    return Take(1, "a 1-byte value").map([](auto bytes) { return bytes[0]; });
+}
+
+tl::expected<std::int32_t, std::string> ByteReader::I32() {
+    return Take(4, "a 4-byte value").map(LittleEndian<std::int32_t>);
+}
+
+tl::expected<std::int64_t, std::string> ByteReader::I64() {
+    return Take(8, "an 8-byte value").map(LittleEndian<std::int64_t>);
+}
+
+tl::expected<std::uint64_t, std::string> ByteReader::U64() {
+    return Take(8, "an 8-byte value").map(LittleEndian<std::uint64_t>);
+}
+
+tl::expected<float, std::string> ByteReader::F32() {
+    return Take(4, "a 4-byte value").map([](auto bytes) {
+        return std::bit_cast<float>(LittleEndian<std::uint32_t>(bytes));
+    });
+}
+
+tl::expected<double, std::string> ByteReader::F64() {
+    return Take(8, "an 8-byte value").map([](auto bytes) {
+        return std::bit_cast<double>(LittleEndian<std::uint64_t>(bytes));
+    });
+}
+
+tl::expected<std::int32_t, std::string> ByteReader::LengthPrefix() {
+    const std::size_t start = offset_;
+    std::uint32_t value = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (Remaining() == 0) return tl::make_unexpected(ErrorAt(start, "the stream ends inside a length prefix"));
+        const std::uint8_t byte = bytes_[offset_++];
+        // The fifth byte holds bits 28-31; anything past bit 30 would not fit a length.
+        if (i == 4 && byte > 0x07) {
+            return tl::make_unexpected(ErrorAt(start, "length prefix is longer than 5 bytes or above 2147483647"));
+        }
+        value |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
+        if ((byte & 0x80) == 0) break;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+tl::expected<std::string_view, std::string> ByteReader::LengthPrefixedString() {
+    const std::size_t start = offset_;
+    auto length = LengthPrefix();
+    if (!length) return tl::make_unexpected(length.error());
+    const auto count = static_cast<std::size_t>(*length);
+    if (count > Remaining()) {
+        return tl::make_unexpected(ErrorAt(start, "string length " + std::to_string(count) +
+                                                      " is more than the " + std::to_string(Remaining()) +
+                                                      " bytes left"));
+    }
+    const char* begin = reinterpret_cast<const char*>(bytes_.data() + offset_);
+    offset_ += count;
+    return std::string_view(begin, count);
+}
+
+} // namespace orbisk::nrbf
