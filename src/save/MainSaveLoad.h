@@ -1,0 +1,165 @@
+#pragma once
+// The board save: which slots hold a piece of which level and which slots are
+// unlocked, in "/MainSaveLoad.dat". The file is a .NET binary object stream of
+// this class, and its list is the .NET generic list with its spare capacity
+// and change counter, so the bytes we write are the ones the game always wrote.
+
+#include <tl/expected.hpp>
+
+#include <cassert>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orbisk::nrbf {
+class ObjectGraph;
+class Schema;
+} // namespace orbisk::nrbf
+
+/// A saved .NET generic list of class instances: null, or entries (each may be
+/// null) plus the length of its backing array and its change counter. Both of
+/// those are in the file, so Add, RemoveAt, Set and Clear move them exactly as
+/// the .NET list does: capacity 0 → 4 → 8 → 16 …, version + 1 per change.
+template <typename T>
+class SavedList {
+public:
+    /// An empty list, as `new List<T>()` makes it.
+    SavedList() = default;
+    /// No list at all (a null field).
+    static SavedList Null();
+    /// A list as read from a file; an error unless 0 <= entries <= capacity.
+    static tl::expected<SavedList, std::string> FromSaved(std::vector<std::optional<T>> entries,
+                                                          std::int32_t capacity, std::int32_t version);
+
+    /// True for no list at all.
+    bool IsNull() const { return null_; }
+    /// Number of entries (the list's Count).
+    std::size_t Count() const { return entries_.size(); }
+    /// Length of the backing array.
+    std::int32_t Capacity() const { return capacity_; }
+    /// The change counter.
+    std::int32_t Version() const { return version_; }
+
+    /// Entry `index`; changing fields of an entry is not a change of the list.
+    const std::optional<T>& operator[](std::size_t index) const { return entries_[index]; }
+    std::optional<T>& operator[](std::size_t index) { return entries_[index]; }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+    /// Appends an entry, doubling the capacity when full.
+    void Add(std::optional<T> entry);
+    /// Replaces entry `index` (a change of the list).
+    void Set(std::size_t index, std::optional<T> entry);
+    /// Removes entry `index`; the capacity stays.
+    void RemoveAt(std::size_t index);
+    /// Removes every entry; the capacity stays.
+    void Clear();
+
+    bool operator==(const SavedList&) const = default;
+
+private:
+    // The .NET list's largest backing array (Array.MaxLength).
+    static constexpr std::int32_t kMaxCapacity = 0x7FFFFFC7;
+
+    void Touch() { version_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(version_) + 1u); }
+
+    std::vector<std::optional<T>> entries_;
+    std::int32_t capacity_ = 0;
+    std::int32_t version_ = 0;
+    bool null_ = false;
+};
+
+/// The board save record. Later work gives it the shared `instance` and the
+/// file operations `Load()` and `Save()`; this part is the data and its bytes.
+class MainSaveLoad {
+public:
+    /// One saved slot: whether it held a piece, the piece's level (-1 without
+    /// one), whether the slot was unlocked, and the slot's id.
+    class PlacementReferences {
+    public:
+        PlacementReferences(bool isFull, std::int32_t level, bool isUnlocked, std::int32_t ID)
+            : isFull(isFull), level(level), isUnlocked(isUnlocked), ID(ID) {}
+
+        bool isFull;
+        std::int32_t level;
+        bool isUnlocked;
+        std::int32_t ID;
+
+        bool operator==(const PlacementReferences&) const = default;
+    };
+
+    /// 1 in every record the game creates; written at each save, never compared.
+    std::int32_t SAVEVERSION = 1;
+    /// One entry per saved slot, in the save handler's slot order.
+    SavedList<PlacementReferences> SavedPlacementReferences;
+
+    bool operator==(const MainSaveLoad&) const = default;
+};
+
+/// The bytes of a board save file holding `record`.
+std::vector<std::uint8_t> EncodeMainSaveLoad(const MainSaveLoad& record);
+/// The record in a board save file.
+tl::expected<MainSaveLoad, std::string> DecodeMainSaveLoad(std::span<const std::uint8_t> bytes);
+
+/// Adds the classes of the board save (record, list, entries) to a reader's whitelist.
+void AddMainSaveLoadClasses(orbisk::nrbf::Schema& schema);
+/// The board save at the root of an already-read stream.
+tl::expected<MainSaveLoad, std::string> MainSaveLoadFromGraph(const orbisk::nrbf::ObjectGraph& graph);
+
+// ---- SavedList ----
+
+template <typename T>
+SavedList<T> SavedList<T>::Null() {
+    SavedList list;
+    list.null_ = true;
+    return list;
+}
+
+template <typename T>
+tl::expected<SavedList<T>, std::string> SavedList<T>::FromSaved(std::vector<std::optional<T>> entries,
+                                                                std::int32_t capacity, std::int32_t version) {
+    if (capacity < 0 || entries.size() > static_cast<std::size_t>(capacity)) {
+        return tl::make_unexpected("a list of " + std::to_string(entries.size()) + " entries cannot have capacity " +
+                                   std::to_string(capacity));
+    }
+    SavedList list;
+    list.entries_ = std::move(entries);
+    list.capacity_ = capacity;
+    list.version_ = version;
+    return list;
+}
+
+template <typename T>
+void SavedList<T>::Add(std::optional<T> entry) {
+    assert(!null_);
+    Touch();
+    if (entries_.size() == static_cast<std::size_t>(capacity_)) {
+        assert(capacity_ < kMaxCapacity);
+        const std::int64_t doubled = capacity_ == 0 ? 4 : std::int64_t{capacity_} * 2;
+        capacity_ = static_cast<std::int32_t>(doubled > kMaxCapacity ? kMaxCapacity : doubled);
+    }
+    entries_.push_back(std::move(entry));
+}
+
+template <typename T>
+void SavedList<T>::Set(std::size_t index, std::optional<T> entry) {
+    assert(index < entries_.size());
+    entries_[index] = std::move(entry);
+    Touch();
+}
+
+template <typename T>
+void SavedList<T>::RemoveAt(std::size_t index) {
+    assert(index < entries_.size());
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    Touch();
+}
+
+template <typename T>
+void SavedList<T>::Clear() {
+    assert(!null_);
+    entries_.clear();
+    Touch();
+}
