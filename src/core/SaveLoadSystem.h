@@ -1,0 +1,31 @@
+#pragma once
+// The legacy whole-game record in "/TavelCore.dat". It has no content; the
+// game still writes and reads it at start-up, so its bytes stay what they were.
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orbisk::nrbf {
+class ObjectGraph;
+class Schema;
+} // namespace orbisk::nrbf
+
+/// The legacy record: a class with no members.
+class SaveLoadSystem {
+public:
+    bool operator==(const SaveLoadSystem&) const = default;
+};
+
+/// The bytes of "/TavelCore.dat" holding `record`.
+std::vector<std::uint8_t> EncodeSaveLoadSystem(const SaveLoadSystem& record);
+/// The record in a "/TavelCore.dat" file.
+tl::expected<SaveLoadSystem, std::string> DecodeSaveLoadSystem(std::span<const std::uint8_t> bytes);
+
+/// Adds the SaveLoadSystem class to a reader's whitelist.
+void AddSaveLoadSystemClasses(orbisk::nrbf::Schema& schema);
+/// The record at the root of an already-read stream.
+tl::expected<SaveLoadSystem, std::string> SaveLoadSystemFromGraph(const orbisk::nrbf::ObjectGraph& graph);
