@@ -1,0 +1,83 @@
+#include "save/SaveRecord.h"
+
+#include "platform/nrbf/NrbfReader.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+SaveRecord FromCref(Tavel::Cref::CrefRecord&& record) {
+    return std::visit([](auto&& r) -> SaveRecord { return std::move(r); }, std::move(record));
+}
+
+Tavel::Cref::CrefRecord ToCref(const SaveRecord& record) {
+    return std::visit(Overloaded{
+                          [](const MainSaveLoad&) -> Tavel::Cref::CrefRecord { return {}; },
+                          [](const SaveLoadSystem&) -> Tavel::Cref::CrefRecord { return {}; },
+                          [](const auto& r) -> Tavel::Cref::CrefRecord { return r; },
+                      },
+                      record);
+}
+
+template <std::size_t... Index>
+std::optional<SaveRecord> EmptyRecordNamed(std::string_view name, std::index_sequence<Index...>) {
+    std::optional<SaveRecord> found;
+    const auto tryOne = [&](auto index) {
+        SaveRecord candidate(std::in_place_index<decltype(index)::value>);
+        if (!found && SaveRecordName(candidate) == name) found = std::move(candidate);
+    };
+    (tryOne(std::integral_constant<std::size_t, Index>{}), ...);
+    return found;
+}
+
+} // namespace
+
+tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_t> bytes) {
+    orbisk::nrbf::Schema schema;
+    Tavel::Cref::AddCrefClasses(schema);
+    AddMainSaveLoadClasses(schema);
+    AddSaveLoadSystemClasses(schema);
+    auto graph = orbisk::nrbf::ReadStream(bytes, schema);
+    if (!graph) return tl::make_unexpected(std::move(graph.error()));
+
+    // The schema only lets whitelisted classes through, so the root's name tells whose record it is.
+    const std::string_view root = graph->Root()->layout->name;
+    if (root == "MainSaveLoad") return MainSaveLoadFromGraph(*graph);
+    if (root == "SaveLoadSystem") return SaveLoadSystemFromGraph(*graph);
+    if (root.substr(0, 11) == "Tavel.Cref.") return Tavel::Cref::CrefRecordFromGraph(*graph).map(FromCref);
+    return tl::make_unexpected("the stream's root is a " + std::string(root) + ", not a save record");
+}
+
+std::vector<std::uint8_t> WriteSaveRecord(const SaveRecord& record) {
+    if (const auto* board = std::get_if<MainSaveLoad>(&record)) return EncodeMainSaveLoad(*board);
+    if (const auto* legacy = std::get_if<SaveLoadSystem>(&record)) return EncodeSaveLoadSystem(*legacy);
+    return Tavel::Cref::EncodeCrefRecord(ToCref(record));
+}
+
+std::string_view SaveRecordName(const SaveRecord& record) {
+    return std::visit(
+        [](const auto& r) -> std::string_view {
+            using Record = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<Record, MainSaveLoad>) {
+                return "MainSaveLoad";
+            } else if constexpr (std::is_same_v<Record, SaveLoadSystem>) {
+                return "SaveLoadSystem";
+            } else {
+                // An empty record of the same kind names it without copying this one's strings.
+                return Tavel::Cref::CrefRecordName(Tavel::Cref::CrefRecord(std::in_place_type<Record>));
+            }
+        },
+        record);
+}
+
+std::optional<SaveRecord> EmptySaveRecord(std::string_view name) {
+    return EmptyRecordNamed(name, std::make_index_sequence<std::variant_size_v<SaveRecord>>{});
+}
