@@ -170,6 +170,15 @@ void DataFolder::ReportOnce(std::string_view name, const std::string& error) {
     }
 }
 
+void DataFolder::Report(std::string_view name, const std::string& problem) const {
+    const std::string line = "orbisk: " + rootText_ + "/" + std::string(StripLeadingSlashes(name)) + ": " + problem;
+    if (options_.report) {
+        options_.report(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
 void DataFolder::AfterChange() const {
     if (options_.afterWrite) options_.afterWrite();
 }

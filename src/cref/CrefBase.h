@@ -1,0 +1,69 @@
+#pragma once
+// Shared variables: named, typed values that components share by reference.
+//
+// A variable is a data asset that lives for the whole run. Components that
+// share a number, a flag or a text hold the same variable, read and write
+// its value, and hear about every write through its change callbacks. Each
+// variable can keep itself in its own save file, "/Cref/<Id>.sav".
+
+#include "platform/data/DataAsset.h"
+#include "platform/events/CallbackList.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace orbisk {
+class DataFolder;
+}
+
+namespace Tavel::Cref {
+
+/// Abstract base of every variable kind.
+class CrefBase : public orbisk::DataAsset {
+public:
+    /// The callback type of change listeners: no arguments, no result.
+    using OnVCrefChangeDelegate = orbisk::Callback;
+
+    /// The variable's identifier; it also names its save file.
+    std::string Id;
+    /// Change listeners, called in the order they were added.
+    orbisk::CallbackList OnCrefChange;
+
+    /// Text form of the current value.
+    virtual std::string ToString() const = 0;
+    /// Start-of-run initialisation (current value := default, notify).
+    virtual void Init() = 0;
+    /// Returns to the default value.
+    virtual void ResetDefaultValue() = 0;
+    /// Writes the save file.
+    virtual void SaveValue() = 0;
+    /// Reads the save file when there is one.
+    virtual void LoadValue() = 0;
+    /// Sends the change event: every listener, in subscription order.
+    virtual void OnValueChange() { OnCrefChange.Invoke(); }
+    /// Appends a listener.
+    virtual void AddEvent(const OnVCrefChangeDelegate& callback) { OnCrefChange.Add(callback); }
+    /// Removes the most recently added listener equal to `callback`.
+    virtual void RemoveEvent(const OnVCrefChangeDelegate& callback) { OnCrefChange.Remove(callback); }
+
+    /// Creates the save folder when it does not exist.
+    void ControlForSaveBaseFolder() const;
+
+    /// Kind name as the state dump shows it ("INT", "DOUBLE", "EVENT", ...).
+    virtual std::string_view KindName() const = 0;
+    /// Current value as JSON (null for kinds without a value).
+    virtual nlohmann::json ValueJson() const = 0;
+
+    /// The data folder saves go to; without one, saves and loads do nothing.
+    void SetSaveFolder(orbisk::DataFolder* folder) { saveFolder_ = folder; }
+    orbisk::DataFolder* SaveFolder() const { return saveFolder_; }
+    /// Name of this variable's file inside the data folder, "/Cref/<Id>.sav".
+    std::string SaveFileName() const { return "/Cref/" + Id + ".sav"; }
+
+protected:
+    orbisk::DataFolder* saveFolder_ = nullptr;
+};
+
+} // namespace Tavel::Cref

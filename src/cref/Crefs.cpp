@@ -1,0 +1,149 @@
+#include "cref/Crefs.h"
+
+#include "platform/format/NumberFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace Tavel::Cref {
+
+using orbisk::DataFolder;
+
+void CrefBase::ControlForSaveBaseFolder() const {
+    if (saveFolder_ && !saveFolder_->DirectoryExists("/Cref")) (void)saveFolder_->CreateDirectory("/Cref");
+}
+
+namespace detail {
+
+namespace {
+void SetAside(const CrefBase& cref, const std::string& why) {
+    DataFolder& folder = *cref.SaveFolder();
+    auto moved = folder.MoveAside(cref.SaveFileName());
+    std::string where = moved ? "moved aside to " + *moved : "could not be moved aside (" + moved.error() + ")";
+    folder.Report(cref.SaveFileName(), why + "; kept the default value; the file " + where);
+}
+} // namespace
+
+std::optional<CrefRecord> ReadSaveFile(const CrefBase& cref) {
+    DataFolder& folder = *cref.SaveFolder();
+    const std::string name = cref.SaveFileName();
+    if (!folder.FileExists(name)) return std::nullopt;
+    auto bytes = folder.Read(name);
+    if (!bytes) {
+        SetAside(cref, "unreadable save: " + bytes.error());
+        return std::nullopt;
+    }
+    auto record = DecodeCrefRecord(*bytes);
+    if (!record) {
+        SetAside(cref, "damaged save: " + record.error());
+        return std::nullopt;
+    }
+    return std::move(*record);
+}
+
+void SetAsideForeignRecord(const CrefBase& cref) {
+    SetAside(cref, "save holds another kind of record than " + std::string(cref.KindName()));
+}
+
+void WriteSaveFile(const CrefBase& cref, const CrefRecord& record) {
+    cref.SaveFolder()->Write(cref.SaveFileName(), EncodeCrefRecord(record));
+}
+
+} // namespace detail
+
+nlohmann::json CrefBOOL::ValueJson() const { return _value; }
+
+std::string CrefDOUBLE::ToString() const { return orbisk::FormatGeneral(_value); }
+nlohmann::json CrefDOUBLE::ValueJson() const { return _value; }
+
+std::string CrefFLOAT::ToString() const { return orbisk::FormatGeneral(_value); }
+nlohmann::json CrefFLOAT::ValueJson() const { return _value; }
+
+std::string CrefINT::ToString() const { return std::to_string(_value); }
+nlohmann::json CrefINT::ValueJson() const { return _value; }
+
+std::string CrefLONG::ToString() const { return std::to_string(_value); }
+nlohmann::json CrefLONG::ValueJson() const { return _value; }
+
+std::string CrefULONG::ToString() const { return std::to_string(_value); }
+nlohmann::json CrefULONG::ValueJson() const { return _value; }
+
+nlohmann::json CrefSTRING::ValueJson() const { return _value; }
+
+void FillReference(CrefTransformSaveReference& record, const orbisk::Transform& transform) {
+    const orbisk::Vec3 p = transform.Position();
+    const orbisk::Quat r = transform.Rotation();
+    const orbisk::Vec3 s = transform.LocalScale();
+    record.posX = p.x;
+    record.posY = p.y;
+    record.posZ = p.z;
+    record.rotX = r.x;
+    record.rotY = r.y;
+    record.rotZ = r.z;
+    record.rotW = r.w;
+    record.scaleX = s.x;
+    record.scaleY = s.y;
+    record.scaleZ = s.z;
+}
+
+void CrefTransform::SetValue(orbisk::SceneObject* object) {
+    _value = object;
+    OnValueChange();
+}
+
+std::string CrefTransform::ToString() const { return _value ? _value->Name() : std::string(); }
+
+void CrefTransform::Init() {
+    _value = _defValue;
+    OnValueChange();
+}
+
+void CrefTransform::ResetDefaultValue() {
+    _value = _defValue;
+    OnValueChange();
+}
+
+void CrefTransform::SaveValue() {
+    if (!saveFolder_) return;
+    ControlForSaveBaseFolder();
+    // Without an object there is nothing to store: keep the last good file.
+    if (!_value) return;
+    if (!_saveRef) _saveRef.emplace();
+    FillReference(*_saveRef, _value->GetTransform());
+    _saveRef->ID = Id;
+    detail::WriteSaveFile(*this, *_saveRef);
+}
+
+void CrefTransform::LoadValue() {
+    _saveRef.reset();
+    if (!saveFolder_) return;
+    ControlForSaveBaseFolder();
+    std::optional<CrefRecord> record = detail::ReadSaveFile(*this);
+    if (!record) return;
+    auto* own = std::get_if<CrefTransformSaveReference>(&*record);
+    if (!own) {
+        detail::SetAsideForeignRecord(*this);
+        return;
+    }
+    _saveRef = std::move(*own);
+    // Moves the object back; the reference itself and the listeners are untouched.
+    if (orbisk::SceneObject* o = _value.Get()) {
+        orbisk::Transform& t = o->GetTransform();
+        const CrefTransformSaveReference& r = *_saveRef;
+        t.SetPosition({r.posX, r.posY, r.posZ});
+        t.SetRotation({r.rotX, r.rotY, r.rotZ, r.rotW});
+        t.SetLocalScale({r.scaleX, r.scaleY, r.scaleZ});
+    }
+}
+
+nlohmann::json CrefTransform::ValueJson() const { return _value ? nlohmann::json(_value->Name()) : nullptr; }
+
+nlohmann::json CrefEvent::ValueJson() const { return nullptr; }
+
+std::span<const orbisk::Operation> CrefEvent::Operations() const {
+    static constexpr orbisk::Operation ops[] = {orbisk::Op<&CrefEvent::InvokeEvent>("InvokeEvent")};
+    return ops;
+}
+
+} // namespace Tavel::Cref
