@@ -1,2 +1,21 @@
-// Entry point of the game; the headless runner and the window loop come from here.
-int main() { return 0; }
+// Entry point: parses the command line and runs the game headless (tests,
+// replays, balancing) or, when a display is available, in a window.
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+#include <span>
+
+int main(int argc, char** argv) {
+    auto cl = orbisk::ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    if (!cl) {
+        std::fprintf(stderr, "orbisk: %s\n", cl.error().c_str());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(orbisk::UsageText().c_str(), stdout);
+        return 0;
+    }
+    return orbisk::RunHeadless(*cl);
+}

@@ -1,1 +1,80 @@
-// Game manager (start-up spine).
+#include "core/GameManager.h"
+
+#include "core/LevelManager.h"
+#include "core/SaveLoadSystem.h"
+#include "cref/CrefBrain.h"
+#include "cref/Crefs.h"
+#include "cref/helper/CrefLoader.h"
+#include "platform/engine/Engine.h"
+
+orbisk::SceneObject* GameManager::ActiveCam() {
+    orbisk::VirtualCameraBrain* brain = _cineBrain.Get();
+    orbisk::VirtualCamera* cam = brain ? brain->ActiveVirtualCamera() : nullptr;
+    return cam ? &cam->Owner() : nullptr;
+}
+
+void GameManager::OnCreate() {
+    instance = this;
+    std::vector<orbisk::Camera*> cameras;
+    GetScene().FindComponents(cameras);
+    Cam = nullptr;
+    for (orbisk::Camera* c : cameras)
+        if (c->isMain) {
+            Cam = c;
+            break;
+        }
+    _cineBrain = Cam ? Cam->Owner().GetComponent<orbisk::VirtualCameraBrain>() : nullptr;
+    if (orbisk::DataFolder* folder = GetEngine().GetDataFolder()) SaveLoadSystem::Load(*folder);
+    if (_crefBrain) _crefBrain->Init();
+    if (RandomLevels.empty()) RandomLevels = Levels;
+    GetEngine().GetClock().SetTargetFrameRate(60);
+    if (_loader) _loader->LoadAllCrefs();
+    if (_PostGameAwakeEvent) _PostGameAwakeEvent->OnValueChange();
+}
+
+const orbisk::Template* GameManager::ChooseTemplate() const {
+    // Authored data keeps both indices in range; a save edited by hand may
+    // not, so out-of-range values fall back to the first template instead of
+    // reading past the end.
+    const int current = currentLevelIndex ? currentLevelIndex->Value() : 0;
+    if (current > static_cast<int>(Levels.size()) - 1) {
+        const int rnd = rndLevelIndex ? rndLevelIndex->Value() : 0;
+        if (RandomLevels.empty()) return nullptr;
+        if (rnd < 0 || rnd >= static_cast<int>(RandomLevels.size())) return &RandomLevels.front();
+        return &RandomLevels[static_cast<std::size_t>(rnd)];
+    }
+    if (Levels.empty()) return nullptr;
+    return &Levels[static_cast<std::size_t>(current < 0 ? 0 : current)];
+}
+
+void GameManager::LoadLevel() {
+    activeLevel = nullptr;
+    if (LevelManager* current = LevelManager::instance.Get()) GetScene().Destroy(current->Owner());
+    const orbisk::Template* tmpl = ChooseTemplate();
+    if (!tmpl) return;
+    orbisk::SceneObject& root = GetScene().Instantiate(*tmpl);
+    LevelManager* level = root.GetComponent<LevelManager>();
+    activeLevel = level;
+    if (level) level->InitLevel();
+}
+
+void GameManager::LoadNextLevel() {
+    if (!currentLevelIndex) return;
+    currentLevelIndex->ValueRef() += 1;
+    currentLevelIndex->OnValueChange();
+    if (currentLevelIndex->Value() > static_cast<int>(Levels.size()) - 1 && rndLevelIndex) {
+        rndLevelIndex->SetValue(GetEngine().GetRandom().Range(0, static_cast<int>(RandomLevels.size())));
+        rndLevelIndex->SaveValue();
+    }
+    LoadLevel();
+    currentLevelIndex->SaveValue();
+}
+
+std::span<const orbisk::Operation> GameManager::Operations() const {
+    static constexpr orbisk::Operation ops[] = {
+        orbisk::Op<&GameManager::LoadNextLevel>("LoadNextLevel"),
+        orbisk::Op<&GameManager::LoadCurrentLevel>("LoadCurrentLevel"),
+        orbisk::Op<&GameManager::LoadLevel>("LoadLevel"),
+    };
+    return ops;
+}

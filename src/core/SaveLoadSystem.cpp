@@ -3,6 +3,7 @@
 #include "cref/CrefSaveReference.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
+#include "platform/storage/DataFolder.h"
 
 namespace {
 
@@ -36,4 +37,27 @@ tl::expected<SaveLoadSystem, std::string> SaveLoadSystemFromGraph(const orbisk::
         return tl::make_unexpected(std::string("the stream's root is not a SaveLoadSystem record"));
     }
     return SaveLoadSystem{};
+}
+
+void SaveLoadSystem::Load(orbisk::DataFolder& folder) {
+    if (folder.FileExists(kFileName)) {
+        auto bytes = folder.Read(kFileName);
+        auto record = bytes ? DecodeSaveLoadSystem(*bytes) : tl::expected<SaveLoadSystem, std::string>(
+                                                                 tl::unexpect, bytes.error());
+        if (record) {
+            instance = std::make_unique<SaveLoadSystem>(*record);
+            return;
+        }
+        // Start-up must go on: keep the bad file for the player, begin a new record.
+        auto moved = folder.MoveAside(kFileName);
+        folder.Report(kFileName, "damaged save (" + record.error() + "); started a new one; the old file " +
+                                     (moved ? "is now " + *moved : "could not be moved aside: " + moved.error()));
+    }
+    instance = std::make_unique<SaveLoadSystem>();
+    Save(folder);
+}
+
+void SaveLoadSystem::Save(orbisk::DataFolder& folder) {
+    if (!instance) return;
+    folder.Write(kFileName, EncodeSaveLoadSystem(*instance));
 }

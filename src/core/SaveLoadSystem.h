@@ -5,9 +5,14 @@
 #include <tl/expected.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+namespace orbisk {
+class DataFolder;
+}
 
 namespace orbisk::nrbf {
 class ObjectGraph;
@@ -17,6 +22,17 @@ class Schema;
 /// The legacy record: a class with no members.
 class SaveLoadSystem {
 public:
+    /// File of the record inside the data folder.
+    static constexpr const char* kFileName = "/TavelCore.dat";
+    /// The record in use, set by Load.
+    static inline std::unique_ptr<SaveLoadSystem> instance;
+
+    /// Reads the record, or makes and writes a new one when there is no
+    /// readable file; a damaged file is moved aside so start-up goes on.
+    static void Load(orbisk::DataFolder& folder);
+    /// Writes `instance` (atomically).
+    static void Save(orbisk::DataFolder& folder);
+
     bool operator==(const SaveLoadSystem&) const = default;
 };
 

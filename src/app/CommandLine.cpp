@@ -1,0 +1,90 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace orbisk {
+
+namespace {
+
+tl::expected<double, std::string> ParseNumber(std::string_view option, const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+        return tl::unexpected(std::string(option) + " needs a number, got '" + text + "'");
+    return v;
+}
+
+tl::expected<std::int64_t, std::string> ParseWhole(std::string_view option, const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || v < 0)
+        return tl::unexpected(std::string(option) + " needs a whole number of zero or more, got '" + text + "'");
+    return static_cast<std::int64_t>(v);
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "usage: orbisk [options]\n"
+           "  --headless           run without a window\n"
+           "  --data-dir DIR       keep saves in DIR (default: the per-user data folder)\n"
+           "  --assets DIR         read the game's data files from DIR\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --frames N           stop after N frames\n"
+           "  --dt SECONDS         fixed frame time of a headless run (default 1/60)\n"
+           "  --seed N             seed of the random numbers, so runs repeat\n"
+           "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
+           "  --help               show this text\n";
+}
+
+tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* const> args) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        auto value = [&]() -> tl::expected<const char*, std::string> {
+            if (i + 1 >= args.size()) return tl::unexpected(std::string(a) + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--data-dir" || a == "--assets" || a == "--dump-state") {
+            auto v = value();
+            if (!v) return tl::unexpected(v.error());
+            if (**v == '\0') return tl::unexpected(std::string(a) + " needs a non-empty value");
+            (a == "--data-dir" ? cl.dataDir : a == "--assets" ? cl.assetDir : cl.dumpState) = std::string(*v);
+        } else if (a == "--seconds" || a == "--dt") {
+            auto v = value();
+            if (!v) return tl::unexpected(v.error());
+            auto n = ParseNumber(a, *v);
+            if (!n) return tl::unexpected(n.error());
+            if (*n < 0 || (a == "--dt" && (*n <= 0 || *n > 1)))
+                return tl::unexpected(std::string(a) + (a == "--dt" ? " must lie in (0, 1]" : " must not be negative"));
+            if (a == "--dt")
+                cl.dt = static_cast<float>(*n);
+            else
+                cl.seconds = *n;
+        } else if (a == "--frames" || a == "--seed") {
+            auto v = value();
+            if (!v) return tl::unexpected(v.error());
+            auto n = ParseWhole(a, *v);
+            if (!n) return tl::unexpected(n.error());
+            if (a == "--frames")
+                cl.frames = *n;
+            else
+                cl.seed = static_cast<std::uint64_t>(*n);
+        } else {
+            return tl::unexpected("unknown option '" + std::string(a) + "' (see --help)");
+        }
+    }
+    if (cl.seconds && cl.frames) return tl::unexpected(std::string("give either --seconds or --frames, not both"));
+    return cl;
+}
+
+} // namespace orbisk

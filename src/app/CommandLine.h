@@ -1,0 +1,34 @@
+#pragma once
+// The runner's command line.
+//
+//   orbisk [--headless] [--data-dir DIR] [--assets DIR] [--seconds S | --frames N]
+//          [--dt SECONDS] [--seed N] [--dump-state FILE|-]
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace orbisk {
+
+/// What the player or a test asked the runner to do.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetDir;
+    std::optional<double> seconds;
+    std::optional<std::int64_t> frames;
+    float dt = 1.0f / 60.0f;
+    std::uint64_t seed = 0;
+    std::optional<std::string> dumpState; // "-" is standard output
+};
+
+/// Usage text, one option per line.
+std::string UsageText();
+/// Parses the arguments after the program name; the error is a one-line message.
+tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* const> args);
+
+} // namespace orbisk

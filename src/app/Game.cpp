@@ -1,0 +1,27 @@
+#include "app/Game.h"
+
+#include "app/GameScenes.h"
+
+#ifndef ORBISK_ASSET_DIR
+#define ORBISK_ASSET_DIR "assets"
+#endif
+
+namespace orbisk {
+
+Game::Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed) : folder_(std::move(folder)), engine_(seed) {
+    engine_.SetDataFolder(folder_.get());
+}
+
+tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& cl) {
+    std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : DataFolder::DefaultRootFromEnvironment();
+    std::filesystem::path assetDir = cl.assetDir ? std::filesystem::path(*cl.assetDir) : std::filesystem::path(ORBISK_ASSET_DIR);
+    std::unique_ptr<Game> game(new Game(std::make_unique<DataFolder>(dataDir), cl.seed));
+    auto data = LoadGameData(assetDir, game->folder_.get());
+    if (!data) return tl::unexpected(data.error().Message());
+    game->data_ = std::move(*data);
+    RegisterGameScenes(game->engine_, *game->data_);
+    game->engine_.LoadSceneNow(kLogoScene);
+    return game;
+}
+
+} // namespace orbisk

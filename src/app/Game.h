@@ -1,0 +1,34 @@
+#pragma once
+// One run of the game, whatever drives it: the data folder, the loaded data,
+// the engine and its scenes. The headless runner and the window loop both
+// own a `Game` and call `Frame` with their frame time.
+
+#include "app/CommandLine.h"
+#include "app/GameData.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/DataFolder.h"
+
+#include <memory>
+
+namespace orbisk {
+
+/// A running game.
+class Game {
+public:
+    /// Loads the data and starts the logo scene; the error is a one-line message.
+    static tl::expected<std::unique_ptr<Game>, std::string> Start(const CommandLine& cl);
+
+    /// Runs one frame.
+    void Frame(float dt) { engine_.Frame(dt); }
+    Engine& GetEngine() { return engine_; }
+    const GameData& Data() const { return *data_; }
+
+private:
+    Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed);
+
+    std::unique_ptr<DataFolder> folder_;
+    std::unique_ptr<GameData> data_;
+    Engine engine_;
+};
+
+} // namespace orbisk

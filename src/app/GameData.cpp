@@ -1,0 +1,77 @@
+#include "app/GameData.h"
+
+#include "cref/CrefAssets.h"
+
+namespace orbisk {
+
+using Tavel::Cref::CrefBase;
+
+namespace {
+
+template<class Kind>
+LoadResult<Kind*> RequireCref(const GameData& data, const JsonField& field, const char* kindName) {
+    ORBISK_TRY(id, field.NonEmptyString());
+    CrefBase* cref = data.brain->Find(id);
+    auto* typed = dynamic_cast<Kind*>(cref);
+    if (!typed) return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id + "\" is not)");
+    return typed;
+}
+
+LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path& assetDir, const JsonField& list) {
+    std::vector<LevelDescription> levels;
+    if (!list.Present()) return levels;
+    ORBISK_TRY(count, list.ArraySize());
+    for (std::size_t i = 0; i < count; ++i) {
+        ORBISK_TRY(relative, list[i].NonEmptyString());
+        ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
+        ORBISK_TRY(level, ReadLevelDescription(*doc));
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+} // namespace
+
+LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder) {
+    auto data = std::make_unique<GameData>();
+    ORBISK_TRY(gameDoc, LoadJsonFile(assetDir / "game.json"));
+    const JsonField game = JsonField::Root(*gameDoc);
+    ORBISK_TRY(gameObject, game.Object());
+
+    data->brain = &data->assets.Add(std::make_unique<Tavel::Cref::CrefBrain>());
+    data->brain->SetName("CrefBrain");
+    data->brain->SetSaveFolder(folder);
+    ORBISK_TRY(crefFile, gameObject["crefs"].NonEmptyString());
+    ORBISK_TRY(crefDoc, LoadJsonFile(assetDir / crefFile));
+    if (auto loaded = Tavel::Cref::LoadCrefAssets(*crefDoc, data->assets, *data->brain, folder); !loaded)
+        return tl::unexpected(loaded.error());
+
+    ORBISK_TRY(current, RequireCref<Tavel::Cref::CrefINT>(*data, gameObject["currentLevelIndex"], "INT"));
+    ORBISK_TRY(rnd, RequireCref<Tavel::Cref::CrefINT>(*data, gameObject["rndLevelIndex"], "INT"));
+    ORBISK_TRY(awake, RequireCref<Tavel::Cref::CrefEvent>(*data, gameObject["postGameAwakeEvent"], "EVENT"));
+    data->currentLevelIndex = current;
+    data->rndLevelIndex = rnd;
+    data->postGameAwakeEvent = awake;
+
+    const JsonField loader = gameObject["loader"];
+    if (loader.Present()) {
+        ORBISK_TRY(count, loader.ArraySize());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!loader[i].Present()) {
+                data->loader.push_back(nullptr);
+                continue;
+            }
+            ORBISK_TRY(cref, RequireCref<CrefBase>(*data, loader[i], "Cref"));
+            data->loader.push_back(cref);
+        }
+    }
+
+    ORBISK_TRY(levels, LoadLevels(assetDir, gameObject["levels"]));
+    if (levels.empty()) return gameObject["levels"].Fail("a list of at least one level file");
+    ORBISK_TRY(randomLevels, LoadLevels(assetDir, gameObject["randomLevels"]));
+    data->levels = std::move(levels);
+    data->randomLevels = std::move(randomLevels);
+    return data;
+}
+
+} // namespace orbisk

@@ -1,0 +1,42 @@
+#pragma once
+// Everything the game reads from its data folder at start: the shared
+// variables, the game manager's settings and the level descriptions.
+//
+// assets/game.json:
+//   {"crefs": "crefs.json",
+//    "levels": ["levels/level0.json"], "randomLevels": [],
+//    "currentLevelIndex": "currentLevelIndex", "rndLevelIndex": "rndLevelIndex",
+//    "postGameAwakeEvent": "postGameAwake",
+//    "loader": ["currentLevelIndex", "rndLevelIndex"]}
+
+#include "app/LevelBuilder.h"
+#include "cref/CrefBrain.h"
+#include "cref/Crefs.h"
+#include "platform/data/DataAsset.h"
+#include "platform/data/LoadError.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace orbisk {
+
+class DataFolder;
+
+/// The loaded data of a run; lives as long as the run.
+struct GameData {
+    AssetStore assets;
+    Tavel::Cref::CrefBrain* brain = nullptr;
+    Tavel::Cref::CrefINT* currentLevelIndex = nullptr;
+    Tavel::Cref::CrefINT* rndLevelIndex = nullptr;
+    Tavel::Cref::CrefEvent* postGameAwakeEvent = nullptr;
+    /// The game manager's loader list; an authored null entry stays empty.
+    std::vector<Tavel::Cref::CrefBase*> loader;
+    std::vector<LevelDescription> levels;
+    std::vector<LevelDescription> randomLevels;
+};
+
+/// Loads "game.json" and what it names from `assetDir`; saves of the variables go to `folder`.
+LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder);
+
+} // namespace orbisk

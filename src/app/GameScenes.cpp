@@ -1,0 +1,60 @@
+#include "app/GameScenes.h"
+
+#include "core/GameManager.h"
+#include "core/LogoSceneManager.h"
+#include "core/UIEffectsManager.h"
+#include "core/UI_Major.h"
+#include "cref/helper/CrefLoader.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/render/Camera.h"
+
+namespace orbisk {
+
+namespace {
+
+void BuildLogoScene(Scene& scene) { scene.CreateObject("Logo").AddComponent<LogoSceneManager>(); }
+
+void BuildGameScene(Scene& scene, GameData& data) {
+    // The game manager comes first: its creation gives every variable its
+    // default, which must happen before anything else loads or shows one.
+    SceneObject& gm = scene.CreateObject("GameManager");
+    auto& manager = gm.AddComponent<GameManager>();
+    auto& loader = gm.AddComponent<Tavel::Cref::Helper::CrefLoader>();
+    for (Tavel::Cref::CrefBase* cref : data.loader) loader.crefs.emplace_back(cref);
+    manager._crefBrain = data.brain;
+    manager._PostGameAwakeEvent = data.postGameAwakeEvent;
+    manager.currentLevelIndex = data.currentLevelIndex;
+    manager.rndLevelIndex = data.rndLevelIndex;
+    manager._loader = &loader;
+    for (const LevelDescription& level : data.levels) manager.Levels.push_back(MakeLevelTemplate(level));
+    for (const LevelDescription& level : data.randomLevels) manager.RandomLevels.push_back(MakeLevelTemplate(level));
+
+    SceneObject& camera = scene.CreateObject("Main Camera");
+    camera.AddComponent<Camera>().isMain = true;
+    camera.AddComponent<VirtualCameraBrain>();
+    camera.GetTransform().SetPosition({0, 12, -6});
+    camera.GetTransform().SetRotation(Quat::Euler({62, 0, 0}));
+    scene.CreateObject("Board View", &camera).AddComponent<VirtualCamera>();
+
+    scene.CreateObject("UI").AddComponent<UI_Major>();
+    SceneObject& effects = scene.CreateObject("UIEffects");
+    auto& effectsManager = effects.AddComponent<Tavel::Core::UIEffectsManager>();
+    effectsManager.MyCam = &effects.AddComponent<Camera>();
+}
+
+} // namespace
+
+void RegisterGameScenes(Engine& engine, GameData& data) {
+    engine.AddScene(BuildLogoScene);
+    engine.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
+}
+
+const char* SceneName(int buildIndex) {
+    switch (buildIndex) {
+    case kLogoScene: return "Logo";
+    case kGameScene: return "Game";
+    default: return "none";
+    }
+}
+
+} // namespace orbisk

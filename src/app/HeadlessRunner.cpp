@@ -1,0 +1,52 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/Game.h"
+#include "app/StateDump.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace orbisk {
+
+namespace {
+
+std::int64_t FramesToRun(const CommandLine& cl) {
+    if (cl.frames) return *cl.frames;
+    // A run of S seconds takes the frames whose time lies within S (a small
+    // tolerance keeps 4 s at 1/60 s at exactly 240 frames).
+    double seconds = cl.seconds ? *cl.seconds : 4.0;
+    return static_cast<std::int64_t>(std::floor(seconds / cl.dt + 1e-3));
+}
+
+bool WriteDump(const std::string& target, const std::string& text) {
+    if (target == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+} // namespace
+
+int RunHeadless(const CommandLine& cl) {
+    auto game = Game::Start(cl);
+    if (!game) {
+        std::fprintf(stderr, "orbisk: %s\n", game.error().c_str());
+        return 1;
+    }
+    const std::int64_t frames = FramesToRun(cl);
+    for (std::int64_t i = 0; i < frames; ++i) (*game)->Frame(cl.dt);
+    if (cl.dumpState) {
+        std::string text = DumpState((*game)->GetEngine(), (*game)->Data()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (!WriteDump(*cl.dumpState, text)) {
+            std::fprintf(stderr, "orbisk: cannot write the state dump to %s\n", cl.dumpState->c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace orbisk

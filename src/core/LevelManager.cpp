@@ -1,0 +1,7 @@
+#include "core/LevelManager.h"
+
+void LevelManager::InitLevel() { instance = this; }
+
+void LevelManager::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
