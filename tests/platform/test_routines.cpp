@@ -159,3 +159,30 @@ TEST_F(RoutineTest, CancelInvokeDropsPendingCalls) {
 
 } // namespace
 } // namespace orbisk
+
+#include "platform/time/FrameTimer.h"
+
+namespace orbisk {
+namespace {
+
+TEST(Clock, ClampsLongStallsAndCountsFixedSteps) {
+    Clock clock;
+    clock.SetFixedDeltaTime(0.02f);
+    clock.BeginFrame(5.0f); // a stall (a phone waking up) is cut to the maximum step
+    EXPECT_FLOAT_EQ(clock.DeltaTime(), clock.MaximumDeltaTime());
+    int steps = 0;
+    while (clock.ConsumeFixedStep()) ++steps;
+    EXPECT_EQ(steps, 16); // 1/3 s of 0.02 s steps
+    clock.BeginFrame(-1.0f);
+    EXPECT_EQ(clock.DeltaTime(), 0.0f) << "time never runs backwards";
+}
+
+TEST(FrameTimer, PacesToTheTargetFrameRate) {
+    FrameTimer timer;
+    timer.NextDelta();
+    timer.WaitForFrameRate(100);
+    EXPECT_GE(timer.NextDelta(), 0.0099f); // at least one 1/100 s frame; no upper bound on a busy machine
+}
+
+} // namespace
+} // namespace orbisk

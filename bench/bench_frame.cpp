@@ -1,0 +1,48 @@
+// One frame of the game once the level runs: time, and heap allocations per
+// frame (the goal is none).
+
+#include "app/Game.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    std::abort();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void BM_FrameOfTheLevel(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "orbisk-bench-frame";
+    fs::remove_all(dir);
+    orbisk::CommandLine cl;
+    cl.headless = true;
+    cl.dataDir = dir.string();
+    auto game = orbisk::Game::Start(cl);
+    if (!game) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 300; ++i) (*game)->Frame(1.0f / 60.0f); // past the logo, into the level
+    const long before = gAllocations.load();
+    for (auto _ : state) (*game)->Frame(1.0f / 60.0f);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_FrameOfTheLevel);
+
+} // namespace
