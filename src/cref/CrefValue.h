@@ -22,6 +22,17 @@ void SetAsideForeignRecord(const CrefBase& cref);
 /// Writes `record` as this variable's save file (atomically; failures are reported once).
 void WriteSaveFile(const CrefBase& cref, const CrefRecord& record);
 
+/// This variable's own record from its save file; a missing file gives nothing, a
+/// damaged one or another kind's record is moved aside and gives nothing.
+template<class Record>
+std::optional<Record> ReadOwnRecord(const CrefBase& cref) {
+    std::optional<CrefRecord> record = ReadSaveFile(cref);
+    if (!record) return std::nullopt;
+    if (Record* own = std::get_if<Record>(&*record)) return std::move(*own);
+    SetAsideForeignRecord(cref);
+    return std::nullopt;
+}
+
 template<class T, class V>
 T FromRecordValue(const V& v) {
     return static_cast<T>(v);
@@ -72,14 +83,8 @@ public:
         _saveRef.reset();
         if (!saveFolder_) return;
         ControlForSaveBaseFolder();
-        std::optional<CrefRecord> record = detail::ReadSaveFile(*this);
-        if (!record) return;
-        Record* own = std::get_if<Record>(&*record);
-        if (!own) {
-            detail::SetAsideForeignRecord(*this);
-            return;
-        }
-        _saveRef = std::move(*own);
+        _saveRef = detail::ReadOwnRecord<Record>(*this);
+        if (!_saveRef) return;
         _value = detail::FromRecordValue<T>(_saveRef->Value);
         OnValueChange();
     }

@@ -119,14 +119,8 @@ void CrefTransform::LoadValue() {
     _saveRef.reset();
     if (!saveFolder_) return;
     ControlForSaveBaseFolder();
-    std::optional<CrefRecord> record = detail::ReadSaveFile(*this);
-    if (!record) return;
-    auto* own = std::get_if<CrefTransformSaveReference>(&*record);
-    if (!own) {
-        detail::SetAsideForeignRecord(*this);
-        return;
-    }
-    _saveRef = std::move(*own);
+    _saveRef = detail::ReadOwnRecord<CrefTransformSaveReference>(*this);
+    if (!_saveRef) return;
     // Moves the object back; the reference itself and the listeners are untouched.
     if (orbisk::SceneObject* o = _value.Get()) {
         orbisk::Transform& t = o->GetTransform();
