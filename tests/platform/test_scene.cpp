@@ -190,6 +190,24 @@ TEST_F(SceneTest, ComponentLookup) {
     EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &r);
 }
 
+struct TriggerProbe : Component {
+    std::vector<std::string> seen;
+    void OnTriggerEnter(SceneObject& other) override { seen.push_back("enter " + other.Name()); }
+    void OnTriggerExit(SceneObject& other) override { seen.push_back("exit " + other.Name()); }
+};
+
+TEST_F(SceneTest, TriggerNoticesReachOnlyLiveComponents) {
+    SceneObject& zone = scene.CreateObject("zone");
+    SceneObject& coin = scene.CreateObject("coin");
+    auto& probe = zone.AddComponent<TriggerProbe>();
+    scene.SendTrigger(zone, coin, true);
+    probe.SetEnabled(false);
+    scene.SendTrigger(zone, coin, false);
+    probe.SetEnabled(true);
+    scene.SendTrigger(zone, coin, false);
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"enter coin", "exit coin"}));
+}
+
 TEST_F(SceneTest, SceneChangeKeepsOnlyObjectsMarkedToStay) {
     engine.AddScene([](Scene& s) { s.CreateObject("first"); });
     engine.AddScene([](Scene& s) { s.CreateObject("second"); });

@@ -210,6 +210,18 @@ void Scene::ReclaimDestroyed() {
                    objects_.end());
 }
 
+void Scene::SendTrigger(SceneObject& object, SceneObject& other, bool entered) {
+    auto& comps = object.components_;
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component& c = *comps[i];
+        if (!c.live_ || !other.IsAlive()) continue;
+        if (entered)
+            c.OnTriggerEnter(other);
+        else
+            c.OnTriggerExit(other);
+    }
+}
+
 SceneObject* Scene::Find(std::string_view name) const {
     for (const auto& o : objects_)
         if (!o->destroyed_ && o->Name() == name) return o.get();

@@ -56,6 +56,9 @@ public:
     /// Destroys every object not kept across loads (scene change).
     void DestroyAllExceptKept();
 
+    /// Tells the live components of `object` that `other` entered (or left) one of its trigger volumes.
+    void SendTrigger(SceneObject& object, SceneObject& other, bool entered);
+
     /// First live object with this name, in creation order, or null.
     SceneObject* Find(std::string_view name) const;
     /// First live component of type T, in creation order, or null.
