@@ -1,6 +1,7 @@
 #include "SaveRecordJson.h"
 
-#include <bit>
+#include "platform/nrbf/BitCast.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -308,8 +309,8 @@ tl::expected<F, std::string> ReadReal(const json& value, const std::string& path
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         if (text == "NaN") {
-            if constexpr (kSingle) return std::bit_cast<float>(kSingleNaNBits);
-            else return std::bit_cast<double>(kDoubleNaNBits);
+            if constexpr (kSingle) return orbisk::nrbf::BitCast<float>(kSingleNaNBits);
+            else return orbisk::nrbf::BitCast<double>(kDoubleNaNBits);
         }
         if (text == "Infinity") return std::numeric_limits<F>::infinity();
         if (text == "-Infinity") return -std::numeric_limits<F>::infinity();

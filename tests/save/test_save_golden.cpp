@@ -3,11 +3,12 @@
 // (except the read-only cases), and every file under bad/ is refused.
 
 #include "SaveRecordJson.h"
+
+#include "platform/nrbf/BitCast.h"
 #include "save/SaveRecord.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,8 +171,8 @@ TEST(SaveRecordJson, NumbersTakeTheShortestFormThatReadsBack) {
         {1.5f, "1.5"},           {0.1f, "0.1"},
         {3.4028235e38f, "3.4028235e+38"}, {1e-45f, "1e-45"},
         {16777216.0f, "16777216"}, {-0.0f, "-0.0"},
-        {0.0f, "0"},             {std::bit_cast<float>(0x7F800000u), "\"Infinity\""},
-        {std::bit_cast<float>(0xFFC00000u), "\"NaN\""},
+        {0.0f, "0"},             {orbisk::nrbf::BitCast<float>(0x7F800000u), "\"Infinity\""},
+        {orbisk::nrbf::BitCast<float>(0xFFC00000u), "\"NaN\""},
         // Powers of two, where the closest decimal of the shortest length misses and its
         // neighbour on the far side is the one that reads back.
         {0x1p-96f, "1.2621775e-29"}, {0x1p90f, "1.2379401e+27"},
@@ -192,7 +193,7 @@ TEST(SaveRecordJson, SingleIsRoundedOnceFromItsDigits) {
     auto record = SaveRecordFromJsonText(
         R"({"record":"CrefFLOATSaveReference","Value":1.00000005960464477539062500000001,"ID":null})");
     ASSERT_TRUE(record) << record.error();
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<Tavel::Cref::CrefFLOATSaveReference>(*record).Value),
+    EXPECT_EQ(orbisk::nrbf::BitCast<std::uint32_t>(std::get<Tavel::Cref::CrefFLOATSaveReference>(*record).Value),
               0x3F800001u);
 }
 

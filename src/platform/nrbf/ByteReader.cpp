@@ -1,6 +1,6 @@
 #include "platform/nrbf/ByteReader.h"
 
-#include <bit>
+#include "platform/nrbf/BitCast.h"
 
 namespace orbisk::nrbf {
 namespace {
@@ -48,13 +48,13 @@ tl::expected<std::uint64_t, std::string> ByteReader::U64() {
 
 tl::expected<float, std::string> ByteReader::F32() {
     return Take(4, "a 4-byte value").map([](auto bytes) {
-        return std::bit_cast<float>(LittleEndian<std::uint32_t>(bytes));
+        return BitCast<float>(LittleEndian<std::uint32_t>(bytes));
     });
 }
 
 tl::expected<double, std::string> ByteReader::F64() {
     return Take(8, "an 8-byte value").map([](auto bytes) {
-        return std::bit_cast<double>(LittleEndian<std::uint64_t>(bytes));
+        return BitCast<double>(LittleEndian<std::uint64_t>(bytes));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/nrbf/NrbfWriter.h"
 
-#include <bit>
+#include "platform/nrbf/BitCast.h"
+
 #include <cassert>
 
 namespace orbisk::nrbf {
@@ -98,8 +99,8 @@ void Writer::Boolean(bool value) { Byte(value ? 1 : 0); }
 void Writer::Int32(std::int32_t value) { LittleEndian(static_cast<std::uint32_t>(value), 4); }
 void Writer::Int64(std::int64_t value) { LittleEndian(static_cast<std::uint64_t>(value), 8); }
 void Writer::UInt64(std::uint64_t value) { LittleEndian(value, 8); }
-void Writer::Single(float value) { LittleEndian(std::bit_cast<std::uint32_t>(value), 4); }
-void Writer::Double(double value) { LittleEndian(std::bit_cast<std::uint64_t>(value), 8); }
+void Writer::Single(float value) { LittleEndian(BitCast<std::uint32_t>(value), 4); }
+void Writer::Double(double value) { LittleEndian(BitCast<std::uint64_t>(value), 8); }
 
 std::vector<std::uint8_t> Writer::Take() {
     std::vector<std::uint8_t> out = std::move(bytes_);
