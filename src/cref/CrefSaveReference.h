@@ -25,7 +25,7 @@ namespace Tavel::Cref {
 /// by the simple name only, so saves from builds with another version load.
 inline constexpr std::string_view kSaveLibraryName =
     "Orbisk, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-/// The part of kSaveLibraryName that a reader compares.
+/// The simple name in kSaveLibraryName: all a reader compares.
 inline constexpr std::string_view kSaveLibrarySimpleName = "Orbisk";
 
 /// What every Cref record carries: the `Id` of the variable that wrote it.

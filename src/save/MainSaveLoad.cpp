@@ -1,7 +1,6 @@
 #include "save/MainSaveLoad.h"
 
 #include "cref/CrefSaveReference.h"
-#include "platform/nrbf/ByteReader.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
 

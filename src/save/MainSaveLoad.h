@@ -71,8 +71,8 @@ private:
     bool null_ = false;
 };
 
-/// The board save record. Later work gives it the shared `instance` and the
-/// file operations `Load()` and `Save()`; this part is the data and its bytes.
+/// The board save record: the data and its bytes. The shared `instance` and
+/// the file operations `Load()` and `Save()` come with the board's save handler.
 class MainSaveLoad {
 public:
     /// One saved slot: whether it held a piece, the piece's level (-1 without

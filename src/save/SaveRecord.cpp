@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::string_view kCrefNamespace = "Tavel.Cref.";
+
 template <typename... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
@@ -52,7 +54,7 @@ tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_
     const std::string_view root = graph->Root()->layout->name;
     if (root == "MainSaveLoad") return MainSaveLoadFromGraph(*graph);
     if (root == "SaveLoadSystem") return SaveLoadSystemFromGraph(*graph);
-    if (root.substr(0, 11) == "Tavel.Cref.") return Tavel::Cref::CrefRecordFromGraph(*graph).map(FromCref);
+    if (root.substr(0, kCrefNamespace.size()) == kCrefNamespace) return Tavel::Cref::CrefRecordFromGraph(*graph).map(FromCref);
     return tl::make_unexpected("the stream's root is a " + std::string(root) + ", not a save record");
 }
 
