@@ -373,10 +373,10 @@ Status StreamParser::ReadClassWithId(std::size_t offset) {
     if (found == metadata_.end()) {
         return tl::make_unexpected(ErrorAt(metadataOffset, "class record reuses the metadata of object " +
                                                                std::to_string(*metadataId) +
-                                                               ", which is not a class read before it"));
+                                                               ", which is not a class record with metadata read before it"));
     }
+    // Only records that carry metadata may be named by a later ClassWithId, as in the .NET reader.
     const ClassLayout* layout = found->second;
-    metadata_[*id] = layout;
     Object object;
     object.kind = ObjectKind::Class;
     object.id = *id;

@@ -22,12 +22,13 @@ const Object* ObjectGraph::Find(std::int32_t id) const {
 }
 
 tl::expected<const Object*, std::string> ObjectGraph::Target(const Value& value, ObjectKind kind,
-                                                             std::string_view expected) const {
+                                                             std::string_view expected,
+                                                             std::string_view expectedName) const {
     if (std::holds_alternative<std::monostate>(value)) return nullptr;
     const ObjectRef* ref = std::get_if<ObjectRef>(&value);
     if (ref == nullptr) {
         return tl::make_unexpected("a primitive value stands where " + std::string(expected) +
-                                   " is expected");
+                                   std::string(expectedName) + " is expected");
     }
     const Object* target = Find(ref->id);
     if (target == nullptr) {
@@ -36,45 +37,43 @@ tl::expected<const Object*, std::string> ObjectGraph::Target(const Value& value,
     }
     if (target->kind != kind) {
         return tl::make_unexpected(ErrorAt(ref->offset, "object " + std::to_string(ref->id) + " is " +
-                                                            std::string(KindName(target->kind)) +
-                                                            ", expected " + std::string(expected)));
+                                                            std::string(KindName(target->kind)) + ", expected " +
+                                                            std::string(expected) + std::string(expectedName)));
     }
     return target;
 }
 
 tl::expected<const Object*, std::string> ObjectGraph::ClassOrNull(const Value& value,
                                                                   const ClassLayout& layout) const {
-    const std::string expected = "an instance of " + std::string(layout.name);
-    auto target = Target(value, ObjectKind::Class, expected);
+    auto target = Target(value, ObjectKind::Class, "an instance of ", layout.name);
     if (!target || *target == nullptr) return target;
     if ((*target)->layout != &layout) {
         const auto offset = std::get<ObjectRef>(value).offset;
         return tl::make_unexpected(ErrorAt(offset, "object " + std::to_string((*target)->id) +
                                                        " is an instance of " +
                                                        std::string((*target)->layout->name) +
-                                                       ", expected " + expected));
+                                                       ", expected an instance of " + std::string(layout.name)));
     }
     return target;
 }
 
 tl::expected<const Object*, std::string> ObjectGraph::ArrayOrNull(const Value& value,
                                                                   const ArrayLayout& layout) const {
-    const std::string expected = "an array of " + std::string(layout.elementClass);
-    auto target = Target(value, ObjectKind::Array, expected);
+    auto target = Target(value, ObjectKind::Array, "an array of ", layout.elementClass);
     if (!target || *target == nullptr) return target;
     if ((*target)->arrayLayout != &layout) {
         const auto offset = std::get<ObjectRef>(value).offset;
         return tl::make_unexpected(ErrorAt(offset, "object " + std::to_string((*target)->id) +
                                                        " is an array of " +
                                                        std::string((*target)->arrayLayout->elementClass) +
-                                                       ", expected " + expected));
+                                                       ", expected an array of " + std::string(layout.elementClass)));
     }
     return target;
 }
 
 tl::expected<std::optional<std::string_view>, std::string> ObjectGraph::StringOrNull(
     const Value& value) const {
-    auto target = Target(value, ObjectKind::String, "a string");
+    auto target = Target(value, ObjectKind::String, "a string", "");
     if (!target) return tl::make_unexpected(std::move(target.error()));
     if (*target == nullptr) return std::optional<std::string_view>{};
     return std::optional<std::string_view>{(*target)->text};

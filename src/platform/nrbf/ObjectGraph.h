@@ -64,8 +64,9 @@ public:
 private:
     friend class StreamParser;
 
-    tl::expected<const Object*, std::string> Target(const Value& value, ObjectKind kind,
-                                                    std::string_view expected) const;
+    // `expected` and `expectedName` together say what should be there, for the error message.
+    tl::expected<const Object*, std::string> Target(const Value& value, ObjectKind kind, std::string_view expected,
+                                                    std::string_view expectedName) const;
 
     std::vector<Object> objects_;
     std::unordered_map<std::int32_t, std::size_t> index_;
