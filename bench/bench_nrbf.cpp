@@ -1,0 +1,47 @@
+// Writing and reading the board save with 1000 slots: far more than a board
+// holds, so the figures bound what a save costs on the frame it happens in.
+
+#include "save/MainSaveLoad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+MainSaveLoad Board(int slots) {
+    MainSaveLoad record;
+    for (int i = 0; i < slots; ++i) {
+        record.SavedPlacementReferences.Add(MainSaveLoad::PlacementReferences(i % 3 != 0, i % 12, i % 5 != 0, i));
+    }
+    return record;
+}
+
+void BM_WriteBoard1000(benchmark::State& state) {
+    const MainSaveLoad record = Board(1000);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto encoded = EncodeMainSaveLoad(record);
+        bytes = encoded.size();
+        benchmark::DoNotOptimize(encoded.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteBoard1000);
+
+void BM_ReadBoard1000(benchmark::State& state) {
+    const auto encoded = EncodeMainSaveLoad(Board(1000));
+    for (auto _ : state) {
+        auto decoded = DecodeMainSaveLoad(encoded);
+        if (!decoded) {
+            state.SkipWithError(decoded.error().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(decoded->SavedPlacementReferences.Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * encoded.size()));
+}
+BENCHMARK(BM_ReadBoard1000);
+
+} // namespace
