@@ -23,6 +23,7 @@ void Engine::LoadSceneNow(int index) {
 }
 
 void Engine::Frame(float dt) {
+    input_.BeginFrame();
     clock_.BeginFrame(dt);
     scene_.RunStarts();
     while (clock_.ConsumeFixedStep()) scene_.RunFixedUpdate();

@@ -1,14 +1,17 @@
 #pragma once
 // The engine: one frame loop over the scene and the services beside it.
 //
-// A frame runs, in this order: first-frame hooks of new components, the
+// A frame runs, in this order: the input that came in since the last frame
+// is published, first-frame hooks of new components, the
 // fixed steps due (OnFixedUpdate), OnUpdate, routines waiting for the next
 // frame or for time, delayed calls, tweens, OnLateUpdate, end-of-frame
 // routines, pending destroys and a scene change if one was asked for; the
 // window loop renders afterwards. Scenes are builder functions registered
 // by build index, as a shipped game lists its scenes.
 
+#include "platform/input/Input.h"
 #include "platform/math/Random.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Routines.h"
@@ -22,7 +25,7 @@ namespace orbisk {
 
 class DataFolder;
 
-/// Owner of the clock, scene, routines, tweens and random numbers.
+/// Owner of the clock, scene, routines, tweens, random numbers, input and screen size.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
@@ -36,6 +39,10 @@ public:
     Routines& GetRoutines() { return routines_; }
     Tweens& GetTweens() { return tweens_; }
     Random& GetRandom() { return random_; }
+    /// Pointer, touches and keys; the window, page or runner feeds it between frames.
+    Input& GetInput() { return input_; }
+    /// Size of the drawing surface; the window or page keeps it current.
+    Screen& GetScreen() { return screen_; }
     /// The per-user data folder of this run (set by the app before the first scene).
     DataFolder* GetDataFolder() const { return dataFolder_; }
     void SetDataFolder(DataFolder* folder) { dataFolder_ = folder; }
@@ -58,6 +65,8 @@ private:
     Routines routines_;
     Tweens tweens_;
     Random random_;
+    Input input_;
+    Screen screen_;
     Scene scene_;
     DataFolder* dataFolder_ = nullptr;
     std::vector<SceneBuilder> scenes_;

@@ -1,0 +1,37 @@
+#pragma once
+// The size of the surface the game draws on, in device pixels.
+//
+// Cameras and the UI canvas convert between screen points and the world
+// with it, and game code does so long before anything is drawn (a tap is
+// turned into a ray in OnUpdate), so the size lives beside the engine
+// rather than in the renderer. The window or page sets it whenever the
+// drawing surface changes; headless runs keep a phone-sized default.
+
+namespace orbisk {
+
+/// Pixel size of the drawing surface.
+class Screen {
+public:
+    /// Width of the default portrait surface of headless runs (and the desktop window).
+    static constexpr int kDefaultWidth = 540;
+    /// Height of the default portrait surface: a 9:19.5 phone.
+    static constexpr int kDefaultHeight = 1170;
+
+    /// Width in pixels (at least 1).
+    int Width() const { return width_; }
+    /// Height in pixels (at least 1).
+    int Height() const { return height_; }
+    /// Width over height.
+    float Aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
+    /// Sets the size; sizes below one pixel (a minimised window) are kept at one.
+    void SetSize(int width, int height) {
+        width_ = width > 0 ? width : 1;
+        height_ = height > 0 ? height : 1;
+    }
+
+private:
+    int width_ = kDefaultWidth;
+    int height_ = kDefaultHeight;
+};
+
+} // namespace orbisk
