@@ -214,7 +214,7 @@ public:
     bool start_object(std::size_t) override { return Open(json::object()); }
     bool key(string_t& key) override {
         json& object = *open_.back();
-        if (object.contains(key)) return Fail("duplicate key " + Quoted(key));
+        if (object.contains(key)) return Fail("duplicate key " + Quoted(key.substr(0, 40)));
         slot_ = &object[key];
         return true;
     }
@@ -268,6 +268,15 @@ private:
     json* slot_ = nullptr;
     std::string error_;
 };
+
+/// A JSON key as it may appear in a one-line error message.
+std::string Printable(std::string_view key) {
+    std::string out(key.substr(0, 40));
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return out;
+}
 
 /// A value shown in an error message, cut short.
 std::string Shown(const json& value) {
@@ -377,7 +386,7 @@ public:
         for (const auto& item : object_.items()) {
             bool known = false;
             for (const std::string& key : asked_) known = known || key == item.key();
-            if (!known) return tl::make_unexpected(PathOf(item.key()) + ": not a member of this record");
+            if (!known) return tl::make_unexpected(PathOf(Printable(item.key())) + ": not a member of this record");
         }
         return {};
     }

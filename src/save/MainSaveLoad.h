@@ -42,10 +42,13 @@ public:
     /// The change counter.
     std::int32_t Version() const { return version_; }
 
-    /// Entry `index`; changing fields of an entry is not a change of the list.
+    /// Entry `index`.
     const std::optional<T>& operator[](std::size_t index) const { return entries_[index]; }
+    /// Entry `index`, to change its fields: as in .NET, that is not a change of the list.
     std::optional<T>& operator[](std::size_t index) { return entries_[index]; }
+    /// The entries in order, for range-for.
     auto begin() const { return entries_.begin(); }
+    /// End of the entries.
     auto end() const { return entries_.end(); }
 
     /// Appends an entry, doubling the capacity when full.

@@ -45,12 +45,17 @@ public:
     /// The end of the stream.
     void MessageEnd();
 
-    /// Inline primitive member values.
+    /// An inline Boolean member value (one byte, 0 or 1).
     void Boolean(bool value);
+    /// An inline Int32 member value.
     void Int32(std::int32_t value);
+    /// An inline Int64 member value.
     void Int64(std::int64_t value);
+    /// An inline UInt64 member value.
     void UInt64(std::uint64_t value);
+    /// An inline Single member value, bits as they are.
     void Single(float value);
+    /// An inline Double member value, bits as they are.
     void Double(double value);
 
     /// The bytes written so far.
