@@ -1,15 +1,40 @@
 #pragma once
-// The registry of the board's lines; it runs the board refresh after every slot change.
+// The registry of the board's lines; it runs the board-wide passes. After
+// every change of a line slot the board refresh runs: colours, connections
+// (with each line's multiplier check), group dots, payout text points.
 
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
-/// Registry of the level's lines.
+#include <vector>
+
+class Line;
+
+/// Every line of the board.
 class LineManager : public orbisk::Component {
 public:
     /// The line registry of the current level.
     static inline orbisk::Ref<LineManager> instance;
 
-    /// Registers this line registry during the level wiring.
+    /// Every line, authored.
+    std::vector<orbisk::Ref<Line>> lines;
+    const std::vector<orbisk::Ref<Line>>& GetLines() const { return lines; }
+
+    /// Registers this registry during the level wiring.
     void Init() { instance = this; }
+
+    /// Colour pass on every line.
+    void CheckAllForColor();
+    /// Connection pass, then the multiplier check, line by line.
+    void CheckConnections();
+    /// Dot pass on every line.
+    void CheckLetters();
+    /// Keeps the payout text point over the number of every line that holds a piece.
+    void UpdatePositionsOfTextSpawns();
+    /// The four passes of the board refresh, in their fixed order.
+    void RunBoardRefresh();
+    /// Highest unlocked position over all lines, 0 when none.
+    int GetMaxUnlockedColumnCount() const;
+
+    void OnStart() override;
 };

@@ -1,8 +1,12 @@
 #pragma once
-// How fast a tap bounce plays; taps speed the board up.
+// How fast a tap bounce plays: the tap duration follows the current tap speed.
 
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+
+namespace Tavel::Cref {
+class CrefFLOAT;
+}
 
 /// Keeper of the tap speed.
 class ClickSpeedHandler : public orbisk::Component {
@@ -10,6 +14,13 @@ public:
     /// The tap speed handler of the current level.
     static inline orbisk::Ref<ClickSpeedHandler> instance;
 
-    /// Registers this tap speed handler during the level wiring.
-    void Init() { instance = this; }
+    Tavel::Cref::CrefFLOAT* defaultSpeed = nullptr;
+    Tavel::Cref::CrefFLOAT* currentSpeed = nullptr;
+
+    /// Registers the handler and sets the tap speed to its default.
+    void Init();
+    /// Tap speed back to the default.
+    void UpdateSpeed();
+    /// Tap duration in seconds: 0.5 / tap speed, kept within [0.01, 1].
+    float GetClickSpeed() const;
 };

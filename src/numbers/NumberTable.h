@@ -1,11 +1,49 @@
 #pragma once
-// The spawn tray below the board, where new pieces appear.
+// The spawn tray below the board. Each SpawnNewNumber puts one new piece,
+// of a level drawn from the list that the board's unlocked width selects,
+// into the first free tray slot. The shared flag `canAdd` is true exactly
+// while a tray slot is free.
 
+#include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/TransformRef.h"
+
+#include <span>
+#include <vector>
+
+namespace Tavel::Cref {
+class CrefBOOL;
+class CrefINT;
+} // namespace Tavel::Cref
+class Number;
+class NumberTableSpawnList;
+class PlacementPoint;
 
 /// The spawn tray of the level.
 class NumberTable : public orbisk::Component {
 public:
-    /// Prepares the tray during the level wiring (its slots are hooked up with the board).
-    void Init() {}
+    const ::NumberTableSpawnList* NumberTableSpawnList = nullptr;
+    /// The tray slots, in fill order.
+    std::vector<orbisk::Ref<PlacementPoint>> spawnPoints;
+    Tavel::Cref::CrefINT* currentLevel = nullptr;
+    orbisk::TransformRef spawnPoint;
+    orbisk::TransformRef removePoint;
+    Tavel::Cref::CrefBOOL* canAdd = nullptr;
+    Tavel::Cref::CrefBOOL* tutorial = nullptr;
+    std::vector<orbisk::Ref<Number>> spawnedNumbers;
+
+    /// Level wiring: hooks the tray slots (and opens the tray during the tutorial).
+    void Init();
+    /// Puts one new piece on the tray, unless it is full.
+    void SpawnNewNumber();
+    bool IsAllPointsFull() const;
+    PlacementPoint* GetFirstEmptyPoint() const;
+    /// Brings `canAdd` in line with the tray, writing it only when it changes.
+    void CheckIfFull();
+    void RemoveAllSpawnedGears();
+    void RemoveFromSpawnGearsListWithDestroy(Number* toRemove);
+    void RemoveFromSpawnGearsList(Number* toRemove);
+
+    void OnStart() override;
+    std::span<const orbisk::Operation> Operations() const override;
 };

@@ -69,29 +69,29 @@ private:
 };
 
 /// A weak, checked reference: reads as null once the target is destroyed.
+/// It keeps the typed pointer beside the life token, so holders may name
+/// types that are only declared (a slot and its line point at each other).
 template<class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : token_(target ? target->Token() : nullptr) {}
-    Ref(T& target) : token_(target.Token()) {}
+    Ref(T* target) : token_(target ? target->Token() : nullptr), ptr_(target) {}
+    Ref(T& target) : token_(target.Token()), ptr_(&target) {}
     template<class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : token_(o.Get() ? o.Get()->Token() : nullptr) {}
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
 
     /// The target, or null when unset or destroyed.
-    T* Get() const {
-        Object* o = token_.Get();
-        return o ? static_cast<T*>(o) : nullptr;
-    }
+    T* Get() const { return token_.Get() ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    explicit operator bool() const { return token_.Get() != nullptr; }
     /// True when the reference names the same token (even a dead one).
     bool SameAs(const Ref& o) const { return token_ == o.token_; }
 
 private:
     TokenRef token_;
+    T* ptr_ = nullptr;
 };
 
 } // namespace orbisk

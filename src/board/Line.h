@@ -1,0 +1,132 @@
+#pragma once
+// A row of slots. The pieces that stand side by side from the line's first
+// slot read as one number; the line derives from its full slots the
+// outlined run (with end caps), the connected run that pays and pulses, the
+// colour of every piece and the group dots, and answers the free-space
+// queries used to insert a dropped piece between others. It also keeps
+// its multiplier point after the last unlocked slot and its payout text
+// point over the middle of the number.
+
+#include "platform/math/Vec3.h"
+#include "platform/object/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/TransformRef.h"
+#include "platform/time/Routine.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbisk {
+class MeshRenderer;
+class TextLabel;
+} // namespace orbisk
+namespace Tavel::Cref {
+class CrefINT;
+}
+class MoneyGainer;
+class PlacementPoint;
+
+/// One line of the board.
+class Line : public orbisk::Component {
+public:
+    // Authored.
+    /// The slots from left to right; position 0 holds the leading digit.
+    std::vector<orbisk::Ref<PlacementPoint>> placementPoints;
+    orbisk::Ref<MoneyGainer> moneyGainer;
+    float multiplier = 2.0f;
+    orbisk::Ref<orbisk::TextLabel> text;
+    orbisk::TransformRef dollarRoot;
+    orbisk::TransformRef floatingTextSpawnPoint;
+    orbisk::TransformRef multiplierPointRoot;
+    orbisk::TransformRef multiplierMeshRoot;
+    orbisk::TransformRef root;
+    orbisk::TransformRef canvas;
+    int defaultPlacementPointCount = 3;
+    orbisk::Ref<orbisk::MeshRenderer> dollarMeshRenderer;
+    orbisk::Ref<orbisk::MeshRenderer> multiplierMeshRenderer;
+    Tavel::Cref::CrefINT* roundsToEarnMoney = nullptr;
+
+    MoneyGainer* GetMoneyGainer() const { return moneyGainer.Get(); }
+    std::size_t SlotCount() const { return placementPoints.size(); }
+    PlacementPoint* Slot(std::size_t i) const { return placementPoints[i].Get(); }
+
+    // Fullness and free-space queries (pure reads).
+    /// No slot is both empty and unlocked.
+    bool IsAllFull() const;
+    /// Every unlocked slot is full, at least the default count, a leading zero not counted.
+    bool IsAllUnlockedPointsFull() const;
+    /// Some slot at or right of `point` is empty and unlocked.
+    bool HaveSpaceRightOfThis(const PlacementPoint* point) const;
+    /// Some slot at or left of `point` is empty (locks not looked at).
+    bool HaveSpaceLeftOfThis(const PlacementPoint* point) const;
+    /// The full run from `point` to the right, rightmost first.
+    std::vector<PlacementPoint*> GetFullsAfterThis(const PlacementPoint* point) const;
+    /// The full run from `point` to the left, leftmost first.
+    std::vector<PlacementPoint*> GetFullsLeftOfThis(const PlacementPoint* point) const;
+    /// Consecutive full slots from position 0.
+    int GetConnectedCount() const;
+    bool IsAnyPlacementPointFull() const;
+    /// The full, connected slot with the highest position, or null.
+    PlacementPoint* GetLastFullPlacementPoint() const;
+    /// Highest position of an unlocked slot; 0 when none is.
+    int GetMaxUnlockedColumn() const;
+
+    // Passes.
+    /// Outline pass: end caps on the first run of full slots, markers elsewhere.
+    void CheckConnectivityOfPlacementPoints();
+    /// Connection pass: the full prefix joins the connected run unless it leads with a zero.
+    void UpdateConnections();
+    /// Colour pass: the connected run wears the colour of its length, the rest `disabled`.
+    void CheckForColor();
+    /// Dot pass: group dots every three digits from the right.
+    void UpdateDots();
+    /// Reveals the first slot's buy button when it is still locked.
+    void CheckFirstPlacementPointForUnlock();
+    void OffsetRoot(int dotcount);
+
+    // Multiplier point and payout text point.
+    /// True when the line has a connected run; recolours the dollar mark.
+    bool IsAnyPlacementPointFullAndConnected();
+    void UpdateMultiplierPointTransform();
+    void UpdateMultiplierPointPos();
+    orbisk::Vec3 CalculateMultiplierPointPos() const;
+    void CheckMultiplierColor();
+    void MoveSnapMultiplierRoot();
+    void UpdatePositionOfFloatingTextSpawn();
+
+    // Read-outs for the state dump.
+    /// Length of the outlined run (the first run of full slots).
+    int OutlinedCount() const;
+    /// Digits of the connected run ("123"), empty without one.
+    std::string RunDigits() const;
+    /// Index into the palette that the connected run wears, or none.
+    std::optional<int> RunColourIndex() const;
+    int DotCount() const { return dotCount; }
+    /// The multiplier label's text, "X2".
+    const std::string& MultiplierLabel() const { return multiplierLabel; }
+
+    void OnCreate() override;
+    void OnStart() override;
+
+    // Run-time state.
+    float checker = 0;
+    bool isAlreadyGainedMoney = true;
+    orbisk::Vec3 scaleMax{1, 2.5f, 1};
+    bool isClicking = false;
+    bool isWaitingForClickToEnd = false;
+    orbisk::Vec3 lastPosOfMultiplierRoot;
+    bool isStart = false;
+    int dotCount = 0;
+    int currentRoundToEarnMoney = 0;
+    orbisk::Vec3 defaultCanvasPos;
+
+private:
+    bool LeadsWithZero() const;
+    int PositionOf(const PlacementPoint* point) const;
+    orbisk::Routine SnapMultiplierRoot();
+
+    orbisk::RoutineHandle moveSnapMultiplierCorRef;
+    std::string multiplierLabel;
+};

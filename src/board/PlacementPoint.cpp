@@ -1,0 +1,221 @@
+#include "board/PlacementPoint.h"
+
+#include "board/IndicatorChecker.h"
+#include "board/Line.h"
+#include "board/LineManager.h"
+#include "board/PlacementPointManager.h"
+#include "economy/ClickSpeedHandler.h"
+#include "economy/NumberMoneyGainHandler.h"
+#include "numbers/Number.h"
+#include "numbers/NumberManager.h"
+#include "platform/engine/Engine.h"
+#include "progression/UnlockSystem.h"
+
+using orbisk::Vec3;
+
+namespace {
+constexpr float kHoverLinger = 0.1f;
+constexpr float kConnectMoveSeconds = 0.3f;
+} // namespace
+
+void PlacementPoint::Occupy(Number* newNumber, bool save) {
+    currentNumber = newNumber;
+    if (newNumber) {
+        newNumber->SetPlacementPoint(this);
+        GetEngine().GetTweens().Scale(newNumber->Owner(), Vec3::One(), 0.1f);
+    }
+    isFull = true;
+    OnOccupy.Invoke();
+    if (save) SaveThis();
+    RunBoardRefreshIfOnLine();
+    HideVisual();
+}
+
+void PlacementPoint::SetEmpty() {
+    if (Number* n = currentNumber.Get()) n->HideDot();
+    ResetOffsetDot();
+    currentNumber = nullptr;
+    isFull = false;
+    OnEmpty.Invoke();
+    SaveThis();
+    RunBoardRefreshIfOnLine();
+    RevealVisual();
+}
+
+void PlacementPoint::RunBoardRefreshIfOnLine() {
+    if (pointType != PlacementPointType::normal) return;
+    if (LineManager* lines = LineManager::instance.Get()) lines->RunBoardRefresh();
+}
+
+int PlacementPoint::GetLevel() const {
+    const Number* n = currentNumber.Get();
+    return n ? n->level : -1;
+}
+
+bool PlacementPoint::CanTakeNumber() const {
+    const UnlockSystem* lock = unlockSystem.Get();
+    return !lock || lock->GetIsUnlocked();
+}
+
+void PlacementPoint::RelocateToRight() {
+    PlacementPoint* target = neighbourR.Get();
+    Number* piece = currentNumber.Get();
+    if (!target || !target->CanTakeNumber() || !piece) return;
+    target->Occupy(piece, true);
+    piece->MoveToPlacementPoint();
+    SetEmpty();
+}
+
+void PlacementPoint::RelocateToLeft() {
+    PlacementPoint* target = neighbourL.Get();
+    Number* piece = currentNumber.Get();
+    if (!target || !target->CanTakeNumber() || !piece) return;
+    target->Occupy(piece, true);
+    piece->MoveToPlacementPoint();
+    SetEmpty();
+}
+
+void PlacementPoint::RevealHoverObject() {
+    hoverObject.SetActive(true);
+    hoverCorRef.Stop();
+    hoverCorRef = StartRoutine(HideHoverLater());
+}
+
+orbisk::Routine PlacementPoint::HideHoverLater() {
+    co_await orbisk::WaitSeconds{kHoverLinger};
+    hoverObject.SetActive(false);
+    hoverCorRef = {};
+}
+
+void PlacementPoint::PlayPunchRotate() {
+    if (!isCheckedTemp) isCheckedTemp = true;
+    hoverCorFullRef.Stop();
+    hoverCorFullRef = StartRoutine(ResetCheckedLater());
+}
+
+orbisk::Routine PlacementPoint::ResetCheckedLater() {
+    co_await orbisk::WaitSeconds{kHoverLinger};
+    isCheckedTemp = false;
+    hoverCorFullRef = {};
+}
+
+void PlacementPoint::SetHaveConnection() {
+    haveConnection = true;
+    if (orbisk::Transform* target = toMovePos.Get()) {
+        // Every connection pass restarts the move towards the same pose.
+        connectMove_.Kill();
+        connectMove_ = GetEngine().GetTweens().Move(Owner(), target->Position(), kConnectMoveSeconds);
+        SetSmallCollider();
+    }
+}
+
+void PlacementPoint::SetNotHaveConnection() {
+    haveConnection = false;
+    ResetToDefaultPos();
+    ResetColliderSize();
+    if (Number* n = currentNumber.Get()) n->HideDot();
+}
+
+void PlacementPoint::SetSmallCollider() {
+    if (orbisk::BoxCollider* c = boxCollider.Get()) c->SetSize({1, startColliderSize.y, startColliderSize.z});
+}
+
+void PlacementPoint::ResetColliderSize() {
+    if (orbisk::BoxCollider* c = boxCollider.Get()) c->SetSize(startColliderSize);
+}
+
+void PlacementPoint::ResetToDefaultPos() {
+    if (!CanTakeNumber()) return;
+    // A connect move may still be running towards the connected pose; the snap back wins.
+    connectMove_.Kill();
+    GetTransform().SetLocalPosition(startPos);
+}
+
+void PlacementPoint::MoveForMultiplierPoint() { GetTransform().SetLocalPosition(startPos + Vec3{2, 0, 0}); }
+
+void PlacementPoint::UpdateMultiplierPointTransform() {
+    if (Line* line = ownerLine.Get()) line->UpdateMultiplierPointTransform();
+}
+
+void PlacementPoint::OffsetForDot(int count) {
+    if (numberParent) numberParent->SetLocalPosition({-0.4f * static_cast<float>(count), 0, 0});
+}
+
+void PlacementPoint::OffsetNumberParent0(int dotcount) {
+    if (numberParent0) numberParent0->SetLocalPosition({0.3f * static_cast<float>(dotcount), 0, 0});
+}
+
+void PlacementPoint::ResetNumberParent0() {
+    if (numberParent0) numberParent0->SetLocalPosition(Vec3::Zero());
+}
+
+void PlacementPoint::ResetOffsetDot() {
+    ResetNumberParent0();
+    if (numberParent) numberParent->SetLocalPosition(Vec3::Zero());
+}
+
+void PlacementPoint::LerpSize(float alpha) {
+    if (isClicking || !haveConnection || !numberParent) return;
+    const float a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
+    numberParent->SetLocalScale(orbisk::Lerp(Vec3::One(), scaleMax, a));
+}
+
+namespace {
+float TapDuration() {
+    ClickSpeedHandler* handler = ClickSpeedHandler::instance.Get();
+    return handler ? handler->GetClickSpeed() : 0.5f;
+}
+} // namespace
+
+void PlacementPoint::ClickMovement() {
+    if (isClicking || !haveConnection) return;
+    isClicking = true;
+    if (NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get()) pulse->StopTimer();
+    if (!numberParent) return ClickEnded();
+    GetEngine()
+        .GetTweens()
+        .Scale(*numberParent.Object(), scaleMax, TapDuration() / 3.0f)
+        .OnComplete(orbisk::Callback::Of<&PlacementPoint::ClickGrown>(*this));
+}
+
+void PlacementPoint::ClickGrown() {
+    if (!numberParent) return ClickEnded();
+    GetEngine()
+        .GetTweens()
+        .Scale(*numberParent.Object(), Vec3::One(), TapDuration())
+        .OnComplete(orbisk::Callback::Of<&PlacementPoint::ClickEnded>(*this));
+}
+
+void PlacementPoint::ClickEnded() {
+    isClicking = false;
+    if (NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get()) pulse->ReEnableTimer();
+}
+
+void PlacementPoint::Init() {
+    if (UnlockSystem* lock = unlockSystem.Get()) lock->Init();
+    startPos = GetTransform().LocalPosition();
+    if (orbisk::BoxCollider* c = boxCollider.Get()) startColliderSize = c->Size();
+}
+
+void PlacementPoint::OnStart() {
+    UpdateMultiplierPointTransform();
+    if (UnlockSystem* lock = unlockSystem.Get())
+        lock->OnUnlock().Add(orbisk::Callback::Of<&PlacementPoint::UpdateMultiplierPointTransform>(*this));
+}
+
+void PlacementPoint::SaveThis() {
+    if (pointType == PlacementPointType::main) return;
+    if (PlacementPointManager* manager = PlacementPointManager::instance.Get()) manager->SaveSlot(*this);
+}
+
+void PlacementPoint::LoadSave(const MainSaveLoad::PlacementReferences* reference) {
+    if (!reference) return;
+    id = reference->ID;
+    if (pointType == PlacementPointType::main) return;
+    if (reference->isFull)
+        if (NumberManager* numbers = NumberManager::instance.Get())
+            // A level this build has no template for leaves the slot empty.
+            if (Number* piece = numbers->SpawnNumber(GetNumberParent(), reference->level, true)) Occupy(piece, false);
+    UnlockSystem* lock = unlockSystem.Get();
+    if (lock && !lock->GetIsUnlocked() && reference->isUnlocked) lock->Unlock();
+}

@@ -1,0 +1,19 @@
+#include "board/PlacementPointManager.h"
+
+#include "board/PlacementPoint.h"
+
+void PlacementPointManager::Init() {
+    instance = this;
+    for (auto& ref : allPlacementPoints)
+        if (PlacementPoint* slot = ref.Get()) slot->Init();
+}
+
+void PlacementPointManager::SetAutoID() {
+    int id = 0;
+    for (auto& ref : allPlacementPoints) {
+        if (PlacementPoint* slot = ref.Get()) slot->SetID(id);
+        ++id;
+    }
+}
+
+void PlacementPointManager::SaveSlot(PlacementPoint&) {}

@@ -1,0 +1,88 @@
+#include "numbers/Number.h"
+
+#include "board/PlacementPoint.h"
+#include "numbers/NumberColors.h"
+#include "numbers/NumberManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/MeshRenderer.h"
+
+using orbisk::Vec3;
+
+namespace {
+constexpr float kHoverSlide = 0.25f;
+constexpr float kHoverSlideSeconds = 0.3f;
+constexpr float kHoverLinger = 0.1f;
+} // namespace
+
+void Number::SetPlacementPoint(PlacementPoint* point) {
+    // Listeners of onPlaced still see the slot the piece came from.
+    if (point && point->GetPointType() == PlacementPointType::normal) onPlaced.Invoke();
+    currentPlacementPoint = point;
+    if (point && point->GetPointType() == PlacementPointType::table) ResetToDefaultColor();
+}
+
+void Number::MoveToPlacementPoint() {
+    PlacementPoint* slot = currentPlacementPoint.Get();
+    orbisk::Transform* holder = slot ? slot->GetNumberParent() : nullptr;
+    if (!holder) return;
+    GetTransform().SetParent(holder, true);
+    orbisk::Tweens& tweens = GetEngine().GetTweens();
+    tweens.LocalMove(Owner(), Vec3::Zero(), 0.1f);
+    tweens.Rotate(Owner(), Vec3::Zero(), 0.08f);
+}
+
+void Number::DestroyInTime(float delay) { GetScene().DestroyAfter(Owner(), delay); }
+
+void Number::ChangeNumberColor(orbisk::Color color) {
+    currentColor_ = color;
+    for (auto& renderer : meshRenderers)
+        if (orbisk::MeshRenderer* r = renderer.Get()) r->SetColor(color);
+    if (orbisk::MeshRenderer* digit = numberMeshRenderer.Get()) digit->SetColor(color);
+}
+
+void Number::ResetToDefaultColor() {
+    NumberManager* manager = NumberManager::instance.Get();
+    const NumberColors* palette = manager ? manager->GetNumberColors() : nullptr;
+    if (palette && !palette->colors.empty()) ChangeNumberColor(palette->colors[0]);
+}
+
+void Number::SlideMeshTo(float x) {
+    // A hover renews the slide every frame: restart it rather than stacking tweens.
+    meshSlide_.Kill();
+    if (meshRoot) meshSlide_ = GetEngine().GetTweens().LocalMove(*meshRoot.Object(), {x, 0, 0}, kHoverSlideSeconds);
+    StartResetMeshLocalPosCor();
+}
+
+void Number::LerpMeshToRight() { SlideMeshTo(kHoverSlide); }
+void Number::LerpMeshToLeft() { SlideMeshTo(-kHoverSlide); }
+
+void Number::ResetMeshLocalPos() {
+    meshSlide_.Kill();
+    if (meshRoot) meshSlide_ = GetEngine().GetTweens().LocalMove(*meshRoot.Object(), Vec3::Zero(), kHoverSlideSeconds);
+}
+
+void Number::StartResetMeshLocalPosCor() {
+    resetMeshLocalPosCorRef.Stop();
+    resetMeshLocalPosCorRef = StartRoutine(ResetMeshLocalPosCor());
+}
+
+orbisk::Routine Number::ResetMeshLocalPosCor() {
+    co_await orbisk::WaitSeconds{kHoverLinger};
+    ResetMeshLocalPos();
+    resetMeshLocalPosCorRef = {};
+}
+
+void Number::RevealLight() {
+    lightRoot.SetActive(true);
+    HideLight();
+}
+
+void Number::HideLight() {
+    lightHideCorRef.Stop();
+    lightHideCorRef = StartRoutine(LightHideCor());
+}
+
+orbisk::Routine Number::LightHideCor() {
+    co_await orbisk::WaitSeconds{kHoverLinger};
+    lightRoot.SetActive(false);
+}
