@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/render/Screen.h"
+#include "platform/text/FontLibrary.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Routines.h"
@@ -25,7 +26,7 @@ namespace orbisk {
 
 class DataFolder;
 
-/// Owner of the clock, scene, routines, tweens, random numbers, input and screen size.
+/// Owner of the clock, scene, routines, tweens, random numbers, input, screen size and fonts.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
@@ -43,6 +44,8 @@ public:
     Input& GetInput() { return input_; }
     /// Size of the drawing surface; the window or page keeps it current.
     Screen& GetScreen() { return screen_; }
+    /// The game's fonts, loaded on first use.
+    FontLibrary& GetFonts() { return fonts_; }
     /// The per-user data folder of this run (set by the app before the first scene).
     DataFolder* GetDataFolder() const { return dataFolder_; }
     void SetDataFolder(DataFolder* folder) { dataFolder_ = folder; }
@@ -67,6 +70,7 @@ private:
     Random random_;
     Input input_;
     Screen screen_;
+    FontLibrary fonts_;
     Scene scene_;
     DataFolder* dataFolder_ = nullptr;
     std::vector<SceneBuilder> scenes_;

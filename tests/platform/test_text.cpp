@@ -1,0 +1,234 @@
+#include "platform/engine/Engine.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/TextLabel.h"
+#include "platform/text/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orbisk {
+namespace {
+
+// Text tests measure with the real game font, as headless runs do.
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fonts.Preload()) << "fonts missing in " << fonts.Folder(); }
+    const Font& Regular() { return *fonts.Get(FontStyle::Regular); }
+    FontLibrary fonts;
+};
+
+TEST_F(TextTest, MeasuringScalesWithSizeAndCountsLines) {
+    const Vec2 one = TextLayout::Measure(Regular(), "12345", 10);
+    const Vec2 two = TextLayout::Measure(Regular(), "12345", 20);
+    EXPECT_GT(one.x, 0);
+    EXPECT_NEAR(two.x, 2 * one.x, 1e-3f);
+    EXPECT_NEAR(two.y, 2 * one.y, 1e-3f);
+    // DejaVu's digits share one advance, so numbers do not jitter as they count.
+    EXPECT_NEAR(TextLayout::Measure(Regular(), "11111", 10).x, one.x, 1e-3f);
+    const Vec2 lines = TextLayout::Measure(Regular(), "12345\n1", 10);
+    EXPECT_NEAR(lines.x, one.x, 1e-3f);
+    EXPECT_NEAR(lines.y - one.y, Regular().LineHeight() * 10, 1e-3f);
+    EXPECT_EQ(TextLayout::Measure(Regular(), "", 10).x, 0);
+    // Bold is wider: the styles really are two fonts.
+    EXPECT_GT(TextLayout::Measure(*fonts.Get(FontStyle::Bold), "12345", 10).x, one.x);
+}
+
+TEST_F(TextTest, SpacesAndBadBytesAreNotDrawnButTakeRoom) {
+    TextLayout layout;
+    TextSettings s;
+    layout.Build(Regular(), "a b", s);
+    EXPECT_EQ(layout.Glyphs().size(), 2u);
+    EXPECT_GT(layout.Glyphs()[1].x - layout.Glyphs()[0].x, TextLayout::Measure(Regular(), "a", s.fontSize).x);
+    // A lone continuation byte and a cut-off sequence each become one '?'.
+    layout.Build(Regular(), "x\x80y\xE2\x82", s);
+    ASSERT_EQ(layout.Glyphs().size(), 4u);
+    EXPECT_EQ(layout.Glyphs()[1].slot, Regular().SlotOf(U'?'));
+    EXPECT_EQ(layout.Glyphs()[3].slot, Regular().SlotOf(U'?'));
+    // Characters outside the set fall back to '?' too; the euro sign is in it.
+    EXPECT_EQ(Regular().SlotOf(U'\u4E2D'), Regular().SlotOf(U'?'));
+    EXPECT_NE(Regular().SlotOf(U'\u20AC'), Regular().SlotOf(U'?'));
+}
+
+TEST_F(TextTest, AutoSizeShrinksToFitWithinItsLimits) {
+    struct Case {
+        const char* text;
+        Vec2 box;
+        float min, max;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"7", {200, 100}, 10, 60, false},            // short text: capped at the maximum
+        {"1234567890", {200, 100}, 10, 200, false},  // long number: shrinks to the width
+        {"1234567890", {2000, 30}, 10, 200, false},  // flat box: shrinks to the height
+        {"1234567890123456", {40, 40}, 10, 60, false}, // cannot fit: stops at the minimum
+        {"tap to speed up the belt", {300, 200}, 10, 120, true}, // wrapping finds a bigger size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextSettings s;
+        s.autoSize = true;
+        s.minFontSize = c.min;
+        s.maxFontSize = c.max;
+        s.box = c.box;
+        s.wordWrap = c.wrap;
+        TextLayout layout;
+        layout.Build(Regular(), c.text, s);
+        EXPECT_GE(layout.FontSize(), c.min);
+        EXPECT_LE(layout.FontSize(), c.max);
+        if (layout.FontSize() > c.min) {
+            EXPECT_TRUE(layout.Fits());
+            EXPECT_LE(layout.Size().x, c.box.x * 1.001f);
+            EXPECT_LE(layout.Size().y, c.box.y * 1.001f);
+        }
+        if (layout.FontSize() < c.max && layout.FontSize() > c.min) {
+            // Tight: a few percent more would not fit.
+            TextLayout bigger;
+            TextSettings t = s;
+            t.autoSize = false;
+            t.fontSize = layout.FontSize() * 1.03f;
+            bigger.Build(Regular(), c.text, t);
+            EXPECT_FALSE(bigger.Fits());
+        }
+        if (layout.FontSize() == c.min) {
+            EXPECT_FALSE(layout.Fits());
+        }
+    }
+    TextSettings wrapped;
+    wrapped.autoSize = true;
+    wrapped.maxFontSize = 120;
+    wrapped.box = {300, 200};
+    wrapped.wordWrap = true;
+    TextLayout layout;
+    layout.Build(Regular(), "tap to speed up the belt", wrapped);
+    EXPECT_GT(layout.LineCount(), 1);
+}
+
+TEST_F(TextTest, WrappingBreaksAtSpacesAndKeepsLongWordsWhole) {
+    TextSettings s;
+    s.fontSize = 20;
+    s.wordWrap = true;
+    s.box = {TextLayout::Measure(Regular(), "merge two", 20).x + 1, 500};
+    TextLayout layout;
+    layout.Build(Regular(), "merge two pieces", s);
+    EXPECT_EQ(layout.LineCount(), 2);
+    layout.Build(Regular(), "unbreakablewordthatislong", s);
+    EXPECT_EQ(layout.LineCount(), 1);
+    EXPECT_FALSE(layout.Fits());
+    layout.Build(Regular(), "a\n\nb", s);
+    EXPECT_EQ(layout.LineCount(), 3) << "an empty line between two newlines is a line";
+}
+
+TEST_F(TextTest, AlignmentPlacesLinesInTheBox) {
+    TextSettings s;
+    s.fontSize = 20;
+    s.box = {400, 200};
+    const float width = TextLayout::Measure(Regular(), "88", 20).x;
+    struct Case {
+        TextAlign align;
+        float firstX;
+    };
+    for (Case c : {Case{TextAlign::Left, -200}, Case{TextAlign::Center, -width / 2}, Case{TextAlign::Right, 200 - width}}) {
+        s.align = c.align;
+        TextLayout layout;
+        layout.Build(Regular(), "88", s);
+        EXPECT_NEAR(layout.Glyphs()[0].x, c.firstX, 1e-3f);
+    }
+    s.align = TextAlign::Center;
+    const float ascent = Regular().Ascent() * 20;
+    struct VCase {
+        TextVerticalAlign align;
+        float baseline;
+    };
+    const float blockHeight = TextLayout::Measure(Regular(), "88", 20).y;
+    for (VCase c : {VCase{TextVerticalAlign::Top, 100 - ascent}, VCase{TextVerticalAlign::Middle, blockHeight / 2 - ascent},
+                    VCase{TextVerticalAlign::Bottom, -100 + blockHeight - ascent}}) {
+        s.verticalAlign = c.align;
+        TextLayout layout;
+        layout.Build(Regular(), "88", s);
+        EXPECT_NEAR(layout.Glyphs()[0].y, c.baseline, 1e-3f);
+    }
+}
+
+TEST_F(TextTest, LabelRelaysOnlyWhenSomethingChanged) {
+    Engine engine;
+    engine.GetFonts().SetFolder(fonts.Folder());
+    TextLabel& label = engine.GetScene().CreateObject("label").AddComponent<TextLabel>("100");
+    label.settings.autoSize = true;
+    label.settings.box = {100, 50};
+    label.settings.maxFontSize = 300;
+    const float first = label.FontSizeUsed();
+    label.SetText("100000");
+    EXPECT_LT(label.FontSizeUsed(), first) << "a longer number shrinks";
+    const PlacedGlyph* before = label.Layout().Glyphs().data();
+    label.SetText("100001");
+    EXPECT_EQ(label.Layout().Glyphs().data(), before) << "same length relays into the same buffer";
+    label.SetAlpha(0.5f);
+    EXPECT_EQ(label.color.a, 0.5f);
+}
+
+TEST(FontLibrary, MissingFontsLeaveLabelsBlank) {
+    FontLibrary fonts("/nonexistent/fonts");
+    EXPECT_EQ(fonts.Get(FontStyle::Regular), nullptr);
+    auto loaded = fonts.Preload();
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find("DejaVuSans.ttf"), std::string::npos) << loaded.error();
+    EXPECT_EQ(fonts.Atlas().Lookup(0, 0).present, false);
+}
+
+TEST(Font, RefusesBytesThatAreNotAFont) {
+    auto font = Font::FromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk.ttf");
+    ASSERT_FALSE(font);
+    EXPECT_EQ(font.error(), "junk.ttf: not a TrueType font");
+}
+
+} // namespace
+} // namespace orbisk
+
+namespace orbisk {
+namespace {
+
+TEST(GlyphAtlas, EveryInkedGlyphIsPackedWithoutOverlap) {
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Preload());
+    const GlyphAtlas& atlas = fonts.Atlas();
+    struct Box {
+        float u0, v0, u1, v1;
+    };
+    std::vector<Box> boxes;
+    for (int f = 0; f < FontLibrary::kStyleCount; ++f) {
+        const Font& font = *fonts.Get(static_cast<FontStyle>(f));
+        for (std::size_t s = 0; s < font.Glyphs().size(); ++s) {
+            const GlyphAtlas::Entry& e = atlas.Lookup(f, static_cast<int>(s));
+            EXPECT_EQ(e.present, font.Glyphs()[s].HasInk()) << "glyph " << static_cast<unsigned>(font.Glyphs()[s].codepoint);
+            if (!e.present) continue;
+            EXPECT_GE(e.u0, 0);
+            EXPECT_LE(e.u1, 1);
+            EXPECT_GE(e.v0, 0);
+            EXPECT_LE(e.v1, 1);
+            // The quad covers the ink plus the padding.
+            EXPECT_LT(e.x0, font.Glyphs()[s].x0);
+            EXPECT_GT(e.y1, font.Glyphs()[s].y1);
+            boxes.push_back({e.u0, e.v0, e.u1, e.v1});
+        }
+    }
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const bool apart = boxes[a].u1 <= boxes[b].u0 || boxes[b].u1 <= boxes[a].u0 || boxes[a].v1 <= boxes[b].v0 ||
+                               boxes[b].v1 <= boxes[a].v0;
+            ASSERT_TRUE(apart) << "glyph boxes " << a << " and " << b << " overlap";
+        }
+    // Inside the bar of a '1' the field says "inside", just past the padding "far outside".
+    const Font& regular = *fonts.Get(FontStyle::Regular);
+    const GlyphAtlas::Entry& one = atlas.Lookup(0, regular.SlotOf(U'1'));
+    auto sample = [&](float u, float v) {
+        const int x = static_cast<int>(u * static_cast<float>(atlas.Width()));
+        const int y = static_cast<int>(v * static_cast<float>(atlas.Height()));
+        return atlas.Pixels()[static_cast<std::size_t>(y * atlas.Width() + x)];
+    };
+    EXPECT_GT(sample((one.u0 + one.u1) / 2, (one.v0 + one.v1) / 2), 128);
+    EXPECT_EQ(sample(one.u0, one.v0), 0);
+}
+
+} // namespace
+} // namespace orbisk
