@@ -17,14 +17,15 @@ LoadResult<Kind*> RequireCref(const GameData& data, const JsonField& field, cons
     return typed;
 }
 
-LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path& assetDir, const JsonField& list) {
+LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path& assetDir, const JsonField& list,
+                                                     GameData& data) {
     std::vector<LevelDescription> levels;
     if (!list.Present()) return levels;
     ORBISK_TRY(count, list.ArraySize());
     for (std::size_t i = 0; i < count; ++i) {
         ORBISK_TRY(relative, list[i].NonEmptyString());
         ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
-        ORBISK_TRY(level, ReadLevelDescription(*doc));
+        ORBISK_TRY(level, ReadLevelDescription(*doc, assetDir, data.assets, *data.brain));
         levels.push_back(std::move(level));
     }
     return levels;
@@ -66,9 +67,9 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
         }
     }
 
-    ORBISK_TRY(levels, LoadLevels(assetDir, gameObject["levels"]));
+    ORBISK_TRY(levels, LoadLevels(assetDir, gameObject["levels"], *data));
     if (levels.empty()) return gameObject["levels"].Fail("a list of at least one level file");
-    ORBISK_TRY(randomLevels, LoadLevels(assetDir, gameObject["randomLevels"]));
+    ORBISK_TRY(randomLevels, LoadLevels(assetDir, gameObject["randomLevels"], *data));
     data->levels = std::move(levels);
     data->randomLevels = std::move(randomLevels);
     return data;

@@ -9,7 +9,7 @@
 //    "postGameAwakeEvent": "postGameAwake",
 //    "loader": ["currentLevelIndex", "rndLevelIndex"]}
 
-#include "app/LevelBuilder.h"
+#include "app/LevelDescription.h"
 #include "cref/CrefBrain.h"
 #include "cref/Crefs.h"
 #include "platform/data/DataAsset.h"

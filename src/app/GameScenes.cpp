@@ -1,5 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "app/LevelBuilder.h"
+
 #include "core/GameManager.h"
 #include "core/LogoSceneManager.h"
 #include "core/UIEffectsManager.h"

@@ -1,49 +1,275 @@
 #include "app/LevelBuilder.h"
 
+#include "board/IndicatorChecker.h"
+#include "board/Line.h"
 #include "board/LineManager.h"
+#include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
 #include "conveyor/ConveyorManager.h"
 #include "core/OrbiskLevelManager.h"
 #include "economy/ClickSpeedHandler.h"
 #include "economy/NumberMoneyGainHandler.h"
+#include "input/Draggable.h"
 #include "input/PlayerController.h"
 #include "numbers/MergeHandler.h"
+#include "numbers/Number.h"
 #include "numbers/NumberManager.h"
 #include "numbers/NumberTable.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "progression/UnlockManager.h"
+#include "progression/UnlockSystem.h"
+
+#include <memory>
+#include <string>
 
 namespace orbisk {
 
-LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc) {
-    const JsonField root = JsonField::Root(doc);
-    ORBISK_TRY(object, root.Object());
-    ORBISK_TRY(name, object["name"].NonEmptyString());
-    return LevelDescription{doc.file, name};
+namespace {
+
+// Shapes shared by every instance: made once per process, never per frame.
+struct Shapes {
+    std::shared_ptr<const Mesh> tile = std::make_shared<Mesh>(Mesh::RoundedTile({0.95f, 0.55f, 0.95f}, 0.22f));
+    std::shared_ptr<const Mesh> slotPad = std::make_shared<Mesh>(Mesh::RoundedTile({1.1f, 0.08f, 1.1f}, 0.25f));
+    std::shared_ptr<const Mesh> marker = std::make_shared<Mesh>(Mesh::RoundedTile({1.16f, 0.06f, 1.16f}, 0.28f));
+    std::shared_ptr<const Mesh> cap = std::make_shared<Mesh>(Mesh::Box({0.08f, 0.1f, 1.0f}));
+    std::shared_ptr<const Mesh> dot = std::make_shared<Mesh>(Mesh::Sphere(0.09f));
+    std::shared_ptr<const Mesh> coin = std::make_shared<Mesh>(Mesh::Cylinder(0.38f, 0.12f));
+    std::shared_ptr<const Mesh> lockButton = std::make_shared<Mesh>(Mesh::Cylinder(0.45f, 0.2f));
+};
+
+
+constexpr Color kSlotPad{0.88f, 0.90f, 0.94f, 1};
+constexpr Color kHover{1.0f, 0.85f, 0.25f, 1};
+constexpr Color kNotConnected{0.70f, 0.73f, 0.78f, 1};
+constexpr Color kCap{0.20f, 0.24f, 0.32f, 1};
+constexpr Color kLock{0.30f, 0.34f, 0.42f, 1};
+constexpr Color kLight{1.0f, 1.0f, 1.0f, 0.45f};
+
+MeshRenderer& AddRenderer(SceneObject& object, const std::shared_ptr<const Mesh>& mesh, Color color,
+                          bool lit = true) {
+    return object.AddComponent<MeshRenderer>(mesh, color, lit);
 }
 
-namespace {
+SceneObject& Child(Scene& scene, SceneObject& parent, const std::string& name, Vec3 localPos = {}) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.GetTransform().SetLocalPosition(localPos);
+    return o;
+}
+
+PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescription& d, Vec3 localPos,
+                          const LevelCrefs& crefs, const Shapes& shapes) {
+    SceneObject& o = Child(scene, parent, "Slot " + std::to_string(d.id), localPos);
+    auto& slot = o.AddComponent<PlacementPoint>();
+    slot.id = d.id;
+    slot.pointType = d.kind;
+    auto& collider = o.AddComponent<BoxCollider>();
+    collider.size = {1.2f, 0.6f, 1.2f};
+    collider.layer = static_cast<int>(LevelLayer::Slot);
+    slot.boxCollider = &collider;
+
+    // What a locked slot hides until it is bought.
+    SceneObject& content = Child(scene, o, "content");
+    SceneObject& pad = Child(scene, content, "mesh", {0, -0.3f, 0});
+    AddRenderer(pad, shapes.slotPad, kSlotPad);
+    slot.meshRoot = &pad;
+    SceneObject& hover = Child(scene, content, "hover", {0, -0.32f, 0});
+    AddRenderer(hover, shapes.marker, kHover, false);
+    hover.SetActive(false);
+    slot.hoverObject = &hover;
+    SceneObject& notConnected = Child(scene, content, "notConnected", {0, -0.34f, 0});
+    AddRenderer(notConnected, shapes.marker, kNotConnected, false);
+    slot.notConnectedRoot = &notConnected;
+    auto& caps = o.AddComponent<IndicatorChecker>();
+    SceneObject& left = Child(scene, content, "capLeft", {-0.62f, -0.28f, 0});
+    SceneObject& right = Child(scene, content, "capRight", {0.62f, -0.28f, 0});
+    AddRenderer(left, shapes.cap, kCap);
+    AddRenderer(right, shapes.cap, kCap);
+    left.SetActive(false);
+    right.SetActive(false);
+    caps.left = &left;
+    caps.right = &right;
+    slot.indicatorChecker = &caps;
+
+    SceneObject& holder0 = Child(scene, o, "numberParent0");
+    SceneObject& holder = Child(scene, holder0, "numberParent");
+    slot.numberParent0 = &holder0;
+    slot.numberParent = &holder;
+
+    if (d.hasLock) {
+        SceneObject& lockObject = Child(scene, o, "lock");
+        auto& lock = lockObject.AddComponent<UnlockSystem>();
+        lock.startAsUnlocked = d.startUnlocked;
+        lock.unlockLevel = crefs.unlockLevel;
+        lock.toUnlockRoot = &content;
+        SceneObject& button = Child(scene, lockObject, "button", {0, -0.1f, 0});
+        AddRenderer(button, shapes.lockButton, kLock);
+        lock.Root = &button;
+        auto& lockCollider = lockObject.AddComponent<BoxCollider>();
+        lockCollider.size = {1.2f, 0.6f, 1.2f};
+        lockCollider.layer = static_cast<int>(LevelLayer::Unlock);
+        lockCollider.SetEnabled(false);
+        lock.collider = &lockCollider;
+        // Hidden until the line or the previous lock of the chain reveals it.
+        lockObject.SetActive(false);
+        if (!d.startUnlocked) content.SetActive(false);
+        slot.unlockSystem = &lock;
+    }
+    return slot;
+}
+
+Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, const BoardLayout& layout, float z,
+                const LevelCrefs& crefs, const Shapes& shapes, std::vector<Ref<PlacementPoint>>& allSlots) {
+    SceneObject& o = Child(scene, parent, "Line", {0, 0, z});
+    auto& line = o.AddComponent<Line>();
+    line.multiplier = d.multiplier;
+    line.defaultPlacementPointCount = d.defaultPlacementPointCount;
+    line.roundsToEarnMoney = crefs.roundsToEarnMoney;
+    const float count = static_cast<float>(d.slots.size());
+    const float firstX = -0.5f * (count - 1) * layout.slotSpacing;
+
+    PlacementPoint* previous = nullptr;
+    UnlockSystem* previousLock = nullptr;
+    for (std::size_t i = 0; i < d.slots.size(); ++i) {
+        const Vec3 at{firstX + static_cast<float>(i) * layout.slotSpacing, 0, 0};
+        PlacementPoint& slot = BuildSlot(scene, o, d.slots[i], at, crefs, shapes);
+        slot.IndexOnLine = static_cast<int>(i);
+        slot.ownerLine = &line;
+        // Connected slots close up towards the first one so the digits read as one number.
+        SceneObject& pose = Child(scene, o, "pose " + std::to_string(d.slots[i].id),
+                                  at - Vec3{layout.connectedSqueeze * static_cast<float>(i), 0, 0});
+        slot.toMovePos = &pose;
+        if (previous) {
+            slot.neighbourL = previous;
+            previous->neighbourR = &slot;
+        }
+        // The lock chain runs along the line: buying a slot reveals the next one.
+        if (UnlockSystem* lock = slot.GetUnlockSystem()) {
+            if (previousLock) previousLock->neighbour = lock;
+            previousLock = lock;
+        }
+        previous = &slot;
+        line.placementPoints.emplace_back(&slot);
+        allSlots.emplace_back(&slot);
+    }
+
+    SceneObject& root = Child(scene, o, "root");
+    line.root = &root;
+    SceneObject& dollar = Child(scene, o, "dollar", {firstX - layout.slotSpacing, 0, 0});
+    line.dollarRoot = &dollar;
+    line.dollarMeshRenderer = &AddRenderer(dollar, shapes.coin, Color{0.6f, 0.6f, 0.6f, 1});
+    SceneObject& point = Child(scene, o, "multiplierPoint");
+    SceneObject& pointMesh = Child(scene, point, "multiplierMesh");
+    line.multiplierPointRoot = &point;
+    line.multiplierMeshRoot = &pointMesh;
+    line.multiplierMeshRenderer = &AddRenderer(pointMesh, shapes.coin, Color{0.6f, 0.6f, 0.6f, 1});
+    SceneObject& canvas = Child(scene, point, "canvas", {0, 0.4f, 0});
+    line.canvas = &canvas;
+    SceneObject& textPoint = Child(scene, o, "textSpawn", {firstX, 1.2f, 0});
+    line.floatingTextSpawnPoint = &textPoint;
+    return line;
+}
+
+void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, const Shapes& shapes, NumberTable& table,
+               std::vector<Ref<PlacementPoint>>& allSlots) {
+    SceneObject& tray = Child(scene, parent, "Tray", {0, 0, d.layout.trayZ});
+    const float count = static_cast<float>(d.tray.size());
+    const float firstX = -0.5f * (count - 1) * d.layout.traySpacing;
+    for (std::size_t i = 0; i < d.tray.size(); ++i) {
+        PlacementPoint& slot =
+            BuildSlot(scene, tray, d.tray[i], {firstX + static_cast<float>(i) * d.layout.traySpacing, 0, 0}, d.crefs,
+                      shapes);
+        slot.IndexOnLine = static_cast<int>(i);
+        table.spawnPoints.emplace_back(&slot);
+        allSlots.emplace_back(&slot);
+    }
+    SceneObject& spawn = Child(scene, tray, "spawnPoint", {0, 0.5f, -2.0f});
+    SceneObject& remove = Child(scene, tray, "removePoint", {firstX + count * d.layout.traySpacing + 2.0f, 0.5f, 0});
+    table.spawnPoint = &spawn;
+    table.removePoint = &remove;
+}
 
 template<class T>
 T& AddManager(Scene& scene, SceneObject& level, const char* name) {
     return scene.CreateObject(name, &level).AddComponent<T>();
 }
 
+Template MakeNumberTemplate(int level, std::shared_ptr<const Shapes> shared) {
+    return [level, shared](Scene& scene, SceneObject* parent) -> SceneObject& {
+        const Shapes& shapes = *shared;
+        SceneObject& o = scene.CreateObject("Number " + std::to_string(level), parent);
+        auto& number = o.AddComponent<Number>();
+        number.level = level;
+        auto& handle = o.AddComponent<Draggable>();
+        auto& collider = o.AddComponent<BoxCollider>();
+        collider.size = {1.0f, 0.8f, 1.0f};
+        collider.layer = static_cast<int>(LevelLayer::Number);
+        handle.root = &o;
+        handle.collider = &collider;
+        handle.number = &number;
+        number.draggable = &handle;
+
+        SceneObject& mesh = Child(scene, o, "meshRoot");
+        number.meshRoot = &mesh;
+        SceneObject& body = Child(scene, mesh, "body");
+        number.meshRenderers.emplace_back(&AddRenderer(body, shapes.tile, Color::White()));
+        SceneObject& dot = Child(scene, o, "dot", {0.42f, -0.1f, -0.42f});
+        AddRenderer(dot, shapes.dot, Color{0.15f, 0.17f, 0.22f, 1});
+        dot.SetActive(false);
+        number.dotRoot = &dot;
+        SceneObject& light = Child(scene, mesh, "light", {0, -0.05f, 0});
+        AddRenderer(light, shapes.marker, kLight, false);
+        light.SetActive(false);
+        number.lightRoot = &light;
+        number.offsetForDot = &Child(scene, o, "offsetForDot");
+        return o;
+    };
+}
+
 } // namespace
 
+Template MakeNumberTemplate(int level) { return MakeNumberTemplate(level, std::make_shared<const Shapes>()); }
+
 Template MakeLevelTemplate(LevelDescription description) {
-    return [description = std::move(description)](Scene& scene, SceneObject* parent) -> SceneObject& {
-        SceneObject& level = scene.CreateObject(description.name, parent);
+    // The level's meshes are made once with its template and shared by every instance.
+    auto shapes = std::make_shared<const Shapes>();
+    return [d = std::move(description), shapes](Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& level = scene.CreateObject(d.name, parent);
         auto& manager = level.AddComponent<OrbiskLevelManager>();
         manager.playerController = &AddManager<PlayerController>(scene, level, "PlayerController");
         manager.unlockManager = &AddManager<UnlockManager>(scene, level, "UnlockManager");
         manager.numberMoneyGainHandler = &AddManager<NumberMoneyGainHandler>(scene, level, "NumberMoneyGainHandler");
-        manager.numberManager = &AddManager<NumberManager>(scene, level, "NumberManager");
-        manager.placementPointManager = &AddManager<PlacementPointManager>(scene, level, "PlacementPointManager");
-        manager.lineManager = &AddManager<LineManager>(scene, level, "LineManager");
-        manager.numberTable = &AddManager<NumberTable>(scene, level, "NumberTable");
+        auto& numbers = AddManager<NumberManager>(scene, level, "NumberManager");
+        manager.numberManager = &numbers;
+        auto& slots = AddManager<PlacementPointManager>(scene, level, "PlacementPointManager");
+        manager.placementPointManager = &slots;
+        auto& lines = AddManager<LineManager>(scene, level, "LineManager");
+        manager.lineManager = &lines;
+        auto& table = AddManager<NumberTable>(scene, level, "NumberTable");
+        manager.numberTable = &table;
         manager.mergeHandler = &AddManager<MergeHandler>(scene, level, "MergeHandler");
         manager.conveyorManager = &AddManager<ConveyorManager>(scene, level, "ConveyorManager");
-        manager.clickSpeedHandler = &AddManager<ClickSpeedHandler>(scene, level, "ClickSpeedHandler");
+        auto& tap = AddManager<ClickSpeedHandler>(scene, level, "ClickSpeedHandler");
+        manager.clickSpeedHandler = &tap;
+
+        tap.defaultSpeed = d.crefs.tapDefaultSpeed;
+        tap.currentSpeed = d.crefs.tapSpeed;
+        numbers.numberColors = d.numberColors;
+        for (int k = 0; k < d.levels; ++k) numbers.numbersToSpawn.push_back(MakeNumberTemplate(k, shapes));
+        table.NumberTableSpawnList = d.spawnLists;
+        table.canAdd = d.crefs.canAdd;
+        table.tutorial = d.crefs.tutorial;
+        table.currentLevel = d.crefs.currentLevel;
+
+        // Lines from the top of the screen down, then the tray below them.
+        SceneObject& board = Child(scene, level, "Board");
+        for (std::size_t i = 0; i < d.lines.size(); ++i) {
+            const float z = d.layout.boardTopZ - static_cast<float>(i) * d.layout.lineSpacing;
+            Line& line = BuildLine(scene, board, d.lines[i], d.layout, z, d.crefs, *shapes, slots.allPlacementPoints);
+            lines.lines.emplace_back(&line);
+        }
+        BuildTray(scene, board, d, *shapes, table, slots.allPlacementPoints);
+        slots.placementPointsNormal = slots.allPlacementPoints;
         return level;
     };
 }

@@ -1,28 +1,19 @@
 #pragma once
-// Level templates: a level file describes a level, and its builder function
-// makes the level's tree of objects from that description.
-//
-//   {"name": "Orbisk Board"}
-//
-// The description is read and checked when the game's data loads, so a bad
-// level file stops the game at start with a message, never mid-run.
+// Level templates: the builder functions that make a level's tree of
+// objects (managers, lines, slots, locks, tray, piece templates) from its
+// checked description (LevelDescription.h).
 
-#include "platform/data/JsonField.h"
+#include "app/LevelDescription.h"
 #include "platform/scene/Scene.h"
-
-#include <string>
 
 namespace orbisk {
 
-/// What a level file says about its level.
-struct LevelDescription {
-    std::string file;
-    std::string name;
-};
+/// Layers of the level's colliders, for ray masks.
+enum class LevelLayer : int { Slot = 8, Number = 9, Unlock = 10 };
 
-/// Reads and checks a level file.
-LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc);
-/// The template that builds the described level: a root with the level manager and one child per manager.
+/// The template that builds the described level.
 Template MakeLevelTemplate(LevelDescription description);
+/// The template of a piece of `level` (a child of whatever parent it is made under).
+Template MakeNumberTemplate(int level);
 
 } // namespace orbisk

@@ -3,6 +3,12 @@
 #include "app/GameScenes.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "board/Line.h"
+#include "board/LineManager.h"
+#include "board/PlacementPoint.h"
+#include "board/PlacementPointManager.h"
+#include "cref/Crefs.h"
+#include "numbers/NumberTable.h"
 
 namespace orbisk {
 
@@ -22,6 +28,67 @@ nlohmann::json DumpLevel(const GameData& data) {
             {"name", level ? nlohmann::json(level->Owner().Name()) : nlohmann::json(nullptr)}};
 }
 
+nlohmann::json NullOr(int value, bool present) { return present ? nlohmann::json(value) : nlohmann::json(nullptr); }
+
+nlohmann::json DumpBoard() {
+    nlohmann::json board = nullptr;
+    PlacementPointManager* slots = PlacementPointManager::instance.Get();
+    LineManager* lines = LineManager::instance.Get();
+    if (!slots || !lines) return board;
+    // Which line, and where on it, each slot stands.
+    auto whereOnLines = [lines](const PlacementPoint* slot, int& lineIndex, int& position) {
+        for (std::size_t l = 0; l < lines->GetLines().size(); ++l)
+            if (const Line* line = lines->GetLines()[l].Get())
+                for (std::size_t i = 0; i < line->SlotCount(); ++i)
+                    if (line->Slot(i) == slot) {
+                        lineIndex = static_cast<int>(l);
+                        position = static_cast<int>(i);
+                        return;
+                    }
+    };
+    nlohmann::json slotList = nlohmann::json::array();
+    for (const auto& ref : slots->GetAllPlacementPoints()) {
+        const PlacementPoint* slot = ref.Get();
+        if (!slot) continue;
+        int lineIndex = -1;
+        int position = slot->IndexOnLine;
+        whereOnLines(slot, lineIndex, position);
+        slotList.push_back({{"id", slot->ID()},
+                            {"kind", PlacementPointTypeName(slot->GetPointType())},
+                            {"line", NullOr(lineIndex, lineIndex >= 0)},
+                            {"index", position},
+                            {"full", slot->IsFull()},
+                            {"level", NullOr(slot->GetLevel(), slot->IsFull())},
+                            {"unlocked", slot->GetUnlocked()},
+                            {"connected", slot->haveConnection}});
+    }
+    nlohmann::json lineList = nlohmann::json::array();
+    for (std::size_t l = 0; l < lines->GetLines().size(); ++l) {
+        const Line* line = lines->GetLines()[l].Get();
+        if (!line) continue;
+        const auto colour = line->RunColourIndex();
+        lineList.push_back({{"index", static_cast<int>(l)},
+                            {"run", line->RunDigits()},
+                            {"outlined", line->OutlinedCount()},
+                            {"colour", NullOr(colour.value_or(0), colour.has_value())},
+                            {"dots", line->DotCount()},
+                            {"multiplier", line->multiplier}});
+    }
+    board = {{"slots", slotList}, {"lines", lineList}};
+    return board;
+}
+
+nlohmann::json DumpTray(const Scene& scene) {
+    NumberTable* table = scene.FindComponent<NumberTable>();
+    if (!table) return nullptr;
+    nlohmann::json levels = nlohmann::json::array();
+    for (const auto& ref : table->spawnPoints) {
+        const PlacementPoint* slot = ref.Get();
+        levels.push_back(slot && slot->IsFull() ? nlohmann::json(slot->GetLevel()) : nlohmann::json(nullptr));
+    }
+    return {{"levels", levels}, {"canAdd", table->canAdd ? nlohmann::json(table->canAdd->Value()) : nlohmann::json(nullptr)}};
+}
+
 } // namespace
 
 nlohmann::json DumpState(Engine& engine, const GameData& data) {
@@ -33,6 +100,8 @@ nlohmann::json DumpState(Engine& engine, const GameData& data) {
     state["targetFrameRate"] = clock.TargetFrameRate();
     state["crefs"] = DumpCrefs(data);
     state["level"] = DumpLevel(data);
+    state["board"] = DumpBoard();
+    state["tray"] = DumpTray(engine.GetScene());
     return state;
 }
 

@@ -1,0 +1,213 @@
+#include "app/LevelDescription.h"
+
+#include "cref/CrefBrain.h"
+#include "cref/Crefs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+namespace orbisk {
+
+using Tavel::Cref::CrefBrain;
+
+std::size_t LevelDescription::LongestLine() const {
+    std::size_t longest = 0;
+    for (const LineDescription& line : lines) longest = std::max(longest, line.slots.size());
+    return longest;
+}
+
+namespace {
+
+template<class Kind>
+LoadResult<Kind*> ReadCref(const JsonField& field, const CrefBrain& brain, const char* kindName) {
+    ORBISK_TRY(id, field.NonEmptyString());
+    auto* cref = dynamic_cast<Kind*>(brain.Find(id));
+    if (!cref) return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id + "\" is not)");
+    return cref;
+}
+
+LoadResult<LevelCrefs> ReadCrefs(const JsonField& field, const CrefBrain& brain) {
+    using namespace Tavel::Cref;
+    LevelCrefs c;
+    ORBISK_TRY(canAdd, ReadCref<CrefBOOL>(field["canAdd"], brain, "BOOL"));
+    ORBISK_TRY(tutorial, ReadCref<CrefBOOL>(field["tutorial"], brain, "BOOL"));
+    ORBISK_TRY(unlockLevel, ReadCref<CrefINT>(field["unlockLevel"], brain, "INT"));
+    ORBISK_TRY(rounds, ReadCref<CrefINT>(field["roundsToEarnMoney"], brain, "INT"));
+    ORBISK_TRY(tapDefault, ReadCref<CrefFLOAT>(field["tapDefaultSpeed"], brain, "FLOAT"));
+    ORBISK_TRY(tapSpeed, ReadCref<CrefFLOAT>(field["tapSpeed"], brain, "FLOAT"));
+    c.canAdd = canAdd;
+    c.tutorial = tutorial;
+    c.unlockLevel = unlockLevel;
+    c.roundsToEarnMoney = rounds;
+    c.tapDefaultSpeed = tapDefault;
+    c.tapSpeed = tapSpeed;
+    if (field["currentLevel"].Present()) {
+        ORBISK_TRY(current, ReadCref<CrefINT>(field["currentLevel"], brain, "INT"));
+        c.currentLevel = current;
+    }
+    return c;
+}
+
+LoadResult<float> PositiveFloat(const JsonField& field, float fallback) {
+    ORBISK_TRY(v, field.Float(fallback));
+    if (!(v > 0)) return field.Fail("a number above 0");
+    return v;
+}
+
+LoadResult<BoardLayout> ReadLayout(const JsonField& field) {
+    BoardLayout l;
+    if (!field.Present()) return l;
+    ORBISK_TRY(slotSpacing, PositiveFloat(field["slotSpacing"], l.slotSpacing));
+    ORBISK_TRY(lineSpacing, PositiveFloat(field["lineSpacing"], l.lineSpacing));
+    ORBISK_TRY(traySpacing, PositiveFloat(field["traySpacing"], l.traySpacing));
+    ORBISK_TRY(top, field["boardTopZ"].Float(l.boardTopZ));
+    ORBISK_TRY(tray, field["trayZ"].Float(l.trayZ));
+    ORBISK_TRY(squeeze, field["connectedSqueeze"].Float(l.connectedSqueeze));
+    if (squeeze < 0 || squeeze >= slotSpacing) return field["connectedSqueeze"].Fail("a number in [0, slotSpacing)");
+    l = {slotSpacing, lineSpacing, top, tray, traySpacing, squeeze};
+    return l;
+}
+
+LoadResult<SlotDescription> ReadSlot(const JsonField& field, bool onTray) {
+    SlotDescription s;
+    ORBISK_TRY(object, field.Object());
+    ORBISK_TRY(id, object["id"].Int());
+    s.id = id;
+    if (onTray) {
+        s.kind = PlacementPointType::table;
+        s.hasLock = false;
+        return s;
+    }
+    ORBISK_TRY(kind, object["kind"].String("normal"));
+    if (kind == "main")
+        s.kind = PlacementPointType::main;
+    else if (kind != "normal")
+        return object["kind"].Fail("\"normal\" or \"main\" (tray slots are listed under \"tray\")");
+    ORBISK_TRY(hasLock, object["lock"].Bool(true));
+    ORBISK_TRY(unlocked, object["unlocked"].Bool(false));
+    s.hasLock = hasLock;
+    s.startUnlocked = unlocked || !hasLock;
+    return s;
+}
+
+LoadResult<LineDescription> ReadLine(const JsonField& field) {
+    LineDescription line;
+    ORBISK_TRY(object, field.Object());
+    ORBISK_TRY(multiplier, object["multiplier"].Float(line.multiplier));
+    if (!(multiplier > 0)) return object["multiplier"].Fail("a number above 0");
+    ORBISK_TRY(base, object["defaultPlacementPointCount"].Int(line.defaultPlacementPointCount));
+    if (base < 1) return object["defaultPlacementPointCount"].Fail("a whole number of at least 1");
+    line.multiplier = multiplier;
+    line.defaultPlacementPointCount = base;
+    const JsonField slots = object["slots"];
+    ORBISK_TRY(count, slots.ArraySize());
+    // The multiplier point rests after the base slots, so a line needs at least that many.
+    if (count < static_cast<std::size_t>(base))
+        return slots.Fail("at least defaultPlacementPointCount (" + std::to_string(base) + ") slots");
+    bool lockedSeen = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        ORBISK_TRY(slot, ReadSlot(slots[i], false));
+        // Inserting a dropped piece relies on this: a locked slot never stands
+        // between a full slot and a free unlocked one.
+        if (slot.startUnlocked && lockedSeen)
+            return slots[i]["unlocked"].Fail("open slots to form one run from the line's first slot");
+        lockedSeen = lockedSeen || !slot.startUnlocked;
+        line.slots.push_back(slot);
+    }
+    return line;
+}
+
+LoadResult<const NumberColors*> LoadPalette(const JsonField& field, const std::filesystem::path& assetDir,
+                                            AssetStore& assets) {
+    ORBISK_TRY(relative, field.NonEmptyString());
+    if (auto* known = assets.Find<NumberColors>(relative)) return static_cast<const NumberColors*>(known);
+    ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
+    ORBISK_TRY(palette, ReadNumberColors(JsonField::Root(*doc)));
+    palette->SetName(relative);
+    return static_cast<const NumberColors*>(&assets.Add(std::move(palette)));
+}
+
+LoadResult<const NumberTableSpawnList*> LoadSpawnLists(const JsonField& field, const std::filesystem::path& assetDir,
+                                                       AssetStore& assets, int levels, std::size_t columns) {
+    ORBISK_TRY(relative, field.NonEmptyString());
+    ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
+    const JsonField lists = JsonField::Root(*doc)["spawnLists"];
+    ORBISK_TRY(count, lists.ArraySize());
+    if (count < columns)
+        return lists.Fail("a spawn list for each of the " + std::to_string(columns) +
+                          " columns a line of the level can unlock (found " + std::to_string(count) + ")");
+    auto asset = std::make_unique<NumberTableSpawnList>();
+    for (std::size_t i = 0; i < count; ++i) {
+        const JsonField list = lists[i]["spawnList"];
+        ORBISK_TRY(size, list.ArraySize());
+        if (size == 0) return list.Fail("at least one level");
+        SpawnList spawn;
+        for (std::size_t j = 0; j < size; ++j) {
+            ORBISK_TRY(level, list[j].Int());
+            if (level < 0 || level >= levels)
+                return list[j].Fail("a level from 0 to " + std::to_string(levels - 1));
+            spawn.spawnList.push_back(level);
+        }
+        asset->spawnLists.push_back(std::move(spawn));
+    }
+    asset->SetName(relative);
+    return static_cast<const NumberTableSpawnList*>(&assets.Add(std::move(asset)));
+}
+
+} // namespace
+
+LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const std::filesystem::path& assetDir,
+                                                  AssetStore& assets, const CrefBrain& brain) {
+    const JsonField root = JsonField::Root(doc);
+    ORBISK_TRY(object, root.Object());
+    LevelDescription d;
+    d.file = doc.file;
+    ORBISK_TRY(name, object["name"].NonEmptyString());
+    d.name = name;
+    ORBISK_TRY(levels, object["levels"].Int(d.levels));
+    if (levels < 1) return object["levels"].Fail("a number of piece levels of at least 1");
+    d.levels = levels;
+    ORBISK_TRY(crefs, ReadCrefs(object["crefs"], brain));
+    d.crefs = crefs;
+    ORBISK_TRY(layout, ReadLayout(object["layout"]));
+    d.layout = layout;
+
+    const JsonField lines = object["lines"];
+    ORBISK_TRY(lineCount, lines.ArraySize());
+    if (lineCount == 0) return lines.Fail("at least one line");
+    std::unordered_map<int, std::string> ids; // id -> field that took it
+    auto claim = [&ids](const JsonField& field, int id) -> LoadResult<void> {
+        auto [it, fresh] = ids.emplace(id, field.Path());
+        if (!fresh) return field.Fail("an id no other slot uses (" + std::to_string(id) + " is taken by " + it->second + ")");
+        return {};
+    };
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        ORBISK_TRY(line, ReadLine(lines[i]));
+        for (std::size_t j = 0; j < line.slots.size(); ++j)
+            if (auto ok = claim(lines[i]["slots"][j]["id"], line.slots[j].id); !ok) return tl::unexpected(ok.error());
+        d.lines.push_back(std::move(line));
+    }
+    const JsonField tray = object["tray"];
+    ORBISK_TRY(trayCount, tray.ArraySize());
+    if (trayCount == 0) return tray.Fail("at least one tray slot");
+    for (std::size_t i = 0; i < trayCount; ++i) {
+        ORBISK_TRY(slot, ReadSlot(tray[i], true));
+        if (auto ok = claim(tray[i]["id"], slot.id); !ok) return tl::unexpected(ok.error());
+        d.tray.push_back(slot);
+    }
+
+    ORBISK_TRY(palette, LoadPalette(object["numberColors"], assetDir, assets));
+    // A connected run can be as long as the longest line: every length needs its colour.
+    if (palette->colors.size() < d.LongestLine())
+        return object["numberColors"].Fail("a palette with at least " + std::to_string(d.LongestLine()) +
+                                           " colours, one per run length of the longest line (it has " +
+                                           std::to_string(palette->colors.size()) + ")");
+    d.numberColors = palette;
+    ORBISK_TRY(spawnLists, LoadSpawnLists(object["spawnLists"], assetDir, assets, d.levels, d.LongestLine()));
+    d.spawnLists = spawnLists;
+    return d;
+}
+
+} // namespace orbisk

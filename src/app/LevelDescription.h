@@ -1,0 +1,102 @@
+#pragma once
+// What a level file says about its level, read and checked when the game's
+// data loads, so a bad level file stops the game at start with a message
+// naming the file and the field, never mid-run.
+//
+//   {"name": "Orbisk Board",
+//    "numberColors": "data/numberColors.json",
+//    "spawnLists": "data/spawnLists.json",
+//    "levels": 10,
+//    "crefs": {"canAdd": "canAdd", "tutorial": "tutorial", "unlockLevel": "unlockLevel",
+//              "roundsToEarnMoney": "roundsToEarnMoney",
+//              "tapDefaultSpeed": "tapDefaultSpeed", "tapSpeed": "tapSpeed"},
+//    "layout": {"slotSpacing": 1.3, "lineSpacing": 1.6, "boardTopZ": 4.0,
+//               "trayZ": -4.6, "traySpacing": 1.5, "connectedSqueeze": 0.12},
+//    "lines": [{"multiplier": 2, "defaultPlacementPointCount": 3,
+//               "slots": [{"id": 0, "unlocked": true}, {"id": 1}, ...]}],
+//    "tray": [{"id": 25}, ...]}
+//
+// A slot is locked unless "unlocked" is true; "lock": false gives a slot
+// without a lock (always open); "kind": "main" marks a slot kept out of the
+// board save. What the level must guarantee is checked here: unique slot ids,
+// unlocked slots forming one run from each line's first slot, a colour for
+// every run length a line can reach, and a non-empty spawn list for every
+// column a line can unlock.
+
+#include "board/PlacementPointType.h"
+#include "numbers/NumberColors.h"
+#include "numbers/NumberTableSpawnList.h"
+#include "platform/data/DataAsset.h"
+#include "platform/data/JsonField.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Tavel::Cref {
+class CrefBrain;
+class CrefBOOL;
+class CrefFLOAT;
+class CrefINT;
+} // namespace Tavel::Cref
+
+namespace orbisk {
+
+/// One slot as the level file describes it.
+struct SlotDescription {
+    int id = 0;
+    PlacementPointType kind = PlacementPointType::normal;
+    bool hasLock = true;
+    bool startUnlocked = false;
+};
+
+/// One line as the level file describes it.
+struct LineDescription {
+    float multiplier = 2.0f;
+    int defaultPlacementPointCount = 3;
+    std::vector<SlotDescription> slots;
+};
+
+/// Where things stand on the board, in world units (the board lies in the XZ plane).
+struct BoardLayout {
+    float slotSpacing = 1.3f;
+    float lineSpacing = 1.6f;
+    float boardTopZ = 4.0f;
+    float trayZ = -4.6f;
+    float traySpacing = 1.5f;
+    /// How far each connected slot moves towards the first one, so a number reads as one word.
+    float connectedSqueeze = 0.12f;
+};
+
+/// The shared variables a level uses.
+struct LevelCrefs {
+    Tavel::Cref::CrefBOOL* canAdd = nullptr;
+    Tavel::Cref::CrefBOOL* tutorial = nullptr;
+    Tavel::Cref::CrefINT* unlockLevel = nullptr;
+    Tavel::Cref::CrefINT* roundsToEarnMoney = nullptr;
+    Tavel::Cref::CrefINT* currentLevel = nullptr;
+    Tavel::Cref::CrefFLOAT* tapDefaultSpeed = nullptr;
+    Tavel::Cref::CrefFLOAT* tapSpeed = nullptr;
+};
+
+/// A whole level, ready to build.
+struct LevelDescription {
+    std::string file;
+    std::string name;
+    int levels = 10;
+    const NumberColors* numberColors = nullptr;
+    const NumberTableSpawnList* spawnLists = nullptr;
+    LevelCrefs crefs;
+    BoardLayout layout;
+    std::vector<LineDescription> lines;
+    std::vector<SlotDescription> tray;
+
+    /// Slots of the longest line.
+    std::size_t LongestLine() const;
+};
+
+/// Reads and checks a level file; data assets it names are loaded into `assets`.
+LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const std::filesystem::path& assetDir,
+                                                  AssetStore& assets, const Tavel::Cref::CrefBrain& brain);
+
+} // namespace orbisk
