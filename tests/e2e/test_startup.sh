@@ -48,7 +48,12 @@ for args in "--frames" "--seconds abc" "--dt 0" "--bogus" "--seconds 1 --frames 
 done
 mkdir -p "$WORK/assets"
 cp -r "$ORBISK_SOURCE/assets/." "$WORK/assets/"
-echo '{"crefs": "crefs.json", "levels": [42]}' > "$WORK/assets/game.json"
+python3 - "$WORK/assets/game.json" <<'PY'
+import json, sys
+game = json.load(open(sys.argv[1]))
+game["levels"] = [42]
+json.dump(game, open(sys.argv[1], "w"))
+PY
 if "$ORBISK" --headless --data-dir "$DATA" --assets "$WORK/assets" 2> "$WORK/err.txt"; then fail "a bad game.json was accepted"; fi
 grep -q "game.json: levels\[0\]: expected a non-empty string" "$WORK/err.txt" || fail "message: $(cat "$WORK/err.txt")"
 if "$ORBISK" --headless --assets "$WORK/none" 2> "$WORK/err.txt"; then fail "a missing asset folder was accepted"; fi
