@@ -1,0 +1,132 @@
+#include "platform/engine/Engine.h"
+#include "platform/text/TextLabel.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+
+#include <gtest/gtest.h>
+
+namespace orbisk {
+namespace {
+
+// A canvas with the pieces a game screen has: a top bar stretched across,
+// a button in the bottom-right corner, a centred panel with a child.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject& root = scene.CreateObject("Canvas");
+        canvas = &root.AddComponent<UiCanvas>();
+        topBar = &Element("TopBar", &root, [](UiRect& r) {
+            r.anchorMin = {0, 1};
+            r.anchorMax = {1, 1};
+            r.pivot = {0.5f, 1};
+            r.sizeDelta = {-40, 200}; // 20 units in from each side, 200 tall
+        });
+        button = &Element("Button", &root, [](UiRect& r) {
+            r.AnchorAt({1, 0}, {300, 120});
+            r.pivot = {1, 0};
+        });
+        button->GetTransform().SetLocalPosition({-30, 30, 0});
+        button->GetComponent<UiImage>()->cornerRadius = 60;
+        panel = &Element("Panel", &root, [](UiRect& r) { r.AnchorAt({0.5f, 0.5f}, {600, 400}); });
+        inner = &Element("Inner", panel, [](UiRect& r) { r.Stretch(50); });
+    }
+    template<class Setup>
+    SceneObject& Element(const char* name, SceneObject* parent, Setup setup) {
+        SceneObject& o = scene.CreateObject(name, parent);
+        setup(o.AddComponent<UiRect>());
+        o.AddComponent<UiImage>();
+        return o;
+    }
+
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    UiCanvas* canvas = nullptr;
+    SceneObject *topBar = nullptr, *button = nullptr, *panel = nullptr, *inner = nullptr;
+};
+
+TEST_F(UiTest, AnchorsFollowTheScreenAt9By16And9By19Point5) {
+    struct Case {
+        int width, height;
+        float scale, canvasHeight;
+    };
+    const Case cases[] = {{1080, 1920, 1.0f, 1920}, {540, 960, 0.5f, 1920}, {1080, 2340, 1.0f, 2340},
+                          {540, 1170, 0.5f, 2340}, {1920, 1080, 1080.0f / 1920, 1920}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        engine.GetScreen().SetSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.scale);
+        const Vec2 size = canvas->Size();
+        EXPECT_NEAR(size.y, c.canvasHeight, 1e-2f);
+        EXPECT_EQ(canvas->RectOf(*topBar), (Rect{20, size.y - 200, size.x - 40, 200}));
+        EXPECT_EQ(canvas->RectOf(*button), (Rect{size.x - 330, 30, 300, 120}));
+        EXPECT_EQ(canvas->RectOf(*panel), (Rect{size.x / 2 - 300, size.y / 2 - 200, 600, 400}));
+        EXPECT_EQ(canvas->RectOf(*inner), (Rect{size.x / 2 - 250, size.y / 2 - 150, 500, 300}));
+        // The bar's top edge is the screen's top edge, the button keeps 30 units from the corner.
+        EXPECT_NEAR(canvas->CanvasToScreen({0, size.y}).y, 0, 1e-3f);
+        const Vec2 corner = canvas->CanvasToScreen({size.x - 30, 30});
+        EXPECT_NEAR(corner.x, static_cast<float>(c.width) - 30 * c.scale, 1e-2f);
+        EXPECT_NEAR(corner.y, static_cast<float>(c.height) - 30 * c.scale, 1e-2f);
+    }
+}
+
+TEST_F(UiTest, ScaleActsAboutThePivotAndCarriesToChildren) {
+    engine.GetScreen().SetSize(1080, 1920);
+    panel->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(canvas->RectOf(*panel), (Rect{540 - 150, 960 - 100, 300, 200}));
+    EXPECT_EQ(canvas->RectOf(*inner), (Rect{540 - 125, 960 - 75, 250, 150}));
+    button->GetTransform().SetLocalScale({2, 2, 1});
+    EXPECT_EQ(canvas->RectOf(*button), (Rect{1080 - 30 - 600, 30, 600, 240})) << "the bottom-right pivot stays put";
+}
+
+TEST_F(UiTest, HitTestUsesScreenPixelsRoundedCornersAndGroups) {
+    engine.GetScreen().SetSize(540, 960); // half scale: canvas units are two pixels... half a pixel each
+    // Button: canvas x 750..1050, y 30..150 -> screen x 375..525, y 885..945.
+    struct Case {
+        Vec2 screen;
+        bool over;
+    };
+    const Case cases[] = {{{450, 915}, true},   // middle of the button
+                          {{376, 886}, false},  // inside the box but outside the rounded corner
+                          {{380, 915}, true},   // left edge, middle height: the round end still covers it
+                          {{270, 480}, true},   // panel centre
+                          {{10, 480}, false},   // empty screen beside the panel
+                          {{270, 5}, true}};    // top bar
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPointerOverUi(scene, c.screen), c.over) << c.screen.x << "," << c.screen.y;
+
+    panel->AddComponent<UiGroup>().blocksRaycasts = false;
+    EXPECT_FALSE(IsPointerOverUi(scene, {270, 480})) << "a group that lets taps through covers its children";
+    topBar->GetComponent<UiImage>()->raycastTarget = false;
+    EXPECT_FALSE(IsPointerOverUi(scene, {270, 5}));
+    button->SetActive(false);
+    EXPECT_FALSE(IsPointerOverUi(scene, {450, 915}));
+}
+
+TEST_F(UiTest, GroupAlphaMultipliesDownTheTree) {
+    panel->AddComponent<UiGroup>().alpha = 0.5f;
+    inner->AddComponent<UiGroup>().SetAlpha(0.5f);
+    float panelAlpha = -1, innerAlpha = -1, buttonAlpha = -1;
+    canvas->ForEachElement([&](const UiElement& e) {
+        if (&e.object == panel) panelAlpha = e.alpha;
+        if (&e.object == inner) innerAlpha = e.alpha;
+        if (&e.object == button) buttonAlpha = e.alpha;
+    });
+    EXPECT_FLOAT_EQ(panelAlpha, 0.5f);
+    EXPECT_FLOAT_EQ(innerAlpha, 0.25f);
+    EXPECT_FLOAT_EQ(buttonAlpha, 1.0f);
+}
+
+TEST_F(UiTest, LabelsLayOutInTheirRectEvenHeadless) {
+    TextLabel& label = inner->AddComponent<TextLabel>("1234567");
+    label.settings.autoSize = true;
+    label.settings.maxFontSize = 1000;
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(label.settings.box, (Vec2{500, 300}));
+    ASSERT_GT(label.FontSizeUsed(), 0) << "the build's fonts are there";
+    EXPECT_NEAR(label.Layout().Size().x, 500, 1.0f) << "seven digits fill the width of the inner box";
+}
+
+} // namespace
+} // namespace orbisk
