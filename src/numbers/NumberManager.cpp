@@ -16,8 +16,9 @@ Number* NumberManager::SpawnNumber(orbisk::Transform* parent, int level, bool ad
     return number;
 }
 
-void NumberManager::DestroyNumber(Number* number) {
-    if (!number || !number->IsAlive()) return;
+void NumberManager::DestroyNumber(const orbisk::Ref<Number>& ref) {
+    Number* number = ref.Get();
+    if (!number) return;
     if (PlacementPoint* slot = number->GetCurrentPlacementPoint()) slot->SetEmpty();
     auto it = std::find_if(spawnedNumbers.begin(), spawnedNumbers.end(),
                            [number](const orbisk::Ref<Number>& n) { return n.Get() == number; });

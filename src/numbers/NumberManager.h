@@ -31,5 +31,5 @@ public:
     /// Makes a piece of `level` under `parent`; null when there is no template for that level.
     Number* SpawnNumber(orbisk::Transform* parent, int level, bool addToList);
     /// Empties its slot, forgets it and destroys it at the end of the frame; no-op when it is gone.
-    void DestroyNumber(Number* number);
+    void DestroyNumber(const orbisk::Ref<Number>& number);
 };
