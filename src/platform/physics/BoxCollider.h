@@ -25,6 +25,10 @@ public:
     void SetSize(Vec3 s) { size = s; }
     /// Bit of this collider's layer, for masks.
     std::uint32_t LayerBit() const { return 1u << (layer & 31); }
+
+    // A collider can be hit only while it is live (enabled on an active object).
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace orbisk

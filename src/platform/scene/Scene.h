@@ -9,6 +9,7 @@
 // frame, so an object may safely destroy itself from inside its own hook.
 
 #include "platform/object/Object.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
 
 #include <cstddef>
@@ -35,6 +36,9 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     Engine& GetEngine() const { return engine_; }
+    /// The colliders of the scene, for ray casts.
+    PhysicsWorld& Physics() { return physics_; }
+    const PhysicsWorld& Physics() const { return physics_; }
 
     /// Makes an empty object, under `parent` when given.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -104,6 +108,7 @@ private:
     };
 
     Engine& engine_;
+    PhysicsWorld physics_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_; // creation order
     std::vector<Component*> pendingWake_;
