@@ -39,6 +39,7 @@ std::string UsageText() {
            "  --dt SECONDS         fixed frame time of a headless run (default 1/60)\n"
            "  --seed N             seed of the random numbers, so runs repeat\n"
            "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
+           "  --screenshot FILE    draw --frames N frames (default 1) at 1/60 s each, save the last as PNG, exit\n"
            "  --help               show this text\n";
 }
 
@@ -54,11 +55,14 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
             cl.headless = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
-        } else if (a == "--data-dir" || a == "--assets" || a == "--dump-state") {
+        } else if (a == "--data-dir" || a == "--assets" || a == "--dump-state" || a == "--screenshot") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());
             if (**v == '\0') return tl::unexpected(std::string(a) + " needs a non-empty value");
-            (a == "--data-dir" ? cl.dataDir : a == "--assets" ? cl.assetDir : cl.dumpState) = std::string(*v);
+            (a == "--data-dir" ? cl.dataDir
+             : a == "--assets" ? cl.assetDir
+             : a == "--screenshot" ? cl.screenshot
+                               : cl.dumpState) = std::string(*v);
         } else if (a == "--seconds" || a == "--dt") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());
@@ -84,6 +88,8 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
         }
     }
     if (cl.seconds && cl.frames) return tl::unexpected(std::string("give either --seconds or --frames, not both"));
+    if (cl.screenshot && cl.headless)
+        return tl::unexpected(std::string("--screenshot draws the game: it needs the window, not --headless"));
     return cl;
 }
 

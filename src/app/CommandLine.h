@@ -2,7 +2,7 @@
 // The runner's command line.
 //
 //   orbisk [--headless] [--data-dir DIR] [--assets DIR] [--seconds S | --frames N]
-//          [--dt SECONDS] [--seed N] [--dump-state FILE|-]
+//          [--dt SECONDS] [--seed N] [--dump-state FILE|-] [--screenshot FILE]
 
 #include <tl/expected.hpp>
 
@@ -24,6 +24,8 @@ struct CommandLine {
     float dt = 1.0f / 60.0f;
     std::uint64_t seed = 0;
     std::optional<std::string> dumpState; // "-" is standard output
+    /// Window runs: render --frames N (default 1) at a fixed step, save frame N as a PNG, exit.
+    std::optional<std::string> screenshot;
 };
 
 /// Usage text, one option per line.

@@ -9,12 +9,32 @@
 #include "cref/helper/CrefLoader.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Camera.h"
+#include "platform/text/TextLabel.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiRect.h"
 
 namespace orbisk {
 
 namespace {
 
-void BuildLogoScene(Scene& scene) { scene.CreateObject("Logo").AddComponent<LogoSceneManager>(); }
+void BuildLogoScene(Scene& scene) {
+    scene.CreateObject("Logo").AddComponent<LogoSceneManager>();
+    // The game's name, big and bold on a dark field, for the logo's few seconds.
+    SceneObject& camera = scene.CreateObject("Logo Camera");
+    Camera& cam = camera.AddComponent<Camera>();
+    cam.isMain = true;
+    cam.backgroundColor = {0.10f, 0.12f, 0.20f, 1};
+    SceneObject& canvas = scene.CreateObject("Logo Canvas");
+    canvas.AddComponent<UiCanvas>();
+    SceneObject& title = scene.CreateObject("Title", &canvas);
+    title.AddComponent<UiRect>().AnchorAt({0.5f, 0.55f}, {900, 320});
+    auto& label = title.AddComponent<TextLabel>("Orbisk");
+    label.fontStyle = FontStyle::Bold;
+    label.color = {1.0f, 0.84f, 0.30f, 1};
+    label.settings.autoSize = true;
+    label.settings.minFontSize = 60;
+    label.settings.maxFontSize = 280;
+}
 
 void BuildGameScene(Scene& scene, GameData& data) {
     // The game manager comes first: its creation gives every variable its

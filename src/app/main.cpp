@@ -3,6 +3,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#if ORBISK_HAS_WINDOW
+#include "app/WindowRunner.h"
+#endif
 
 #include <cstdio>
 #include <span>
@@ -17,5 +20,11 @@ int main(int argc, char** argv) {
         std::fputs(orbisk::UsageText().c_str(), stdout);
         return 0;
     }
-    return orbisk::RunHeadless(*cl);
+    if (cl->headless) return orbisk::RunHeadless(*cl);
+#if ORBISK_HAS_WINDOW
+    return orbisk::RunWindow(*cl);
+#else
+    std::fputs("orbisk: this build has no window (GLFW or GL ES was missing); run with --headless\n", stderr);
+    return 2;
+#endif
 }

@@ -1,0 +1,168 @@
+#pragma once
+// Draws a running scene with OpenGL ES 3.0 (desktop GL ES and WebGL 2 alike).
+//
+// A frame is drawn from the main camera: every visible MeshRenderer on the
+// camera's layers (opaque ones grouped by mesh and drawn instanced, see-
+// through ones back to front), then world labels and particles; then each
+// overlay camera of the main camera's stack the same way over a cleared
+// depth buffer; then the UI canvases, each in one batch. Drawing goes into
+// an offscreen target with 4x multisampling where the driver offers it,
+// resolved once, and from there to the window or into a screenshot.
+//
+// All per-frame lists live in the renderer and keep their capacity, and GPU
+// buffers only grow, so once a scene has shown its busiest frame a frame
+// allocates nothing. Needs a current GL context for its whole life.
+
+#include "platform/gl/GlBuffer.h"
+#include "platform/gl/GlShader.h"
+#include "platform/math/Color.h"
+#include "platform/math/Mat4.h"
+#include "platform/math/Vec3.h"
+
+#include <GLES3/gl3.h>
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orbisk {
+
+class Camera;
+class Engine;
+class FontLibrary;
+class Mesh;
+class MeshRenderer;
+class ParticleBurst;
+class TextLabel;
+class UiCanvas;
+struct UiElement;
+
+/// What the last frame drew.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int glyphs = 0;
+    int particles = 0;
+    int uiQuads = 0;
+};
+
+/// The scene's light: one directional light over a sky/ground ambient.
+struct LightSettings {
+    /// Direction the light travels (from the light into the scene).
+    Vec3 direction{-0.35f, -1.0f, 0.45f};
+    Color color{0.78f, 0.76f, 0.72f, 1};
+    Color skyAmbient{0.46f, 0.48f, 0.54f, 1};
+    Color groundAmbient{0.30f, 0.28f, 0.30f, 1};
+};
+
+/// The game's renderer: world, overlays and UI into a multisampled target.
+class Renderer {
+public:
+    /// Builds shaders, buffers and the glyph atlas texture; the error is the driver's message.
+    static tl::expected<std::unique_ptr<Renderer>, std::string> Create(FontLibrary& fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The scene's light.
+    LightSettings light;
+    /// Clear colour when the scene has no main camera.
+    Color emptyColor{0.08f, 0.09f, 0.12f, 1};
+
+    /// Draws the engine's scene at the size of its Screen.
+    void Render(Engine& engine);
+    /// Copies the last frame to the default framebuffer of `width` x `height` pixels (scaled to fit).
+    void Present(int width, int height);
+    /// Reads the last frame as RGBA rows from the top; false when nothing was drawn yet.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    /// Counts of the last frame.
+    const RenderStats& Stats() const { return stats_; }
+    /// Samples per pixel of the offscreen target (1 without multisampling).
+    int Samples() const { return samples_; }
+
+private:
+    struct Instance {
+        float model[16];
+        float normal[12];
+        float color[4];
+    };
+    struct DrawItem {
+        const MeshRenderer* renderer;
+        float depth;
+        bool transparent;
+    };
+    struct GpuMesh {
+        std::shared_ptr<const Mesh> mesh;
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct SpriteVertex {
+        float x, y, z, u, v;
+        std::uint8_t rgba[4];
+        float mode;
+    };
+    struct UiVertex {
+        float x, y, u, v;
+        std::uint8_t rgba[4];
+        std::uint8_t outline[4];
+        float shape[4];
+    };
+
+    Renderer(FontLibrary& fonts);
+    tl::expected<void, std::string> Init();
+    void EnsureTarget(int width, int height);
+    void DestroyTarget();
+    void EnsureQuadIndices(std::size_t quads);
+    GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    void ReleaseUnusedMeshes();
+
+    void DrawCamera(Engine& engine, Camera& camera);
+    void DrawMeshes(Camera& camera, const Mat4& viewProjection);
+    void DrawSprites(Camera& camera, const Mat4& viewProjection);
+    void AddWorldLabel(TextLabel& label);
+    void AddParticles(const ParticleBurst& burst, Vec3 right, Vec3 up);
+    void DrawUi(Engine& engine);
+    void AddUiImage(const UiElement& e, float pixelsPerUnit);
+    void AddUiLabel(const UiElement& e, TextLabel& label);
+    void AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color, float mode);
+
+    FontLibrary& fonts_;
+    GlShader meshShader_, spriteShader_, uiShader_;
+    GLint meshViewProjection_ = -1, meshToLight_ = -1, meshLightColor_ = -1, meshSky_ = -1, meshGround_ = -1,
+          meshLit_ = -1;
+    GLint spriteViewProjection_ = -1, spriteAtlas_ = -1, uiCanvasToClip_ = -1, uiAtlas_ = -1;
+    GLuint atlasTexture_ = 0;
+    GLuint spriteVao_ = 0, uiVao_ = 0;
+    GlBuffer instanceBuffer_{GL_ARRAY_BUFFER};
+    GlBuffer spriteBuffer_{GL_ARRAY_BUFFER};
+    GlBuffer uiBuffer_{GL_ARRAY_BUFFER};
+    GlBuffer quadIndexBuffer_{GL_ELEMENT_ARRAY_BUFFER};
+    std::size_t quadIndexCapacity_ = 0;
+
+    // Offscreen target: multisampled colour and depth, resolved into `resolve*`.
+    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 1;
+    GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    bool hasFrame_ = false;
+
+    // Per-frame lists, reused.
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<TextLabel*> labels_;
+    std::vector<ParticleBurst*> bursts_;
+    std::vector<UiCanvas*> canvases_;
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> items_;
+    std::vector<Instance> instances_;
+    std::vector<SpriteVertex> sprites_;
+    std::vector<UiVertex> ui_;
+    std::vector<std::uint32_t> quadIndices_;
+    std::vector<GpuMesh> meshes_;
+    std::uint64_t frame_ = 0;
+    RenderStats stats_;
+};
+
+} // namespace orbisk

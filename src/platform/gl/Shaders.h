@@ -1,0 +1,146 @@
+#pragma once
+// The game's shader sources, GLSL ES 3.00 for desktop GL ES and WebGL 2.
+//
+// Three programs draw everything: lit or flat meshes (instanced), world
+// sprites (distance-field glyphs of world labels, and soft round particles),
+// and the UI (rounded rectangles with outlines, and glyphs) so that a whole
+// canvas draws in one batch.
+
+namespace orbisk::shaders {
+
+/// Meshes: one instance per renderer, model and normal matrix per instance.
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+    vColor = iColor;
+}
+)";
+
+/// Soft shading: wrapped diffuse from one directional light over a sky/ground ambient.
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uLit;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 shaded = vColor.rgb * (ambient + uLightColor * wrap * wrap);
+    fragColor = vec4(mix(vColor.rgb, shaded, uLit), vColor.a);
+}
+)";
+
+/// World sprites: positions already in world space.
+inline constexpr const char* kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+}
+)";
+
+/// Mode 0: a glyph from the distance-field atlas; mode 1: a soft round particle.
+inline constexpr const char* kSpriteFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage;
+    if (vMode < 0.5) {
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d), 1e-3);
+        coverage = smoothstep(0.5 - w, 0.5 + w, d);
+    } else {
+        float r = length(vUv * 2.0 - 1.0);
+        coverage = 1.0 - smoothstep(0.55, 1.0, r);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+/// UI: canvas units mapped to clip space by one scale and offset.
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in vec4 aShape;
+uniform vec4 uCanvasToClip;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+out vec4 vShape;
+void main() {
+    gl_Position = vec4(aPosition * uCanvasToClip.xy + uCanvasToClip.zw, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vOutline = aOutline;
+    vShape = aShape;
+}
+)";
+
+/// aShape = (half width, half height, corner radius, outline width) in pixels, uv the pixel offset
+/// from the centre; a negative half width marks a glyph whose uv samples the atlas.
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in vec4 vShape;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    if (vShape.x < 0.0) {
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d), 1e-3);
+        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+        return;
+    }
+    vec2 half_ = vShape.xy;
+    float radius = min(vShape.z, min(half_.x, half_.y));
+    vec2 q = abs(vUv) - half_ + vec2(radius);
+    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float coverage = clamp(0.5 - dist, 0.0, 1.0);
+    vec4 color = vColor;
+    if (vShape.w > 0.0) {
+        float fill = clamp(0.5 - (dist + vShape.w), 0.0, 1.0);
+        color = mix(vec4(vOutline.rgb, vOutline.a * vColor.a), vColor, fill);
+    }
+    fragColor = vec4(color.rgb, color.a * coverage);
+}
+)";
+
+} // namespace orbisk::shaders
