@@ -1,0 +1,242 @@
+// Entry point of the web build: the game on a full-page canvas with WebGL 2.
+//
+// Start-up waits for the browser's saved data: the data folder is an
+// IndexedDB-backed folder, mounted and read in (syncfs) before the game
+// reads its first save. From then on the page writes the folder back to
+// IndexedDB soon after every change, and at once when the tab is hidden or
+// closed, so a closed tab loses nothing that was written.
+//
+// Fingers come from the browser's touch events (the first finger on an empty
+// screen is the pointer), the mouse from mouse events; both are in canvas
+// pixels at the device pixel ratio, the same pixels the game draws. The
+// page's tests read `window.orbiskState()`, the same JSON as the headless
+// runner's state dump.
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/StateDump.h"
+#include "platform/gl/Renderer.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The page side of start-up, in the page's own language.
+EM_JS(void, orbisk_js_failed, (const char* message), {
+    if (Module.orbiskFailed) Module.orbiskFailed(UTF8ToString(message));
+});
+EM_JS(void, orbisk_js_started, (), {
+    if (Module.orbiskStarted) Module.orbiskStarted();
+});
+EM_JS(void, orbisk_js_mount_and_start, (void* app, const char* folderName), {
+    const folder = UTF8ToString(folderName);
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+    Module.orbiskApp = app;
+    Module.orbiskWatchSaves(folder);
+    FS.syncfs(true, function(err) {
+        if (err) console.warn('orbisk: could not read saved data, starting fresh', err);
+        Module._orbisk_web_start(app);
+    });
+});
+
+namespace orbisk {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kDataFolder = "/data";
+
+// Everything the page runs on; one lives for the page's life.
+struct WebApp {
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Renderer> renderer;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    double lastFrameMs = 0;
+    double pixelRatio = 1;
+    std::string stateText;
+};
+
+std::optional<Key> KeyFromCode(const char* code) {
+    const std::string_view c(code);
+    if (c.size() == 4 && c.substr(0, 3) == "Key") return KeyFromName(std::string(1, static_cast<char>(c[3] - 'A' + 'a')));
+    if (c.size() == 6 && c.substr(0, 5) == "Digit") return KeyFromName(c.substr(5));
+    if (c == "Escape") return Key::Escape;
+    if (c == "Space") return Key::Space;
+    if (c == "Enter") return Key::Enter;
+    if (c == "Backspace") return Key::Backspace;
+    if (c == "Tab") return Key::Tab;
+    if (c == "ArrowLeft") return Key::Left;
+    if (c == "ArrowRight") return Key::Right;
+    if (c == "ArrowUp") return Key::Up;
+    if (c == "ArrowDown") return Key::Down;
+    return std::nullopt;
+}
+
+// Keeps the canvas's drawing buffer at its CSS size times the device pixel
+// ratio, so the game draws at the phone's real resolution.
+void FitCanvas(WebApp& app) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    app.pixelRatio = emscripten_get_device_pixel_ratio();
+    const int width = static_cast<int>(cssWidth * app.pixelRatio + 0.5);
+    const int height = static_cast<int>(cssHeight * app.pixelRatio + 0.5);
+    int current = 0, currentHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &current, &currentHeight);
+    if (width > 0 && height > 0 && (width != current || height != currentHeight))
+        emscripten_set_canvas_element_size(kCanvas, width, height);
+    app.game->GetEngine().GetScreen().SetSize(width, height);
+}
+
+void Frame(void* user) {
+    WebApp& app = *static_cast<WebApp*>(user);
+    const double now = emscripten_get_now();
+    // The display may refresh faster than the game asks for; skip the extra
+    // callbacks (the canvas keeps showing the last frame).
+    const int fps = app.game->GetEngine().GetClock().TargetFrameRate();
+    if (fps > 0 && now - app.lastFrameMs < 1000.0 / fps - 2.0) return;
+    const float dt = app.lastFrameMs > 0 ? static_cast<float>((now - app.lastFrameMs) / 1000.0) : 1.0f / 60.0f;
+    app.lastFrameMs = now;
+    FitCanvas(app);
+    app.game->Frame(dt);
+    Engine& engine = app.game->GetEngine();
+    app.renderer->Render(engine);
+    app.renderer->Present(engine.GetScreen().Width(), engine.GetScreen().Height());
+}
+
+Vec2 ToPixels(const WebApp& app, long x, long y) {
+    return {static_cast<float>(static_cast<double>(x) * app.pixelRatio),
+            static_cast<float>(static_cast<double>(y) * app.pixelRatio)};
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    WebApp& app = *static_cast<WebApp*>(user);
+    Input& input = app.game->GetEngine().GetInput();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const Vec2 p = ToPixels(app, t.targetX, t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+            input.OnTouchStart(t.identifier, p);
+        else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+            input.OnTouchMove(t.identifier, p);
+        else
+            input.OnTouchEnd(t.identifier, p);
+    }
+    // Handled: no scrolling, no zoom, and no imitation mouse events after the touch.
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    WebApp& app = *static_cast<WebApp*>(user);
+    Input& input = app.game->GetEngine().GetInput();
+    const Vec2 p = ToPixels(app, e->targetX, e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0)
+        input.OnPointerDown(p);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0)
+        input.OnPointerUp(p);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+        input.OnPointerMove(p);
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    const std::optional<Key> key = KeyFromCode(e->code);
+    if (!key) return EM_FALSE;
+    Input& input = static_cast<WebApp*>(user)->game->GetEngine().GetInput();
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+        input.OnKeyDown(*key);
+    else
+        input.OnKeyUp(*key);
+    return EM_TRUE;
+}
+
+EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*e*/, void* user) {
+    static_cast<WebApp*>(user)->game->GetEngine().GetInput().ReleaseAll();
+    return EM_FALSE;
+}
+
+void ListenForInput(WebApp& app) {
+    emscripten_set_touchstart_callback(kCanvas, &app, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, &app, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, &app, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, &app, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, &app, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, &app, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, &app, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, OnKey);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &app, EM_TRUE, OnBlur);
+}
+
+bool CreateContext(WebApp& app) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    // The renderer multisamples its own target and draws opaque frames.
+    attrs.antialias = EM_FALSE;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    app.context = emscripten_webgl_create_context(kCanvas, &attrs);
+    return app.context > 0 && emscripten_webgl_make_context_current(app.context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+// Tells the page why nothing will draw.
+void ShowError(const std::string& message) {
+    std::fprintf(stderr, "orbisk: %s\n", message.c_str());
+    orbisk_js_failed(message.c_str());
+}
+
+} // namespace
+
+} // namespace orbisk
+
+extern "C" {
+
+/// Called by the page once the saved data folder has been read in: starts the game.
+EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
+    using namespace orbisk;
+    WebApp& app = *static_cast<WebApp*>(user);
+    CommandLine cl;
+    cl.dataDir = kDataFolder;
+    auto game = Game::Start(cl);
+    if (!game) return ShowError(game.error());
+    app.game = std::move(*game);
+    if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
+    if (!CreateContext(app)) return ShowError("this browser gives no WebGL 2 context");
+    auto renderer = Renderer::Create(app.game->GetEngine().GetFonts());
+    if (!renderer) return ShowError(renderer.error());
+    app.renderer = std::move(*renderer);
+    FitCanvas(app);
+    ListenForInput(app);
+    orbisk_js_started();
+    emscripten_set_main_loop_arg(Frame, &app, 0, EM_FALSE);
+}
+
+/// The state dump as JSON text, for `window.orbiskState()`; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* orbisk_state_json(void* user) {
+    using namespace orbisk;
+    WebApp& app = *static_cast<WebApp*>(user);
+    if (!app.game) return "null";
+    nlohmann::json state = DumpState(app.game->GetEngine(), app.game->Data());
+    // Where things are on the screen; the board fills this in.
+    state["screen"] = nlohmann::json::object();
+    app.stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return app.stateText.c_str();
+}
+
+} // extern "C"
+
+int main() {
+    // The app lives as long as the page; the browser owns the loop from here.
+    auto* app = new orbisk::WebApp();
+    orbisk_js_mount_and_start(app, orbisk::kDataFolder);
+    return 0;
+}
