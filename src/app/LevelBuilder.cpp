@@ -8,15 +8,27 @@
 #include "conveyor/ConveyorManager.h"
 #include "core/OrbiskLevelManager.h"
 #include "economy/ClickSpeedHandler.h"
+#include "economy/MoneyComponent.h"
+#include "economy/MoneyGainer.h"
 #include "economy/NumberMoneyGainHandler.h"
+#include "economy/TapTapSpeedHandler.h"
+#include "economy/UI_FloatingText.h"
+#include "input/DragHandler.h"
 #include "input/Draggable.h"
+#include "input/InputHandler.h"
+#include "input/PlacementChecker.h"
 #include "input/PlayerController.h"
+#include "input/RaycastController.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/text/TextLabel.h"
+#include "save/PlacementPointSaveHandler.h"
 #include "numbers/MergeHandler.h"
 #include "numbers/Number.h"
 #include "numbers/NumberManager.h"
 #include "numbers/NumberTable.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "progression/UnlockCost.h"
 #include "progression/UnlockManager.h"
 #include "progression/UnlockSystem.h"
 
@@ -45,11 +57,14 @@ constexpr Color kNotConnected{0.70f, 0.73f, 0.78f, 1};
 constexpr Color kCap{0.20f, 0.24f, 0.32f, 1};
 constexpr Color kLock{0.30f, 0.34f, 0.42f, 1};
 constexpr Color kLight{1.0f, 1.0f, 1.0f, 0.45f};
+constexpr Color kDigit{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kPrice{1.0f, 1.0f, 1.0f, 1.0f};
 
-MeshRenderer& AddRenderer(SceneObject& object, const std::shared_ptr<const Mesh>& mesh, Color color,
-                          bool lit = true) {
-    return object.AddComponent<MeshRenderer>(mesh, color, lit);
-}
+constexpr std::uint32_t Bit(LevelLayer layer) { return 1u << static_cast<int>(layer); }
+
+// World labels lie in their local XY plane; turned like this they lie on the
+// board, face up, readable from the camera above the player.
+const Quat kFaceUp = Quat::Euler({90, 0, 0});
 
 SceneObject& Child(Scene& scene, SceneObject& parent, const std::string& name, Vec3 localPos = {}) {
     SceneObject& o = scene.CreateObject(name, &parent);
@@ -57,8 +72,25 @@ SceneObject& Child(Scene& scene, SceneObject& parent, const std::string& name, V
     return o;
 }
 
+TextLabel& AddLabel(Scene& scene, SceneObject& parent, const char* name, std::string_view text, float size, Vec3 at,
+                    Color color) {
+    SceneObject& o = Child(scene, parent, name, at);
+    o.GetTransform().SetLocalRotation(kFaceUp);
+    auto& label = o.AddComponent<TextLabel>(text);
+    label.settings.fontSize = size;
+    label.settings.box = {size * 4, size * 1.4f};
+    label.fontStyle = FontStyle::Bold;
+    label.color = color;
+    return label;
+}
+
+MeshRenderer& AddRenderer(SceneObject& object, const std::shared_ptr<const Mesh>& mesh, Color color,
+                          bool lit = true) {
+    return object.AddComponent<MeshRenderer>(mesh, color, lit);
+}
+
 PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescription& d, Vec3 localPos,
-                          const LevelCrefs& crefs, const Shapes& shapes) {
+                          const LevelCrefs& crefs, const Shapes& shapes, const UnlockCost* prices) {
     SceneObject& o = Child(scene, parent, "Slot " + std::to_string(d.id), localPos);
     auto& slot = o.AddComponent<PlacementPoint>();
     slot.id = d.id;
@@ -102,9 +134,13 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
         lock.startAsUnlocked = d.startUnlocked;
         lock.unlockLevel = crefs.unlockLevel;
         lock.toUnlockRoot = &content;
+        lock.unlockCost = prices;
         SceneObject& button = Child(scene, lockObject, "button", {0, -0.1f, 0});
         AddRenderer(button, shapes.lockButton, kLock);
         lock.Root = &button;
+        SceneObject& ring = Child(scene, button, "circle", {0, -0.02f, 0});
+        lock.circle = &AddRenderer(ring, shapes.marker, Color{1, 0, 0, 1}, false);
+        lock.moneyText = &AddLabel(scene, button, "price", "", 0.34f, {0, 0.12f, 0}, kPrice);
         auto& lockCollider = lockObject.AddComponent<BoxCollider>();
         lockCollider.size = {1.2f, 0.6f, 1.2f};
         lockCollider.layer = static_cast<int>(LevelLayer::Unlock);
@@ -118,8 +154,11 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
     return slot;
 }
 
-Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, const BoardLayout& layout, float z,
-                const LevelCrefs& crefs, const Shapes& shapes, std::vector<Ref<PlacementPoint>>& allSlots) {
+Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, const LevelDescription& level, float z,
+                const Shapes& shapes, const Template& floatingText, std::vector<Ref<PlacementPoint>>& allSlots,
+                std::vector<Ref<UnlockSystem>>& locks) {
+    const BoardLayout& layout = level.layout;
+    const LevelCrefs& crefs = level.crefs;
     SceneObject& o = Child(scene, parent, "Line", {0, 0, z});
     auto& line = o.AddComponent<Line>();
     line.multiplier = d.multiplier;
@@ -132,7 +171,7 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     UnlockSystem* previousLock = nullptr;
     for (std::size_t i = 0; i < d.slots.size(); ++i) {
         const Vec3 at{firstX + static_cast<float>(i) * layout.slotSpacing, 0, 0};
-        PlacementPoint& slot = BuildSlot(scene, o, d.slots[i], at, crefs, shapes);
+        PlacementPoint& slot = BuildSlot(scene, o, d.slots[i], at, crefs, shapes, level.unlockCost);
         slot.IndexOnLine = static_cast<int>(i);
         slot.ownerLine = &line;
         // Connected slots close up towards the first one so the digits read as one number.
@@ -147,6 +186,7 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
         if (UnlockSystem* lock = slot.GetUnlockSystem()) {
             if (previousLock) previousLock->neighbour = lock;
             previousLock = lock;
+            locks.emplace_back(lock);
         }
         previous = &slot;
         line.placementPoints.emplace_back(&slot);
@@ -165,20 +205,26 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     line.multiplierMeshRenderer = &AddRenderer(pointMesh, shapes.coin, Color{0.6f, 0.6f, 0.6f, 1});
     SceneObject& canvas = Child(scene, point, "canvas", {0, 0.4f, 0});
     line.canvas = &canvas;
+    line.text = &AddLabel(scene, canvas, "label", "", 0.4f, {}, kDigit);
     SceneObject& textPoint = Child(scene, o, "textSpawn", {firstX, 1.2f, 0});
     line.floatingTextSpawnPoint = &textPoint;
+    auto& gainer = o.AddComponent<MoneyGainer>();
+    gainer.floatingText = floatingText;
+    gainer.spawnPos = &textPoint;
+    line.moneyGainer = &gainer;
     return line;
 }
 
 void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, const Shapes& shapes, NumberTable& table,
                std::vector<Ref<PlacementPoint>>& allSlots) {
+    const UnlockCost* noPrices = nullptr;
     SceneObject& tray = Child(scene, parent, "Tray", {0, 0, d.layout.trayZ});
     const float count = static_cast<float>(d.tray.size());
     const float firstX = -0.5f * (count - 1) * d.layout.traySpacing;
     for (std::size_t i = 0; i < d.tray.size(); ++i) {
         PlacementPoint& slot =
             BuildSlot(scene, tray, d.tray[i], {firstX + static_cast<float>(i) * d.layout.traySpacing, 0, 0}, d.crefs,
-                      shapes);
+                      shapes, noPrices);
         slot.IndexOnLine = static_cast<int>(i);
         table.spawnPoints.emplace_back(&slot);
         allSlots.emplace_back(&slot);
@@ -192,6 +238,27 @@ void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, con
 template<class T>
 T& AddManager(Scene& scene, SceneObject& level, const char* name) {
     return scene.CreateObject(name, &level).AddComponent<T>();
+}
+
+// A rising text with its own label, made without a parent.
+Template MakeFloatingTextTemplate() {
+    return [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& o = scene.CreateObject("FloatingText", parent);
+        auto& text = o.AddComponent<UI_FloatingText>();
+        text.text = &AddLabel(scene, o, "label", "", 0.55f, {}, Color{1, 1, 1, 1});
+        return o;
+    };
+}
+
+// The sparks of a merge; the object removes itself once they have faded.
+Template MakeMergeBurstTemplate() {
+    return [](Scene& scene, SceneObject* parent) -> SceneObject& {
+        SceneObject& o = scene.CreateObject("MergeBurst", parent);
+        auto& burst = o.AddComponent<ParticleBurst>(48);
+        burst.settings.count = 24;
+        scene.DestroyAfter(o, 1.5f);
+        return o;
+    };
 }
 
 Template MakeNumberTemplate(int level, std::shared_ptr<const Shapes> shared) {
@@ -213,6 +280,8 @@ Template MakeNumberTemplate(int level, std::shared_ptr<const Shapes> shared) {
         number.meshRoot = &mesh;
         SceneObject& body = Child(scene, mesh, "body");
         number.meshRenderers.emplace_back(&AddRenderer(body, shapes.tile, Color::White()));
+        TextLabel& digit = AddLabel(scene, mesh, "digit", std::to_string(level), 0.7f, {0, 0.29f, 0}, kDigit);
+        digit.settings.box = {0.9f, 0.9f};
         SceneObject& dot = Child(scene, o, "dot", {0.42f, -0.1f, -0.42f});
         AddRenderer(dot, shapes.dot, Color{0.15f, 0.17f, 0.22f, 1});
         dot.SetActive(false);
@@ -252,6 +321,35 @@ Template MakeLevelTemplate(LevelDescription description) {
         auto& tap = AddManager<ClickSpeedHandler>(scene, level, "ClickSpeedHandler");
         manager.clickSpeedHandler = &tap;
 
+        // The player: money, rays, input, dragging with its hover test under the drag point.
+        auto& player = *manager.playerController;
+        auto& money = AddManager<MoneyComponent>(scene, level, "MoneyComponent");
+        money.money = d.crefs.money;
+        money.moneyReal = d.crefs.moneyReal;
+        auto& rays = AddManager<RaycastController>(scene, level, "RaycastController");
+        rays.layerMask = Bit(LevelLayer::Number) | Bit(LevelLayer::Unlock);
+        auto& drag = AddManager<DragHandler>(scene, level, "DragHandler");
+        SceneObject& dragPoint = Child(scene, level, "DragPoint");
+        auto& checker = Child(scene, dragPoint, "PlacementChecker").AddComponent<PlacementChecker>();
+        checker.layerMask = Bit(LevelLayer::Slot);
+        drag.dragPoint = &dragPoint;
+        drag.checker = &checker;
+        const Template floatingText = MakeFloatingTextTemplate();
+        drag.floatingText = floatingText;
+        auto& speed = AddManager<TapTapSpeedHandler>(scene, level, "TapTapSpeedHandler");
+        speed.currentSpeed = d.crefs.tapSpeed;
+        speed.defaultSpeed = d.crefs.tapDefaultSpeed;
+        auto& input = AddManager<InputHandler>(scene, level, "InputHandler");
+        input.raycastController = &rays;
+        input.dragHandler = &drag;
+        input.speedHandler = &speed;
+        input.layerMask = Bit(LevelLayer::Slot);
+        player.raycastController = &rays;
+        player.moneyComponent = &money;
+        player.dragHandler = &drag;
+        player.speedHandler = &speed;
+        manager.mergeHandler->mergeParticle = MakeMergeBurstTemplate();
+
         tap.defaultSpeed = d.crefs.tapDefaultSpeed;
         tap.currentSpeed = d.crefs.tapSpeed;
         numbers.numberColors = d.numberColors;
@@ -265,11 +363,17 @@ Template MakeLevelTemplate(LevelDescription description) {
         SceneObject& board = Child(scene, level, "Board");
         for (std::size_t i = 0; i < d.lines.size(); ++i) {
             const float z = d.layout.boardTopZ - static_cast<float>(i) * d.layout.lineSpacing;
-            Line& line = BuildLine(scene, board, d.lines[i], d.layout, z, d.crefs, *shapes, slots.allPlacementPoints);
+            Line& line = BuildLine(scene, board, d.lines[i], d, z, *shapes, floatingText, slots.allPlacementPoints,
+                                   manager.unlockManager->UnlockSystems);
             lines.lines.emplace_back(&line);
         }
         BuildTray(scene, board, d, *shapes, table, slots.allPlacementPoints);
         slots.placementPointsNormal = slots.allPlacementPoints;
+        // Every slot, board and tray, is saved, in registry order.
+        auto& saver = AddManager<PlacementPointSaveHandler>(scene, level, "PlacementPointSaveHandler");
+        saver.placementPointManager = &slots;
+        saver.placementPoints = slots.allPlacementPoints;
+        slots.saveHandler = &saver;
         return level;
     };
 }

@@ -31,6 +31,10 @@ LoadResult<Kind*> ReadCref(const JsonField& field, const CrefBrain& brain, const
 LoadResult<LevelCrefs> ReadCrefs(const JsonField& field, const CrefBrain& brain) {
     using namespace Tavel::Cref;
     LevelCrefs c;
+    ORBISK_TRY(money, ReadCref<CrefDOUBLE>(field["money"], brain, "DOUBLE"));
+    ORBISK_TRY(moneyReal, ReadCref<CrefULONG>(field["moneyReal"], brain, "ULONG"));
+    c.money = money;
+    c.moneyReal = moneyReal;
     ORBISK_TRY(canAdd, ReadCref<CrefBOOL>(field["canAdd"], brain, "BOOL"));
     ORBISK_TRY(tutorial, ReadCref<CrefBOOL>(field["tutorial"], brain, "BOOL"));
     ORBISK_TRY(unlockLevel, ReadCref<CrefINT>(field["unlockLevel"], brain, "INT"));
@@ -156,6 +160,30 @@ LoadResult<const NumberTableSpawnList*> LoadSpawnLists(const JsonField& field, c
     return static_cast<const NumberTableSpawnList*>(&assets.Add(std::move(asset)));
 }
 
+LoadResult<const UnlockCost*> LoadUnlockCost(const JsonField& field, const std::filesystem::path& assetDir,
+                                             AssetStore& assets, std::size_t purchasable) {
+    ORBISK_TRY(relative, field.NonEmptyString());
+    ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
+    const JsonField root = JsonField::Root(*doc);
+    const JsonField costs = root["costs"];
+    ORBISK_TRY(count, costs.ArraySize());
+    // Every purchase raises the shared counter, and every point is re-priced
+    // with it afterwards: the list needs a price for each value it reaches.
+    if (count < purchasable + 1)
+        return costs.Fail("a price for every value of the purchase counter: " + std::to_string(purchasable + 1) +
+                          " (the level has " + std::to_string(purchasable) + " slots to buy), found " +
+                          std::to_string(count));
+    auto asset = std::make_unique<UnlockCost>();
+    for (std::size_t i = 0; i < count; ++i) {
+        ORBISK_TRY(price, costs[i].UInt64());
+        asset->costs.push_back(price);
+    }
+    ORBISK_TRY(additive, root["additive"].UInt64());
+    asset->additive = additive;
+    asset->SetName(relative);
+    return static_cast<const UnlockCost*>(&assets.Add(std::move(asset)));
+}
+
 } // namespace
 
 LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const std::filesystem::path& assetDir,
@@ -207,6 +235,11 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const
     d.numberColors = palette;
     ORBISK_TRY(spawnLists, LoadSpawnLists(object["spawnLists"], assetDir, assets, d.levels, d.LongestLine()));
     d.spawnLists = spawnLists;
+    std::size_t purchasable = 0;
+    for (const LineDescription& line : d.lines)
+        for (const SlotDescription& slot : line.slots) purchasable += slot.hasLock && !slot.startUnlocked ? 1 : 0;
+    ORBISK_TRY(unlockCost, LoadUnlockCost(object["unlockCost"], assetDir, assets, purchasable));
+    d.unlockCost = unlockCost;
     return d;
 }
 

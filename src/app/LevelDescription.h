@@ -6,8 +6,9 @@
 //   {"name": "Orbisk Board",
 //    "numberColors": "data/numberColors.json",
 //    "spawnLists": "data/spawnLists.json",
+//    "unlockCost": "data/unlockCost.json",
 //    "levels": 10,
-//    "crefs": {"canAdd": "canAdd", "tutorial": "tutorial", "unlockLevel": "unlockLevel",
+//    "crefs": {"money": "money", "moneyReal": "moneyReal", "canAdd": "canAdd", "tutorial": "tutorial", "unlockLevel": "unlockLevel",
 //              "roundsToEarnMoney": "roundsToEarnMoney",
 //              "tapDefaultSpeed": "tapDefaultSpeed", "tapSpeed": "tapSpeed"},
 //    "layout": {"slotSpacing": 1.3, "lineSpacing": 1.6, "boardTopZ": 4.0,
@@ -26,6 +27,7 @@
 #include "board/PlacementPointType.h"
 #include "numbers/NumberColors.h"
 #include "numbers/NumberTableSpawnList.h"
+#include "progression/UnlockCost.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/JsonField.h"
 
@@ -36,6 +38,8 @@
 namespace Tavel::Cref {
 class CrefBrain;
 class CrefBOOL;
+class CrefDOUBLE;
+class CrefULONG;
 class CrefFLOAT;
 class CrefINT;
 } // namespace Tavel::Cref
@@ -70,6 +74,8 @@ struct BoardLayout {
 
 /// The shared variables a level uses.
 struct LevelCrefs {
+    Tavel::Cref::CrefDOUBLE* money = nullptr;
+    Tavel::Cref::CrefULONG* moneyReal = nullptr;
     Tavel::Cref::CrefBOOL* canAdd = nullptr;
     Tavel::Cref::CrefBOOL* tutorial = nullptr;
     Tavel::Cref::CrefINT* unlockLevel = nullptr;
@@ -86,6 +92,7 @@ struct LevelDescription {
     int levels = 10;
     const NumberColors* numberColors = nullptr;
     const NumberTableSpawnList* spawnLists = nullptr;
+    const UnlockCost* unlockCost = nullptr;
     LevelCrefs crefs;
     BoardLayout layout;
     std::vector<LineDescription> lines;

@@ -2,6 +2,10 @@
 
 #include "board/IndicatorChecker.h"
 #include "board/PlacementPoint.h"
+#include "cref/Crefs.h"
+#include "economy/ClickSpeedHandler.h"
+#include "economy/MoneyGainer.h"
+#include "platform/format/Rounding.h"
 #include "numbers/Number.h"
 #include "numbers/NumberColors.h"
 #include "numbers/NumberManager.h"
@@ -401,4 +405,110 @@ void Line::OnStart() {
     CheckConnectivityOfPlacementPoints();
     isStart = true;
     Invoke<&Line::CheckFirstPlacementPointForUnlock>(0.1f);
+}
+
+void Line::UpdateMoneyGain(float amount) {
+    const float ratio = amount / 5.0f;
+    const float threshold = ratio >= 0 ? 0.1f + 0.3f * std::min(ratio, 1.0f) : 0.1f;
+    if (amount < threshold && !isAlreadyGainedMoney) {
+        if (IsAnyPlacementPointFull()) {
+            isAlreadyGainedMoney = true;
+            TryGainMoney();
+        }
+    } else if (amount > 0.5f && isAlreadyGainedMoney) {
+        isAlreadyGainedMoney = false;
+    }
+}
+
+void Line::TryGainMoney() {
+    ++currentRoundToEarnMoney;
+    const int rounds = roundsToEarnMoney ? roundsToEarnMoney->Value() : 1;
+    if (currentRoundToEarnMoney < rounds) return;
+    currentRoundToEarnMoney = 0;
+    if (MoneyGainer* gainer = moneyGainer.Get()) gainer->GainMoney(CalculateMoneyGain());
+}
+
+std::uint64_t Line::GetHowManyIsFullAfterThis(int index) const {
+    std::uint64_t power = 1;
+    for (std::size_t i = static_cast<std::size_t>(index) + 1; i < placementPoints.size(); ++i) {
+        const PlacementPoint* p = placementPoints[i].Get();
+        if (!p || !p->IsFull()) break;
+        power *= 10;
+    }
+    return power;
+}
+
+double Line::CalculateMoneyGain() const {
+    double sum = 0;
+    for (std::size_t i = 0; i < placementPoints.size(); ++i) {
+        const PlacementPoint* p = placementPoints[i].Get();
+        if (p && p->IsFull() && p->haveConnection) {
+            sum += static_cast<double>(p->GetLevel()) *
+                   static_cast<double>(GetHowManyIsFullAfterThis(static_cast<int>(i)));
+        } else if (sum >= 1) {
+            break;
+        }
+    }
+    if (IsAllUnlockedPointsFull()) sum *= static_cast<double>(multiplier);
+    return orbisk::RoundHalfEven(sum, 2);
+}
+
+void Line::LerpSize(float alpha) {
+    if (isClicking) return;
+    const float a = std::clamp(alpha, 0.0f, 1.0f);
+    if (dollarRoot) dollarRoot->SetLocalScale(orbisk::Lerp(Vec3::One(), scaleMax, a));
+    if (IsAllUnlockedPointsFull()) {
+        if (canvas) canvas->SetLocalPosition(orbisk::Lerp(defaultCanvasPos, defaultCanvasPos + Vec3{0, 1, 0}, a));
+        if (multiplierMeshRoot) multiplierMeshRoot->SetLocalScale(orbisk::Lerp(Vec3::One(), scaleMax, a));
+    }
+}
+
+namespace {
+float TapDuration() {
+    ClickSpeedHandler* handler = ClickSpeedHandler::instance.Get();
+    return handler ? handler->GetClickSpeed() : 0.5f;
+}
+} // namespace
+
+void Line::ClickMovement() {
+    if (!IsAnyPlacementPointFullAndConnected()) return;
+    for (const auto& ref : placementPoints)
+        if (PlacementPoint* p = ref.Get(); p && p->IsFull() && p->haveConnection) p->ClickMovement();
+    if (isClicking) return;
+    isClicking = true;
+    orbisk::Tweens& tweens = GetEngine().GetTweens();
+    if (dollarRoot)
+        tweens.Scale(*dollarRoot.Object(), scaleMax, TapDuration() / 3.0f)
+            .OnComplete(orbisk::Callback::Of<&Line::DollarGrown>(*this));
+    else
+        DollarEnded();
+    if (IsAllUnlockedPointsFull()) {
+        if (multiplierMeshRoot)
+            tweens.Scale(*multiplierMeshRoot.Object(), scaleMax, TapDuration() / 3.0f)
+                .OnComplete(orbisk::Callback::Of<&Line::MultiplierGrown>(*this));
+        if (canvas)
+            tweens.LocalMove(*canvas.Object(), defaultCanvasPos + Vec3{0, 1, 0}, TapDuration() / 3.0f)
+                .OnComplete(orbisk::Callback::Of<&Line::CanvasGrown>(*this));
+    }
+}
+
+void Line::DollarGrown() {
+    if (!dollarRoot) return DollarEnded();
+    GetEngine()
+        .GetTweens()
+        .Scale(*dollarRoot.Object(), Vec3::One(), TapDuration())
+        .OnComplete(orbisk::Callback::Of<&Line::DollarEnded>(*this));
+}
+
+void Line::DollarEnded() {
+    TryGainMoney();
+    isClicking = false;
+}
+
+void Line::MultiplierGrown() {
+    if (multiplierMeshRoot) GetEngine().GetTweens().Scale(*multiplierMeshRoot.Object(), Vec3::One(), TapDuration());
+}
+
+void Line::CanvasGrown() {
+    if (canvas) GetEngine().GetTweens().LocalMove(*canvas.Object(), defaultCanvasPos, TapDuration());
 }

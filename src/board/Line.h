@@ -86,6 +86,20 @@ public:
     void CheckFirstPlacementPointForUnlock();
     void OffsetRoot(int dotcount);
 
+    // Income.
+    /// Beat detection on the pulse value: one payout round per beat.
+    void UpdateMoneyGain(float amount);
+    /// One payout round; every `roundsToEarnMoney` rounds the line pays.
+    void TryGainMoney();
+    /// What the line pays now: the number it spells, times the multiplier when complete.
+    double CalculateMoneyGain() const;
+    /// 10 to the number of consecutive full slots right after position `index`.
+    std::uint64_t GetHowManyIsFullAfterThis(int index) const;
+    /// Pulse visuals of the dollar mark (and of the multiplier while complete).
+    void LerpSize(float alpha);
+    /// Tap bounce of the line and its connected slots; ends in a payout round.
+    void ClickMovement();
+
     // Multiplier point and payout text point.
     /// True when the line has a connected run; recolours the dollar mark.
     bool IsAnyPlacementPointFullAndConnected();
@@ -126,6 +140,10 @@ private:
     bool LeadsWithZero() const;
     int PositionOf(const PlacementPoint* point) const;
     orbisk::Routine SnapMultiplierRoot();
+    void DollarGrown();
+    void DollarEnded();
+    void MultiplierGrown();
+    void CanvasGrown();
 
     orbisk::RoutineHandle moveSnapMultiplierCorRef;
     std::string multiplierLabel;

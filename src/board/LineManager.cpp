@@ -34,6 +34,18 @@ void LineManager::RunBoardRefresh() {
     UpdatePositionsOfTextSpawns();
 }
 
+void LineManager::OnClick() {
+    for (auto& line : lines)
+        if (Line* l = line.Get(); l && l->IsAnyPlacementPointFull()) l->ClickMovement();
+}
+
+double LineManager::GetTotalGainMoney() const {
+    double total = 0;
+    for (const auto& line : lines)
+        if (const Line* l = line.Get()) total += l->CalculateMoneyGain();
+    return total;
+}
+
 int LineManager::GetMaxUnlockedColumnCount() const {
     int column = 0;
     for (const auto& line : lines)

@@ -33,6 +33,10 @@ public:
     void UpdatePositionsOfTextSpawns();
     /// The four passes of the board refresh, in their fixed order.
     void RunBoardRefresh();
+    /// A press of the screen: every line holding a piece plays its tap bounce.
+    void OnClick();
+    /// What one payment of every line would pay now.
+    double GetTotalGainMoney() const;
     /// Highest unlocked position over all lines, 0 when none.
     int GetMaxUnlockedColumnCount() const;
 

@@ -1,9 +1,11 @@
 #include "board/PlacementPointManager.h"
 
 #include "board/PlacementPoint.h"
+#include "save/PlacementPointSaveHandler.h"
 
 void PlacementPointManager::Init() {
     instance = this;
+    if (PlacementPointSaveHandler* handler = saveHandler.Get()) handler->Init();
     for (auto& ref : allPlacementPoints)
         if (PlacementPoint* slot = ref.Get()) slot->Init();
 }
@@ -16,4 +18,6 @@ void PlacementPointManager::SetAutoID() {
     }
 }
 
-void PlacementPointManager::SaveSlot(PlacementPoint&) {}
+void PlacementPointManager::SaveSlot(PlacementPoint& point) {
+    if (PlacementPointSaveHandler* handler = saveHandler.Get()) handler->SavePlacementPoint(point);
+}

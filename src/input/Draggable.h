@@ -20,9 +20,15 @@ public:
 
     orbisk::Transform* GetRoot() const { return root.Get(); }
     Number* GetNumber() const { return number.Get(); }
-    void SetStartPoint(orbisk::Transform* transform) { startPoint = transform ? orbisk::TransformRef(*transform) : nullptr; }
+    void SetStartPoint(orbisk::Transform* transform) {
+        startPoint = transform ? orbisk::TransformRef(*transform) : nullptr;
+    }
+    /// Picked up: the slot lets go, the piece detaches, wears its default colour and follows the finger.
+    void Interact();
     /// The piece can no longer be picked up.
     void Disable() {
         if (orbisk::BoxCollider* c = collider.Get()) c->SetEnabled(false);
     }
+    /// Flies back to the tray slot it was made in.
+    void ResetToStartPoint();
 };

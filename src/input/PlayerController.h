@@ -1,8 +1,14 @@
 #pragma once
-// The player's hub for the level: money, rays and dragging hang off it.
+// The player's hub for the level: it switches the rays on, prepares dragging
+// and hands other parts the money and the tap handler.
 
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+
+class DragHandler;
+class MoneyComponent;
+class RaycastController;
+class TapTapSpeedHandler;
 
 /// The player of the current level.
 class PlayerController : public orbisk::Component {
@@ -10,6 +16,14 @@ public:
     /// The player controller of the current level.
     static inline orbisk::Ref<PlayerController> instance;
 
-    /// Registers this player controller during the level wiring.
-    void Init() { instance = this; }
+    orbisk::Ref<RaycastController> raycastController;
+    orbisk::Ref<MoneyComponent> moneyComponent;
+    orbisk::Ref<DragHandler> dragHandler;
+    orbisk::Ref<TapTapSpeedHandler> speedHandler;
+
+    MoneyComponent* GetMoneyComp() const { return moneyComponent.Get(); }
+    TapTapSpeedHandler* GetTapTapSpeedHandler() const { return speedHandler.Get(); }
+
+    /// Level wiring: registers, enables the rays and prepares dragging.
+    void Init();
 };

@@ -1,8 +1,12 @@
 #pragma once
-// Merges two equal tray pieces into one of the next level.
+// Merges two equal tray pieces: both retire with a short swell, a piece of
+// the next level takes the ground piece's slot, and a burst plays above it.
 
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+
+class Number;
 
 /// Merger of equal pieces.
 class MergeHandler : public orbisk::Component {
@@ -10,6 +14,11 @@ public:
     /// The merge handler of the current level.
     static inline orbisk::Ref<MergeHandler> instance;
 
-    /// Registers this merge handler during the level wiring.
+    /// Template of the burst played where the new piece appears.
+    orbisk::Template mergeParticle;
+
+    /// Registers this handler during the level wiring.
     void Init() { instance = this; }
+    /// Merges the carried piece (already back in its own slot) with the tray piece it was dropped on.
+    void Merge(Number* numberOnHand, Number* numberOnGround);
 };

@@ -1,6 +1,7 @@
 #include "numbers/Number.h"
 
 #include "board/PlacementPoint.h"
+#include "input/Draggable.h"
 #include "numbers/NumberColors.h"
 #include "numbers/NumberManager.h"
 #include "platform/engine/Engine.h"
@@ -85,4 +86,26 @@ void Number::HideLight() {
 orbisk::Routine Number::LightHideCor() {
     co_await orbisk::WaitSeconds{kHoverLinger};
     lightRoot.SetActive(false);
+}
+
+void Number::MergeMovement() {
+    if (Draggable* d = draggable.Get()) d->Disable();
+    if (PlacementPoint* slot = currentPlacementPoint.Get()) {
+        slot->SetEmpty();
+        currentPlacementPoint = nullptr;
+    }
+    GetEngine()
+        .GetTweens()
+        .Scale(Owner(), Vec3::One() * 1.25f, 0.15f)
+        .SetDelay(0.2f)
+        .OnComplete(orbisk::Callback::Of<&Number::MergeSwelled>(*this));
+}
+
+void Number::MergeSwelled() {
+    GetEngine().GetTweens().Scale(Owner(), Vec3::One(), 0.15f).OnComplete(orbisk::Callback::Of<&Number::MergeShrunk>(*this));
+}
+
+void Number::MergeShrunk() {
+    GetTransform().SetLocalScale(Vec3::One());
+    if (NumberManager* numbers = NumberManager::instance.Get()) numbers->DestroyNumber(this);
 }

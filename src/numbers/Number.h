@@ -68,12 +68,17 @@ public:
     void RevealLight();
     void HideLight();
 
+    /// Retires the piece after a merge: it lets go of its slot, swells, shrinks and is destroyed.
+    void MergeMovement();
+
     void OnStart() override { ResetToDefaultColor(); }
 
 private:
     orbisk::Routine ResetMeshLocalPosCor();
     orbisk::Routine LightHideCor();
     void SlideMeshTo(float x);
+    void MergeSwelled();
+    void MergeShrunk();
 
     orbisk::Ref<PlacementPoint> currentPlacementPoint;
     orbisk::RoutineHandle resetMeshLocalPosCorRef;

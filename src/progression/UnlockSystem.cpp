@@ -2,10 +2,28 @@
 
 #include "board/LineManager.h"
 #include "cref/Crefs.h"
+#include "cref/helper/CrefListener.h"
+#include "platform/format/MoneyText.h"
+#include "economy/MoneyComponent.h"
+#include "input/PlayerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/format/Rounding.h"
+#include "platform/render/AlphaTarget.h"
+#include "platform/text/TextLabel.h"
+#include "progression/UnlockCost.h"
+#include "progression/UnlockManager.h"
+
+#include <algorithm>
 
 void UnlockSystem::Init() {
     if (unlockLevel) unlockLevel->LoadValue();
     if (startAsUnlocked) Unlock();
+    UpdateCost();
+}
+
+void UnlockSystem::OnStart() {
+    CheckCanBuy();
+    if (auto* listener = crefListener.Get()) listener->SetEnabled(true);
 }
 
 void UnlockSystem::Unlock() {
@@ -13,6 +31,7 @@ void UnlockSystem::Unlock() {
     toUnlockRoot.SetActive(true);
     isUnlocked = true;
     onUnlock.Invoke();
+    if (UnlockManager* manager = UnlockManager::instance.Get()) manager->UpdateCostsAll();
     if (orbisk::BoxCollider* c = collider.Get()) c->SetEnabled(false);
     if (UnlockSystem* next = neighbour.Get(); next && !next->GetIsUnlocked()) next->Reveal();
     if (LineManager* lines = LineManager::instance.Get()) lines->CheckConnections();
@@ -22,4 +41,70 @@ void UnlockSystem::Reveal() {
     Owner().SetActive(true);
     Root.SetActive(true);
     if (orbisk::BoxCollider* c = collider.Get()) c->SetEnabled(true);
+}
+
+void UnlockSystem::OnPressed() {
+    PlayerController* player = PlayerController::instance.Get();
+    MoneyComponent* wallet = player ? player->GetMoneyComp() : nullptr;
+    if (wallet && wallet->GetCurrentMoney() >= static_cast<double>(cost)) {
+        wallet->DecreaseMoney(static_cast<double>(cost));
+        Buy();
+        return;
+    }
+    GetEngine()
+        .GetTweens()
+        .PunchRotation(Owner(), {5, 5, 5}, 0.2f, 10, 1)
+        .OnComplete(orbisk::Callback::Of<&UnlockSystem::ShakeSettled>(*this));
+}
+
+void UnlockSystem::ShakeSettled() { GetEngine().GetTweens().LocalRotate(Owner(), orbisk::Vec3::Zero(), 0.1f); }
+
+void UnlockSystem::Buy() {
+    if (unlockLevel) {
+        unlockLevel->SetValue(unlockLevel->Value() + 1);
+        unlockLevel->SaveValue();
+    }
+    Unlock();
+}
+
+std::uint64_t UnlockSystem::GetCurrentCost() const {
+    std::uint64_t surcharge = 0;
+    if (UnlockManager* manager = UnlockManager::instance.Get())
+        for (UnlockSystem* bought : manager->GetUnlockedOnes())
+            if (bought->unlockCost) surcharge += bought->unlockCost->additive;
+    std::uint64_t base = 0;
+    if (unlockCost && !unlockCost->costs.empty() && unlockLevel) {
+        // The level data keeps the counter inside the list; a save edited by hand
+        // may not, and then the last price stands rather than reading past the end.
+        const int counter = std::max(unlockLevel->Value(), 0);
+        base = unlockCost->costs[std::min<std::size_t>(static_cast<std::size_t>(counter), unlockCost->costs.size() - 1)];
+    }
+    const float total = static_cast<float>(static_cast<double>(base + surcharge));
+    const float price = costMultiplier * total;
+    const double rounded = orbisk::RoundHalfEven(static_cast<double>(price), 0);
+    return rounded <= 0 ? 0 : static_cast<std::uint64_t>(rounded);
+}
+
+void UnlockSystem::UpdateCost() {
+    cost = useJustOneValueForCost ? customCost : GetCurrentCost();
+    if (orbisk::TextLabel* label = moneyText.Get()) label->SetText("$" + ToMoneyString2(cost));
+}
+
+std::string UnlockSystem::ToMoneyString2(std::uint64_t val) { return orbisk::WholeMoneyText(val, 1, false); }
+
+void UnlockSystem::CheckCanBuy() {
+    PlayerController* player = PlayerController::instance.Get();
+    if (!player) return;
+    MoneyComponent* wallet = player->GetMoneyComp();
+    const bool canPay = wallet && wallet->GetCurrentMoney() >= static_cast<double>(cost);
+    if (orbisk::ColorTarget* marker = circle.Get()) marker->SetColor(canPay ? orbisk::Color{0, 1, 0, 1} : orbisk::Color{1, 0, 0, 1});
+}
+
+std::span<const orbisk::Operation> UnlockSystem::Operations() const {
+    static constexpr orbisk::Operation ops[] = {
+        orbisk::Op<&UnlockSystem::CheckCanBuy>("CheckCanBuy"),
+        orbisk::Op<&UnlockSystem::UpdateCost>("UpdateCost"),
+        orbisk::Op<&UnlockSystem::OnPressed>("OnPressed"),
+    };
+    return ops;
 }

@@ -11,26 +11,44 @@
 #include "platform/scene/TransformRef.h"
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 namespace Tavel::Cref {
 class CrefINT;
+namespace Helper {
+class CrefListener;
 }
+} // namespace Tavel::Cref
+namespace orbisk {
+class ColorTarget;
+class TextLabel;
+} // namespace orbisk
+class UnlockCost;
 
 /// Lock of one slot.
 class UnlockSystem : public orbisk::Component {
 public:
     orbisk::TransformRef toUnlockRoot;
     orbisk::TransformRef Root;
+    orbisk::Ref<orbisk::TextLabel> moneyText;
     /// Invoked at every unlock; slots add their own callback.
     orbisk::EventHook onUnlock;
     bool startAsUnlocked = false;
     bool useJustOneValueForCost = false;
     std::uint64_t customCost = 0;
     orbisk::Ref<UnlockSystem> neighbour;
+    const UnlockCost* unlockCost = nullptr;
     /// The shared purchase counter.
     Tavel::Cref::CrefINT* unlockLevel = nullptr;
     orbisk::Ref<orbisk::BoxCollider> collider;
+    /// The affordability marker: green when the player can pay, red when not.
+    orbisk::Ref<orbisk::ColorTarget> circle;
+    orbisk::Ref<Tavel::Cref::Helper::CrefListener> crefListener;
     float costMultiplier = 1.0f;
+    /// The current price.
+    std::uint64_t cost = 0;
+    bool canPress = false;
 
     bool GetIsUnlocked() const { return isUnlocked; }
     bool GetStartAsUnlock() const { return startAsUnlocked; }
@@ -42,7 +60,24 @@ public:
     void Unlock();
     /// Shows the button and makes it pressable.
     void Reveal();
+    /// A press on the button: buys when the money suffices, otherwise shakes.
+    void OnPressed();
+    /// Takes a purchase: counter + 1 (saved), then Unlock.
+    void Buy();
+    /// Recomputes the price and its label.
+    void UpdateCost();
+    /// The price rule: base price of the counter plus surcharges, times the multiplier.
+    std::uint64_t GetCurrentCost() const;
+    /// Recolours the circle by whether the player can pay.
+    void CheckCanBuy();
+    /// Price text: "999", "1.5K", "2.0M".
+    static std::string ToMoneyString2(std::uint64_t val);
+
+    void OnStart() override;
+    std::span<const orbisk::Operation> Operations() const override;
 
 private:
+    void ShakeSettled();
+
     bool isUnlocked = false;
 };

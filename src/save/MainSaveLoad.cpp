@@ -3,6 +3,7 @@
 #include "cref/CrefSaveReference.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
+#include "platform/storage/DataFolder.h"
 
 #include <array>
 
@@ -195,4 +196,26 @@ tl::expected<MainSaveLoad, std::string> MainSaveLoadFromGraph(const ObjectGraph&
     record.SAVEVERSION = *version;
     record.SavedPlacementReferences = std::move(*list);
     return record;
+}
+
+void MainSaveLoad::Load(orbisk::DataFolder& folder) {
+    if (folder.FileExists(kFileName)) {
+        auto bytes = folder.Read(kFileName);
+        auto record =
+            bytes ? DecodeMainSaveLoad(*bytes) : tl::expected<MainSaveLoad, std::string>(tl::unexpect, bytes.error());
+        if (record) {
+            instance = std::make_unique<MainSaveLoad>(std::move(*record));
+            return;
+        }
+        auto moved = folder.MoveAside(kFileName);
+        folder.Report(kFileName, "damaged board save (" + record.error() + "); starting a fresh board; the old file " +
+                                     (moved ? "is now " + *moved : "could not be moved aside: " + moved.error()));
+    }
+    instance = std::make_unique<MainSaveLoad>();
+    Save(folder);
+}
+
+void MainSaveLoad::Save(orbisk::DataFolder& folder) {
+    if (!instance) return;
+    folder.Write(kFileName, EncodeMainSaveLoad(*instance));
 }

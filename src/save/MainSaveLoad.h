@@ -8,10 +8,15 @@
 
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+namespace orbisk {
+class DataFolder;
+}
 
 namespace orbisk::nrbf {
 class ObjectGraph;
@@ -74,10 +79,20 @@ private:
     bool null_ = false;
 };
 
-/// The board save record: the data and its bytes. The shared `instance` and
-/// the file operations `Load()` and `Save()` come with the board's save handler.
+/// The board save record: the data, its bytes, and the file "/MainSaveLoad.dat".
 class MainSaveLoad {
 public:
+    /// File of the record inside the data folder.
+    static constexpr const char* kFileName = "/MainSaveLoad.dat";
+    /// The record in use, set by Load.
+    static inline std::unique_ptr<MainSaveLoad> instance;
+
+    /// Reads the board save; without a readable one, starts a new, empty record and writes it.
+    /// A damaged file or one holding another record is moved aside first, so the player's data is kept.
+    static void Load(orbisk::DataFolder& folder);
+    /// Writes `instance` (atomically).
+    static void Save(orbisk::DataFolder& folder);
+
     /// One saved slot: whether it held a piece, the piece's level (-1 without
     /// one), whether the slot was unlocked, and the slot's id.
     class PlacementReferences {

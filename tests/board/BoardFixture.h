@@ -36,8 +36,9 @@ public:
         this->tutorial.SetDefaultValue(tutorial);
         tapSpeed.SetDefaultValue(1);
         tapDefault.SetDefaultValue(1);
+        rounds.SetDefaultValue(1);
         for (Tavel::Cref::CrefBase* c : std::initializer_list<Tavel::Cref::CrefBase*>{
-                 &canAdd, &this->tutorial, &unlockLevel, &rounds, &tapDefault, &tapSpeed})
+                 &money, &moneyReal, &canAdd, &this->tutorial, &unlockLevel, &rounds, &tapDefault, &tapSpeed})
             c->Init();
 
         LevelDescription d;
@@ -45,7 +46,17 @@ public:
         d.levels = 10;
         d.numberColors = &palette;
         d.spawnLists = &spawnLists;
-        d.crefs = {&canAdd, &this->tutorial, &unlockLevel, &rounds, nullptr, &tapDefault, &tapSpeed};
+        d.crefs.money = &money;
+        d.crefs.moneyReal = &moneyReal;
+        d.crefs.canAdd = &canAdd;
+        d.crefs.tutorial = &this->tutorial;
+        d.crefs.unlockLevel = &unlockLevel;
+        d.crefs.roundsToEarnMoney = &rounds;
+        d.crefs.tapDefaultSpeed = &tapDefault;
+        d.crefs.tapSpeed = &tapSpeed;
+        prices.costs = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
+        prices.additive = 10;
+        d.unlockCost = &prices;
         int id = 0;
         for (const std::string& pattern : lines) {
             LineDescription line;
@@ -118,6 +129,9 @@ public:
     Engine engine;
     NumberColors palette;
     NumberTableSpawnList spawnLists;
+    UnlockCost prices;
+    Tavel::Cref::CrefDOUBLE money;
+    Tavel::Cref::CrefULONG moneyReal;
     Tavel::Cref::CrefBOOL canAdd, tutorial;
     Tavel::Cref::CrefINT unlockLevel, rounds;
     Tavel::Cref::CrefFLOAT tapDefault, tapSpeed;

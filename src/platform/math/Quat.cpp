@@ -31,6 +31,22 @@ Quat Quat::Euler(Vec3 d) {
     return qy * qx * qz;
 }
 
+Quat Quat::FromTo(Vec3 from, Vec3 to) {
+    const Vec3 a = Normalized(from);
+    const Vec3 b = Normalized(to);
+    const float d = Dot(a, b);
+    if (d < -0.999999f) {
+        // Opposite directions: any axis at right angles will do.
+        Vec3 axis = Cross({1, 0, 0}, a);
+        if (Length(axis) < 1e-6f) axis = Cross({0, 1, 0}, a);
+        return AngleAxis(180.0f, axis);
+    }
+    const Vec3 c = Cross(a, b);
+    Quat q{c.x, c.y, c.z, 1.0f + d};
+    const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return {q.x / len, q.y / len, q.z / len, q.w / len};
+}
+
 Vec3 Quat::ToEuler() const {
     // Inverse of Euler(): R = Ry * Rx * Rz.
     float sinX = 2.0f * (w * x - y * z);

@@ -17,6 +17,9 @@ struct Quat {
     /// Rotation of `degrees` around `axis`.
     static Quat AngleAxis(float degrees, Vec3 axis);
 
+    /// The shortest rotation that turns direction `from` into direction `to`.
+    static Quat FromTo(Vec3 from, Vec3 to);
+
     /// Euler angles in degrees, each in [0, 360).
     Vec3 ToEuler() const;
     constexpr Quat operator*(Quat o) const {

@@ -1,0 +1,107 @@
+#include "input/DragHandler.h"
+
+#include "board/Line.h"
+#include "board/PlacementPoint.h"
+#include "core/GameManager.h"
+#include "economy/UI_FloatingText.h"
+#include "input/Draggable.h"
+#include "input/PlacementChecker.h"
+#include "numbers/MergeHandler.h"
+#include "numbers/Number.h"
+#include "numbers/NumberManager.h"
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+using orbisk::Vec3;
+
+void DragHandler::Init() {
+    _camera = GameManager::Cam.Get();
+    instance = this;
+}
+
+void DragHandler::SetDragable(Draggable* draggable) {
+    currentDraggable = draggable;
+    Number* piece = draggable ? draggable->GetNumber() : nullptr;
+    if (PlacementPoint* slot = piece ? piece->GetCurrentPlacementPoint() : nullptr) slot->SetEmpty();
+}
+
+PlacementPoint* DragHandler::GetLastHoveredPlacementPoint() const {
+    return checker ? checker->GetLastHoveredPlacementPoint() : nullptr;
+}
+Number* DragHandler::GetLastHoveredMergeTarget() const { return checker ? checker->GetLastHoveredMergeTarget() : nullptr; }
+int DragHandler::GetLastInteractedLevel() const { return checker ? checker->LastInteractLevel() : -1; }
+
+void DragHandler::OnUpdate() {
+    if (isEnabled) DragDraggable();
+}
+
+void DragHandler::DragDraggable() {
+    Draggable* handle = currentDraggable.Get();
+    orbisk::Transform* root = handle ? handle->GetRoot() : nullptr;
+    if (!handle || !root || !dragPoint) {
+        isEnabled = false;
+        return;
+    }
+    const float dt = GetEngine().GetClock().DeltaTime();
+    if (orbisk::Camera* cam = _camera.Get()) {
+        Vec3 under = cam->ScreenToWorldPoint(GetEngine().GetInput().PointerPosition(), kCarryDepth);
+        under.z += 1.5f;
+        dragPoint->SetPosition(under);
+    }
+    const Vec3 target = dragPoint->Position();
+    const float a = std::clamp(dt * 15.0f, 0.0f, 1.0f);
+    root->SetPosition(root->Position() + (target - root->Position()) * a);
+    // Lean toward the pull: the piece's up bends toward the drag point and straightens as it catches up.
+    const float b = std::clamp(dt * 5.0f, 0.0f, 1.0f);
+    const Vec3 pull = target + dragPoint->Up() - root->Position();
+    const Vec3 up = root->Up() + (pull - root->Up()) * b;
+    if (Length(up) > 1e-6f) root->SetRotation(orbisk::Quat::FromTo({0, 1, 0}, up));
+    if (PlacementChecker* c = checker.Get()) c->CheckForPlacement(handle->GetNumber());
+}
+
+void DragHandler::SendHome(Number& piece) {
+    PlacementPoint* home = piece.GetCurrentPlacementPoint();
+    if (!home) return;
+    home->Occupy(&piece, true);
+    piece.MoveToPlacementPoint();
+}
+
+void DragHandler::CheckForPlacementPoint() {
+    Draggable* handle = currentDraggable.Get();
+    Number* piece = handle ? handle->GetNumber() : nullptr;
+    if (!piece) return;
+    PlacementPoint* point = GetLastHoveredPlacementPoint();
+    Number* merge = GetLastHoveredMergeTarget();
+    if (point) {
+        Line* line = point->GetOwnerLine();
+        if (checker && checker->Relocate && line && !line->IsAllFull()) {
+            if (line->HaveSpaceRightOfThis(point)) {
+                for (PlacementPoint* s : line->GetFullsAfterThis(point)) s->RelocateToRight();
+            } else if (line->HaveSpaceLeftOfThis(point)) {
+                for (PlacementPoint* s : line->GetFullsLeftOfThis(point)) s->RelocateToLeft();
+            }
+        }
+        // The insertion must have freed the slot; if not (a layout the level data
+        // forbids), taking it would drop the piece already there, so go home instead.
+        if (point->IsFull()) return SendHome(*piece);
+        point->Occupy(piece, true);
+        piece->MoveToPlacementPoint();
+        return;
+    }
+    if (merge) {
+        SendHome(*piece);
+        const int levels = NumberManager::instance ? NumberManager::instance->GetMaxNumberCount() : 0;
+        if (piece->GetLevel() < levels)
+            if (MergeHandler* merger = MergeHandler::instance.Get()) merger->Merge(piece, merge);
+        return;
+    }
+    if (!piece->GetCurrentPlacementPoint()) return;
+    const int top = NumberManager::instance ? NumberManager::instance->GetMaxNumberCount() - 1 : 0;
+    if (GetLastInteractedLevel() >= top && floatingText) {
+        orbisk::SceneObject& text = GetScene().Instantiate(floatingText);
+        text.GetTransform().SetPosition(handle->GetTransform().Position());
+        if (auto* label = text.GetComponent<UI_FloatingText>()) label->BuilThis("Cant Merge", 5, 1, 0.5f, 1);
+    }
+    SendHome(*piece);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The one carried piece: it follows the finger with a soft lag and leans
+// toward where it is pulled; at release it is placed, inserted, merged or
+// sent home according to the last hover verdict.
+
+#include "platform/math/Vec3.h"
+#include "platform/object/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransformRef.h"
+
+class Draggable;
+class PlacementChecker;
+class PlacementPoint;
+class Number;
+
+/// Owner of the current drag.
+class DragHandler : public orbisk::Component {
+public:
+    /// The drag handler of the current level.
+    static inline orbisk::Ref<DragHandler> instance;
+
+    /// Invisible point under the finger that the carried piece chases.
+    orbisk::TransformRef dragPoint;
+    orbisk::Ref<PlacementChecker> checker;
+    /// Template of the refusal text.
+    orbisk::Template floatingText;
+    bool isEnabled = false;
+    orbisk::Vec3 _currentVectorDraggable;
+
+    /// Depth in front of the camera at which the piece is carried.
+    static constexpr float kCarryDepth = 35.0f;
+
+    /// Takes the main camera and registers the handler (from the player controller's Init).
+    void Init();
+    /// Starts carrying `draggable`; its slot lets go of the piece at once.
+    void SetDragable(Draggable* draggable);
+    void EnableDrag() { isEnabled = true; }
+    void DisableDrag() { isEnabled = false; }
+    void ClearDragable() { currentDraggable = nullptr; }
+    /// One carry step: follow the finger, lean, hover test.
+    void DragDraggable();
+    /// The drop at release.
+    void CheckForPlacementPoint();
+
+    Draggable* CurrentDraggable() const { return currentDraggable.Get(); }
+    PlacementPoint* GetLastHoveredPlacementPoint() const;
+    Number* GetLastHoveredMergeTarget() const;
+
+    void OnUpdate() override;
+
+private:
+    int GetLastInteractedLevel() const;
+    void SendHome(Number& piece);
+
+    orbisk::Ref<Draggable> currentDraggable;
+    orbisk::Ref<orbisk::Camera> _camera;
+};

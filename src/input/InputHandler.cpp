@@ -1,0 +1,44 @@
+#include "input/InputHandler.h"
+
+#include "board/LineManager.h"
+#include "board/PlacementPoint.h"
+#include "economy/TapTapSpeedHandler.h"
+#include "input/DragHandler.h"
+#include "input/RaycastController.h"
+#include "platform/engine/Engine.h"
+
+void InputHandler::CheckPlacement() {
+    ray = CameraRay(GetEngine().GetInput().PointerPosition());
+    auto hit = GetScene().Physics().Raycast(ray, RaycastController::kRayLength, layerMask);
+    if (!hit) return;
+    if (PlacementPoint* slot = hit->collider->Owner().GetComponent<PlacementPoint>())
+        waitTime = slot->GetPointType() == PlacementPointType::table ? 0.0f : kBoardHold;
+}
+
+void InputHandler::OnUpdate() {
+    const orbisk::Input& input = GetEngine().GetInput();
+    if (input.PointerWentDown()) {
+        CheckPlacement();
+        ispressing = true;
+        tempVal = 0;
+        if (RaycastController* rays = raycastController.Get()) rays->ShootRayForUnlock();
+        if (TapTapSpeedHandler* speed = speedHandler.Get()) speed->CallRevealUI();
+        if (LineManager* lines = LineManager::instance.Get()) lines->OnClick();
+    }
+    if (input.PointerWentUp() || input.TouchCount() > 1) {
+        tempVal = 0;
+        ispressing = false;
+        if (DragHandler* drag = dragHandler.Get()) {
+            drag->CheckForPlacementPoint();
+            drag->DisableDrag();
+            drag->ClearDragable();
+        }
+    }
+    if (ispressing) {
+        tempVal += GetEngine().GetClock().DeltaTime();
+        if (tempVal > waitTime) {
+            ispressing = false;
+            if (RaycastController* rays = raycastController.Get()) rays->ShootRayForDrag();
+        }
+    }
+}

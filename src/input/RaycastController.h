@@ -1,0 +1,48 @@
+#pragma once
+// Rays from the game camera through the finger: a press may buy a locked
+// slot, a hold picks a piece up.
+
+#include "platform/math/Ray.h"
+#include "platform/math/Vec2.h"
+#include "platform/scene/Component.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace orbisk {
+class SceneObject;
+class UiCanvas;
+} // namespace orbisk
+
+/// The player's rays.
+class RaycastController : public orbisk::Component {
+public:
+    /// Layers of pieces and unlock points.
+    std::uint32_t layerMask = 0;
+    orbisk::Ray ray;
+    /// Rays are allowed (set by the player controller at level start).
+    bool canUseRay = false;
+
+    /// Reach of every ray.
+    static constexpr float kRayLength = 1000.0f;
+
+    void SetCanUseRay() { canUseRay = true; }
+    void SetCantUseRay() { canUseRay = false; }
+    /// The finger is over a UI element that blocks the board.
+    bool MouseOverUI();
+    /// A press: presses the unlock point under the finger.
+    void ShootRayForUnlock();
+    /// A hold: picks up the piece under the finger (and presses an unlock point there).
+    void ShootRayForDrag();
+
+    std::span<const orbisk::Operation> Operations() const override;
+
+private:
+    orbisk::SceneObject* Shoot();
+
+    std::vector<orbisk::UiCanvas*> canvases_;
+};
+
+/// The ray from the game camera through a screen point (null camera: straight down from above).
+orbisk::Ray CameraRay(orbisk::Vec2 screen);
