@@ -10,8 +10,22 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libexpected-dev
   python3
+  # The window and renderer: GLFW with an OpenGL ES 3.0 context, Mesa's software GL under Xvfb.
+  libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  # Text and screenshots: stb (header-only) and the game's font.
+  libstb-dev fonts-dejavu-core
+  # The web build and its browser tests.
+  emscripten chromium
 )
+# Node.js and npm run the browser tests; machines that already have a newer
+# Node.js (with its own npm) keep it, since Debian's npm would conflict with it.
+if ! command -v node >/dev/null 2>&1; then PACKAGES+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends "${PACKAGES[@]}"
+
+# playwright-core drives the system's Chromium: never let it fetch a browser of its own.
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+(cd "$ROOT/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)

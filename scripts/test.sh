@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Orbisk twice (optimised, and Debug with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test on both builds.
+# UndefinedBehaviorSanitizer) and runs every test on both builds; then builds
+# the web game with emscripten and runs the browser tests on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,3 +13,12 @@ for preset in dev asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$JOBS"
 done
+
+echo "== web: configure and build"
+cmake --preset web
+cmake --build --preset web -j "$JOBS"
+echo "== web: browser tests"
+if [ ! -d web/node_modules/playwright-core ]; then
+  (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
+(cd web && ORBISK_WEB_DIR="$PWD/../build/web" node --test tests/)

@@ -7,6 +7,10 @@ if [ -z "${ORBISK_HAS_WINDOW:-}" ]; then
   exit 0
 fi
 command -v xvfb-run >/dev/null || fail "xvfb-run is missing: install xvfb (scripts/install-deps.sh)"
+# Mesa's GL driver keeps some allocations until exit and is unloaded before the
+# leak check, so its frames cannot even be named; our own code's leaks are
+# caught by the headless and unit tests of the same sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # check_png FILE WIDTH HEIGHT MIN_COLOURS: size as given, and not one flat colour.
 check_png() {
