@@ -523,8 +523,10 @@ void Renderer::DrawUi(Engine& engine) {
     canvases_.clear();
     engine.GetScene().FindComponents(canvases_);
     if (canvases_.empty()) return;
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable like the scene's order, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     ui_.clear();
     for (UiCanvas* canvas : canvases_) {
         if (!canvas->IsActiveAndEnabled()) continue;
