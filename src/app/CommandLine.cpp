@@ -38,6 +38,8 @@ std::string UsageText() {
            "  --frames N           stop after N frames\n"
            "  --dt SECONDS         fixed frame time of a headless run (default 1/60)\n"
            "  --seed N             seed of the random numbers, so runs repeat\n"
+           "  --script FILE        play the timed pointer events of a JSON script (headless)\n"
+           "  --level FILE         play this level file instead of the game's levels\n"
            "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
            "  --screenshot FILE    draw --frames N frames (default 1) at 1/60 s each, save the last as PNG, exit\n"
            "  --help               show this text\n";
@@ -55,14 +57,17 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
             cl.headless = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
-        } else if (a == "--data-dir" || a == "--assets" || a == "--dump-state" || a == "--screenshot") {
+        } else if (a == "--data-dir" || a == "--assets" || a == "--dump-state" || a == "--screenshot" ||
+                   a == "--script" || a == "--level") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());
             if (**v == '\0') return tl::unexpected(std::string(a) + " needs a non-empty value");
-            (a == "--data-dir" ? cl.dataDir
-             : a == "--assets" ? cl.assetDir
+            (a == "--data-dir"     ? cl.dataDir
+             : a == "--assets"     ? cl.assetDir
              : a == "--screenshot" ? cl.screenshot
-                               : cl.dumpState) = std::string(*v);
+             : a == "--script"     ? cl.script
+             : a == "--level"      ? cl.level
+                                   : cl.dumpState) = std::string(*v);
         } else if (a == "--seconds" || a == "--dt") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());

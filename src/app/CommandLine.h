@@ -3,6 +3,7 @@
 //
 //   orbisk [--headless] [--data-dir DIR] [--assets DIR] [--seconds S | --frames N]
 //          [--dt SECONDS] [--seed N] [--dump-state FILE|-] [--screenshot FILE]
+//          [--script FILE] [--level FILE]
 
 #include <tl/expected.hpp>
 
@@ -26,6 +27,10 @@ struct CommandLine {
     std::optional<std::string> dumpState; // "-" is standard output
     /// Window runs: render --frames N (default 1) at a fixed step, save frame N as a PNG, exit.
     std::optional<std::string> screenshot;
+    /// Timed input events for a headless run.
+    std::optional<std::string> script;
+    /// A level file played instead of the game's own levels.
+    std::optional<std::string> level;
 };
 
 /// Usage text, one option per line.

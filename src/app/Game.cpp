@@ -16,7 +16,9 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
     std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : DataFolder::DefaultRootFromEnvironment();
     std::filesystem::path assetDir = cl.assetDir ? std::filesystem::path(*cl.assetDir) : std::filesystem::path(ORBISK_ASSET_DIR);
     std::unique_ptr<Game> game(new Game(std::make_unique<DataFolder>(dataDir), cl.seed));
-    auto data = LoadGameData(assetDir, game->folder_.get());
+    std::optional<std::filesystem::path> levelFile;
+    if (cl.level) levelFile = *cl.level;
+    auto data = LoadGameData(assetDir, game->folder_.get(), levelFile);
     if (!data) return tl::unexpected(data.error().Message());
     game->data_ = std::move(*data);
     RegisterGameScenes(game->engine_, *game->data_);

@@ -33,7 +33,8 @@ LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path
 
 } // namespace
 
-LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder) {
+LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
+                                                   const std::optional<std::filesystem::path>& levelFile) {
     auto data = std::make_unique<GameData>();
     ORBISK_TRY(gameDoc, LoadJsonFile(assetDir / "game.json"));
     const JsonField game = JsonField::Root(*gameDoc);
@@ -67,6 +68,12 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
         }
     }
 
+    if (levelFile) {
+        ORBISK_TRY(doc, LoadJsonFile(*levelFile));
+        ORBISK_TRY(level, ReadLevelDescription(*doc, assetDir, data->assets, *data->brain));
+        data->levels.push_back(std::move(level));
+        return data;
+    }
     ORBISK_TRY(levels, LoadLevels(assetDir, gameObject["levels"], *data));
     if (levels.empty()) return gameObject["levels"].Fail("a list of at least one level file");
     ORBISK_TRY(randomLevels, LoadLevels(assetDir, gameObject["randomLevels"], *data));

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orbisk {
@@ -37,6 +38,8 @@ struct GameData {
 };
 
 /// Loads "game.json" and what it names from `assetDir`; saves of the variables go to `folder`.
-LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder);
+/// With `levelFile`, that one level is played instead of the game's own list.
+LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
+                                                   const std::optional<std::filesystem::path>& levelFile = {});
 
 } // namespace orbisk

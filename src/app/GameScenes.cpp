@@ -17,6 +17,12 @@ namespace orbisk {
 
 namespace {
 
+// Where the game camera stands: the board is about 10 x 11 units and must fit a 9:19.5 phone.
+constexpr float kBoardPitch = 62.0f;
+constexpr float kBoardDistance = 45.0f;
+constexpr float kBoardFieldOfView = 30.0f;
+constexpr Vec3 kBoardCentre{0, 0, -0.6f};
+
 void BuildLogoScene(Scene& scene) {
     scene.CreateObject("Logo").AddComponent<LogoSceneManager>();
     // The game's name, big and bold on a dark field, for the logo's few seconds.
@@ -51,12 +57,7 @@ void BuildGameScene(Scene& scene, GameData& data) {
     for (const LevelDescription& level : data.levels) manager.Levels.push_back(MakeLevelTemplate(level));
     for (const LevelDescription& level : data.randomLevels) manager.RandomLevels.push_back(MakeLevelTemplate(level));
 
-    SceneObject& camera = scene.CreateObject("Main Camera");
-    camera.AddComponent<Camera>().isMain = true;
-    camera.AddComponent<VirtualCameraBrain>();
-    camera.GetTransform().SetPosition({0, 12, -6});
-    camera.GetTransform().SetRotation(Quat::Euler({62, 0, 0}));
-    scene.CreateObject("Board View", &camera).AddComponent<VirtualCamera>();
+    AddBoardCamera(scene);
 
     scene.CreateObject("UI").AddComponent<UI_Major>();
     SceneObject& effects = scene.CreateObject("UIEffects");
@@ -65,6 +66,21 @@ void BuildGameScene(Scene& scene, GameData& data) {
 }
 
 } // namespace
+
+Camera& AddBoardCamera(Scene& scene) {
+    // Far above the board and tilted toward it, with a narrow view: a carried
+    // piece floats at a fixed depth in front of the camera, well above the board.
+    SceneObject& camera = scene.CreateObject("Main Camera");
+    auto& cam = camera.AddComponent<Camera>();
+    cam.isMain = true;
+    cam.fieldOfView = kBoardFieldOfView;
+    camera.AddComponent<VirtualCameraBrain>();
+    const Quat tilt = Quat::Euler({kBoardPitch, 0, 0});
+    camera.GetTransform().SetRotation(tilt);
+    camera.GetTransform().SetPosition(kBoardCentre - tilt * Vec3{0, 0, kBoardDistance});
+    scene.CreateObject("Board View", &camera).AddComponent<VirtualCamera>();
+    return cam;
+}
 
 void RegisterGameScenes(Engine& engine, GameData& data) {
     engine.AddScene(BuildLogoScene);

@@ -4,6 +4,7 @@
 
 #include "app/GameData.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
 
 namespace orbisk {
 
@@ -14,6 +15,8 @@ inline constexpr int kGameScene = 1;
 
 /// Registers the logo and game scenes with the engine; `data` must outlive it.
 void RegisterGameScenes(Engine& engine, GameData& data);
+/// Adds the game camera that looks down on the board (and its virtual camera brain).
+Camera& AddBoardCamera(Scene& scene);
 /// Human name of a scene for the state dump.
 const char* SceneName(int buildIndex);
 

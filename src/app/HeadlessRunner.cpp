@@ -1,11 +1,13 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/Game.h"
+#include "app/InputScript.h"
 #include "app/StateDump.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 namespace orbisk {
 
@@ -37,8 +39,28 @@ int RunHeadless(const CommandLine& cl) {
         std::fprintf(stderr, "orbisk: %s\n", game.error().c_str());
         return 1;
     }
+    std::optional<ScriptPlayer> script;
+    if (cl.script) {
+        auto events = LoadInputScript(*cl.script);
+        if (!events) {
+            std::fprintf(stderr, "orbisk: %s\n", events.error().Message().c_str());
+            return 1;
+        }
+        script.emplace(std::move(*events));
+    }
     const std::int64_t frames = FramesToRun(cl);
-    for (std::int64_t i = 0; i < frames; ++i) (*game)->Frame(cl.dt);
+    Engine& engine = (*game)->GetEngine();
+    for (std::int64_t i = 0; i < frames; ++i) {
+        if (script) {
+            // The clock adds the frame's step before the frame runs: events due by then go in first.
+            auto applied = script->BeforeFrame(engine, engine.GetClock().Time() + cl.dt);
+            if (!applied) {
+                std::fprintf(stderr, "orbisk: %s\n", applied.error().c_str());
+                return 1;
+            }
+        }
+        (*game)->Frame(cl.dt);
+    }
     if (cl.dumpState) {
         std::string text = DumpState((*game)->GetEngine(), (*game)->Data()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         if (!WriteDump(*cl.dumpState, text)) {

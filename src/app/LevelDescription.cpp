@@ -123,21 +123,34 @@ LoadResult<LineDescription> ReadLine(const JsonField& field) {
     return line;
 }
 
+// A data asset written in place as an object, or named by its file under the asset folder.
+struct DataSource {
+    std::shared_ptr<const JsonDocument> doc; // keeps a loaded file alive
+    JsonField root;
+    std::string name;
+};
+
+LoadResult<DataSource> OpenData(const JsonField& field, const std::filesystem::path& assetDir) {
+    if (field.IsObject()) return DataSource{nullptr, field, field.File() + "#" + field.Path()};
+    auto relative = field.NonEmptyString();
+    if (!relative) return field.Fail("the name of a data file under the asset folder, or the data itself as an object");
+    ORBISK_TRY(doc, LoadJsonFile(assetDir / *relative));
+    return DataSource{doc, JsonField::Root(*doc), *relative};
+}
+
 LoadResult<const NumberColors*> LoadPalette(const JsonField& field, const std::filesystem::path& assetDir,
                                             AssetStore& assets) {
-    ORBISK_TRY(relative, field.NonEmptyString());
-    if (auto* known = assets.Find<NumberColors>(relative)) return static_cast<const NumberColors*>(known);
-    ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
-    ORBISK_TRY(palette, ReadNumberColors(JsonField::Root(*doc)));
-    palette->SetName(relative);
+    ORBISK_TRY(source, OpenData(field, assetDir));
+    if (auto* known = assets.Find<NumberColors>(source.name)) return static_cast<const NumberColors*>(known);
+    ORBISK_TRY(palette, ReadNumberColors(source.root));
+    palette->SetName(source.name);
     return static_cast<const NumberColors*>(&assets.Add(std::move(palette)));
 }
 
 LoadResult<const NumberTableSpawnList*> LoadSpawnLists(const JsonField& field, const std::filesystem::path& assetDir,
                                                        AssetStore& assets, int levels, std::size_t columns) {
-    ORBISK_TRY(relative, field.NonEmptyString());
-    ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
-    const JsonField lists = JsonField::Root(*doc)["spawnLists"];
+    ORBISK_TRY(source, OpenData(field, assetDir));
+    const JsonField lists = source.root["spawnLists"];
     ORBISK_TRY(count, lists.ArraySize());
     if (count < columns)
         return lists.Fail("a spawn list for each of the " + std::to_string(columns) +
@@ -156,15 +169,14 @@ LoadResult<const NumberTableSpawnList*> LoadSpawnLists(const JsonField& field, c
         }
         asset->spawnLists.push_back(std::move(spawn));
     }
-    asset->SetName(relative);
+    asset->SetName(source.name);
     return static_cast<const NumberTableSpawnList*>(&assets.Add(std::move(asset)));
 }
 
 LoadResult<const UnlockCost*> LoadUnlockCost(const JsonField& field, const std::filesystem::path& assetDir,
                                              AssetStore& assets, std::size_t purchasable) {
-    ORBISK_TRY(relative, field.NonEmptyString());
-    ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
-    const JsonField root = JsonField::Root(*doc);
+    ORBISK_TRY(source, OpenData(field, assetDir));
+    const JsonField root = source.root;
     const JsonField costs = root["costs"];
     ORBISK_TRY(count, costs.ArraySize());
     // Every purchase raises the shared counter, and every point is re-priced
@@ -180,7 +192,7 @@ LoadResult<const UnlockCost*> LoadUnlockCost(const JsonField& field, const std::
     }
     ORBISK_TRY(additive, root["additive"].UInt64());
     asset->additive = additive;
-    asset->SetName(relative);
+    asset->SetName(source.name);
     return static_cast<const UnlockCost*>(&assets.Add(std::move(asset)));
 }
 

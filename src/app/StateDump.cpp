@@ -8,6 +8,9 @@
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
 #include "cref/Crefs.h"
+#include "input/DragHandler.h"
+#include "input/Draggable.h"
+#include "numbers/Number.h"
 #include "numbers/NumberTable.h"
 
 namespace orbisk {
@@ -89,6 +92,17 @@ nlohmann::json DumpTray(const Scene& scene) {
     return {{"levels", levels}, {"canAdd", table->canAdd ? nlohmann::json(table->canAdd->Value()) : nlohmann::json(nullptr)}};
 }
 
+const Tavel::Cref::CrefBase* FindCref(const GameData& data, std::string_view id) { return data.brain->Find(id); }
+
+nlohmann::json DumpCarried() {
+    DragHandler* drag = DragHandler::instance.Get();
+    Draggable* handle = drag ? drag->CurrentDraggable() : nullptr;
+    Number* piece = handle ? handle->GetNumber() : nullptr;
+    if (!piece) return nullptr;
+    const PlacementPoint* from = piece->GetCurrentPlacementPoint();
+    return {{"level", piece->GetLevel()}, {"from", from ? nlohmann::json(from->ID()) : nlohmann::json(nullptr)}};
+}
+
 } // namespace
 
 nlohmann::json DumpState(Engine& engine, const GameData& data) {
@@ -100,6 +114,11 @@ nlohmann::json DumpState(Engine& engine, const GameData& data) {
     state["targetFrameRate"] = clock.TargetFrameRate();
     state["crefs"] = DumpCrefs(data);
     state["level"] = DumpLevel(data);
+    const auto* money = FindCref(data, "money");
+    const auto* moneyReal = FindCref(data, "moneyReal");
+    state["money"] = money ? money->ValueJson() : nlohmann::json(nullptr);
+    state["moneyReal"] = moneyReal ? moneyReal->ValueJson() : nlohmann::json(nullptr);
+    state["carried"] = DumpCarried();
     state["board"] = DumpBoard();
     state["tray"] = DumpTray(engine.GetScene());
     return state;

@@ -46,7 +46,7 @@ void DragHandler::DragDraggable() {
     const float dt = GetEngine().GetClock().DeltaTime();
     if (orbisk::Camera* cam = _camera.Get()) {
         Vec3 under = cam->ScreenToWorldPoint(GetEngine().GetInput().PointerPosition(), kCarryDepth);
-        under.z += 1.5f;
+        under.z += kCarryLift;
         dragPoint->SetPosition(under);
     }
     const Vec3 target = dragPoint->Position();

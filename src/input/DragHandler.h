@@ -31,6 +31,8 @@ public:
 
     /// Depth in front of the camera at which the piece is carried.
     static constexpr float kCarryDepth = 35.0f;
+    /// How far up the board (world z) the piece floats from under the finger, so the finger does not hide it.
+    static constexpr float kCarryLift = 1.5f;
 
     /// Takes the main camera and registers the handler (from the player controller's Init).
     void Init();

@@ -4,12 +4,16 @@
 // holding a piece of that level, '.' an open empty slot, '#' a locked empty
 // slot. The tray has `traySlots` slots.
 
+#include "app/GameScenes.h"
+#include "app/InputScript.h"
 #include "app/LevelBuilder.h"
 #include "board/Line.h"
 #include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
+#include "core/GameManager.h"
 #include "core/OrbiskLevelManager.h"
+#include "input/DragHandler.h"
 #include "cref/Crefs.h"
 #include "numbers/Number.h"
 #include "numbers/NumberColors.h"
@@ -18,6 +22,7 @@
 #include "numbers/NumberTableSpawnList.h"
 #include "platform/engine/Engine.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +30,7 @@ namespace orbisk::testing {
 
 class BoardFixture {
 public:
-    explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool tutorial = true) {
+    explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool tutorial = true, int levels = 10) {
         palette.colors = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0.3f, 0, 0, 1}, {0.4f, 0, 0, 1},
                           {0.5f, 0, 0, 1}, {0.6f, 0, 0, 1}, {0.7f, 0, 0, 1}, {0.8f, 0, 0, 1}};
         palette.disabled = {0.5f, 0.5f, 0.5f, 1};
@@ -43,7 +48,7 @@ public:
 
         LevelDescription d;
         d.name = "Test Board";
-        d.levels = 10;
+        d.levels = levels;
         d.numberColors = &palette;
         d.spawnLists = &spawnLists;
         d.crefs.money = &money;
@@ -65,6 +70,7 @@ public:
         }
         for (int i = 0; i < traySlots; ++i) d.tray.push_back({id++, PlacementPointType::table, false, true});
 
+        GameManager::Cam = &AddBoardCamera(engine.GetScene());
         orbisk::SceneObject& root = engine.GetScene().Instantiate(MakeLevelTemplate(d));
         level = root.GetComponent<OrbiskLevelManager>();
         level->InitLevel();
@@ -93,6 +99,34 @@ public:
         n->MoveToPlacementPoint();
         return *n;
     }
+    /// Drags with the finger as a player would: press on slot `from`, hold, move so the
+    /// carried piece is over slot `to` (or to `toPixel`), release.
+    void Drag(int fromId, int toId, std::optional<Vec2> toPixel = {}) {
+        Input& input = engine.GetInput();
+        input.OnPointerDown(Point(fromId, false));
+        Settle(0.2f);
+        const Vec2 target = toPixel ? *toPixel : Point(toId, true);
+        input.OnPointerMove(target);
+        Settle(0.2f);
+        input.OnPointerUp(target);
+        Settle(0.6f);
+    }
+    Vec2 Point(int id, bool carrying) {
+        ScriptTarget t;
+        t.kind = ScriptTarget::Kind::Slot;
+        t.slot = id;
+        return *ScreenPointOf(engine, t, carrying);
+    }
+    int Id(std::size_t l, std::size_t i) const { return Slot(l, i).ID(); }
+    int TrayId(std::size_t i) const { return TraySlot(i).ID(); }
+    /// Tray levels as text: a digit per piece, '.' for an empty slot.
+    std::string TrayPattern() const {
+        std::string s;
+        for (std::size_t i = 0; i < Tray().spawnPoints.size(); ++i)
+            s += TraySlot(i).IsFull() ? static_cast<char>('0' + TraySlot(i).GetLevel()) : '.';
+        return s;
+    }
+
     /// Runs frames until tweens and timers of the moment have played out.
     void Settle(float seconds = 1.0f) {
         for (float t = 0; t < seconds; t += kDt) engine.Frame(kDt);

@@ -1,0 +1,169 @@
+#include "app/InputScript.h"
+
+#include "board/PlacementPoint.h"
+#include "board/PlacementPointManager.h"
+#include "core/GameManager.h"
+#include "input/DragHandler.h"
+#include "platform/engine/Engine.h"
+#include "progression/UnlockSystem.h"
+
+#include <algorithm>
+
+namespace orbisk {
+
+namespace {
+
+LoadResult<ScriptTarget> ReadTarget(const JsonField& f, bool lockOfSlot) {
+    ScriptTarget target;
+    ORBISK_TRY(object, f.Object());
+    if (object["slot"].Present()) {
+        ORBISK_TRY(slot, object["slot"].Int());
+        target.kind = lockOfSlot ? ScriptTarget::Kind::LockOfSlot : ScriptTarget::Kind::Slot;
+        target.slot = slot;
+        return target;
+    }
+    if (lockOfSlot) return object["slot"].Fail("the id of the slot whose buy button to press");
+    if (object["x"].Present() || object["y"].Present()) {
+        ORBISK_TRY(x, object["x"].Float());
+        ORBISK_TRY(y, object["y"].Float());
+        target.kind = ScriptTarget::Kind::Pixel;
+        target.pixel = {x, y};
+    }
+    return target;
+}
+
+LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
+    ScriptEvent e;
+    e.field = f.Path();
+    ORBISK_TRY(object, f.Object());
+    ORBISK_TRY(t, object["t"].Double());
+    if (t < 0) return object["t"].Fail("a time of zero or more seconds");
+    e.t = t;
+    struct Kind {
+        const char* key;
+        ScriptEvent::Type type;
+    };
+    static constexpr Kind kinds[] = {{"down", ScriptEvent::Type::Down}, {"move", ScriptEvent::Type::Move},
+                                     {"up", ScriptEvent::Type::Up},     {"tap", ScriptEvent::Type::Tap},
+                                     {"buy", ScriptEvent::Type::Tap},   {"call", ScriptEvent::Type::Call}};
+    for (const Kind& k : kinds) {
+        const JsonField body = object[k.key];
+        if (!body.Present()) continue;
+        e.type = k.type;
+        if (e.type == ScriptEvent::Type::Call) {
+            ORBISK_TRY(target, body["object"].NonEmptyString());
+            ORBISK_TRY(op, body["op"].NonEmptyString());
+            e.object = target;
+            e.op = op;
+            return e;
+        }
+        const bool isBuy = std::string_view(k.key) == "buy";
+        ORBISK_TRY(target, ReadTarget(body, isBuy));
+        if (e.type == ScriptEvent::Type::Move && target.kind == ScriptTarget::Kind::EmptySpace)
+            return body.Fail("a target: {\"slot\": id} or {\"x\": .., \"y\": ..}");
+        e.target = target;
+        return e;
+    }
+    return f.Fail("one of \"down\", \"move\", \"up\", \"tap\", \"buy\" or \"call\"");
+}
+
+PlacementPoint* SlotById(int id) {
+    PlacementPointManager* slots = PlacementPointManager::instance.Get();
+    if (!slots) return nullptr;
+    for (const auto& ref : slots->GetAllPlacementPoints())
+        if (PlacementPoint* p = ref.Get(); p && p->ID() == id) return p;
+    return nullptr;
+}
+
+} // namespace
+
+LoadResult<std::vector<ScriptEvent>> LoadInputScript(const std::filesystem::path& file) {
+    ORBISK_TRY(doc, LoadJsonFile(file));
+    const JsonField root = JsonField::Root(*doc);
+    ORBISK_TRY(count, root.ArraySize());
+    std::vector<ScriptEvent> events;
+    for (std::size_t i = 0; i < count; ++i) {
+        ORBISK_TRY(e, ReadEvent(root[i]));
+        events.push_back(std::move(e));
+    }
+    // Events at the same time keep their written order.
+    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    return events;
+}
+
+tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget& target, bool carrying) {
+    Camera* cam = GameManager::Cam.Get();
+    const Vec2 screen{static_cast<float>(engine.GetScreen().Width()), static_cast<float>(engine.GetScreen().Height())};
+    switch (target.kind) {
+    case ScriptTarget::Kind::Pixel: return target.pixel;
+    case ScriptTarget::Kind::EmptySpace:
+        // Above the top line of the board: nothing there takes a press.
+        return Vec2{screen.x * 0.5f, screen.y * 0.03f};
+    case ScriptTarget::Kind::Slot:
+    case ScriptTarget::Kind::LockOfSlot: break;
+    }
+    PlacementPoint* slot = SlotById(target.slot);
+    if (!slot) return tl::unexpected("no slot with id " + std::to_string(target.slot));
+    if (!cam) return tl::unexpected(std::string("no camera to aim at slot ") + std::to_string(target.slot));
+    Vec3 world = slot->GetTransform().Position();
+    if (target.kind == ScriptTarget::Kind::LockOfSlot) {
+        UnlockSystem* lock = slot->GetUnlockSystem();
+        if (!lock) return tl::unexpected("slot " + std::to_string(target.slot) + " has no lock");
+        world = lock->GetTransform().Position();
+    }
+    if (carrying && target.kind == ScriptTarget::Kind::Slot) {
+        // The hover ray runs from the camera through the drag point, which sits at the
+        // carry depth under the finger and then a little further up the board. Find the
+        // finger point whose drag point lies on the line from the camera to the slot.
+        const Vec3 c = cam->GetTransform().Position();
+        const Vec3 forward = cam->GetTransform().Forward();
+        const Vec3 lift{0, 0, DragHandler::kCarryLift};
+        const float along = Dot(world - c, forward);
+        if (along > 1e-3f) {
+            const float u = (DragHandler::kCarryDepth + Dot(lift, forward)) / along;
+            world = c + (world - c) * u - lift;
+        }
+    }
+    const Vec3 p = cam->WorldToScreenPoint(world);
+    return Vec2{p.x, p.y};
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+
+tl::expected<void, std::string> ScriptPlayer::BeforeFrame(Engine& engine, double frameTime) {
+    Input& input = engine.GetInput();
+    while (next_ < events_.size() && events_[next_].t <= frameTime + 1e-6) {
+        const ScriptEvent& e = events_[next_++];
+        if (e.type == ScriptEvent::Type::Call) {
+            SceneObject* object = engine.GetScene().Find(e.object);
+            if (!object) return tl::unexpected("script " + e.field + ": no object '" + e.object + "'");
+            bool called = false;
+            for (const auto& c : object->Components())
+                if (const Operation* op = FindOperation(c->Operations(), e.op); op && c->IsAlive()) {
+                    Callback(*c, op->thunk)();
+                    called = true;
+                    break;
+                }
+            if (!called) return tl::unexpected("script " + e.field + ": '" + e.object + "' has no operation '" + e.op + "'");
+            continue;
+        }
+        DragHandler* drag = DragHandler::instance.Get();
+        const bool carrying = drag && drag->CurrentDraggable() &&
+                              (e.type == ScriptEvent::Type::Move || e.type == ScriptEvent::Type::Up);
+        auto at = ScreenPointOf(engine, e.target, carrying);
+        if (!at) return tl::unexpected("script " + e.field + ": " + at.error());
+        switch (e.type) {
+        case ScriptEvent::Type::Down: input.OnPointerDown(*at); break;
+        case ScriptEvent::Type::Move: input.OnPointerMove(*at); break;
+        case ScriptEvent::Type::Up: input.OnPointerUp(*at); break;
+        case ScriptEvent::Type::Tap:
+            input.OnPointerDown(*at);
+            input.OnPointerUp(*at);
+            break;
+        case ScriptEvent::Type::Call: break;
+        }
+    }
+    return {};
+}
+
+} // namespace orbisk

@@ -1,0 +1,67 @@
+#pragma once
+// Scripted input for headless runs: a JSON list of timed events that go
+// through the same input path as a real finger.
+//
+//   [{"t": 1.5, "down": {"slot": 25}},        press at a slot (its screen point through the real camera)
+//    {"t": 1.6, "move": {"x": 270, "y": 600}}, move to screen pixels
+//    {"t": 2.0, "up":   {"slot": 0}},          release
+//    {"t": 2.5, "tap":  {"slot": 3}},          press and release in one frame ({} : empty board space)
+//    {"t": 3.0, "call": {"object": "NumberTable", "op": "SpawnNewNumber"}},
+//    {"t": 4.0, "buy":  {"slot": 7}}]          tap the buy button of a slot's lock
+//
+// An event runs at the start of the first frame whose time has reached `t`
+// (the level appears after the 3 s logo, so board events start after that).
+// While a piece is carried, `move` and `up` at a slot aim so that the carried
+// piece is over that slot: the piece floats a little up-screen of the finger,
+// so that the finger does not hide it, and the player drops what they see.
+
+#include "platform/data/JsonField.h"
+#include "platform/math/Vec2.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orbisk {
+
+class Engine;
+
+/// Where a scripted pointer event lands.
+struct ScriptTarget {
+    enum class Kind { EmptySpace, Pixel, Slot, LockOfSlot } kind = Kind::EmptySpace;
+    Vec2 pixel;
+    int slot = 0;
+};
+
+/// One scripted event.
+struct ScriptEvent {
+    enum class Type { Down, Move, Up, Tap, Call } type = Type::Tap;
+    double t = 0;
+    ScriptTarget target;
+    std::string object; // Call
+    std::string op;     // Call
+    std::string field;  // where it came from, for messages
+};
+
+/// Reads and checks a script file.
+LoadResult<std::vector<ScriptEvent>> LoadInputScript(const std::filesystem::path& file);
+
+/// Feeds a script to the engine's input as game time passes.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<ScriptEvent> events);
+    /// Applies the events due by `frameTime` (the time the coming frame will have);
+    /// returns an error for an event that cannot be carried out (a slot or operation that does not exist).
+    tl::expected<void, std::string> BeforeFrame(Engine& engine, double frameTime);
+    bool Done() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<ScriptEvent> events_;
+    std::size_t next_ = 0;
+};
+
+/// Screen point of a target in the running game, or an error when it names nothing.
+/// With `carrying`, a slot target gives the finger point that puts the carried piece over the slot.
+tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget& target, bool carrying = false);
+
+} // namespace orbisk

@@ -1,0 +1,97 @@
+#include "../board/BoardFixture.h"
+
+#include "economy/NumberMoneyGainHandler.h"
+
+#include <gtest/gtest.h>
+
+namespace orbisk::testing {
+namespace {
+
+TEST(LineIncome, PaymentTable) {
+    struct Case {
+        const char* pattern;
+        float multiplier;
+        int base;
+        double payment;
+    };
+    const Case cases[] = {
+        {"123", 2, 3, 246},          // complete: multiplied
+        {"123.", 2, 3, 123},         // a fourth open slot is empty: not complete
+        {"123#", 2, 3, 246},         // a locked fourth slot does not count
+        {"9..", 2, 3, 9},            // one piece, never multiplied
+        {"101", 1.125f, 3, 113.62},  // 113.625 rounds half to even
+        {"12", 2, 3, 12},            // fewer full than the base count: no multiplier
+        {"012", 2, 3, 0},            // a leading zero pays nothing
+        {"1.5", 2, 3, 1},            // only the run from the first slot pays
+        {"", 2, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        BoardFixture b({std::string(c.pattern).empty() ? "." : c.pattern});
+        Line& line = b.GetLine(0);
+        line.multiplier = c.multiplier;
+        line.defaultPlacementPointCount = c.base;
+        EXPECT_DOUBLE_EQ(line.CalculateMoneyGain(), c.payment);
+        EXPECT_DOUBLE_EQ(LineManager::instance->GetTotalGainMoney(), c.payment);
+    }
+}
+
+TEST(LineIncome, OneRoundPerBeatNotPerFrame) {
+    BoardFixture b({"2.."});
+    Line& line = b.GetLine(0);
+    // The latch starts set: the first beat waits for the pulse to rise above 0.5.
+    for (float v : {0.0f, 0.05f, 0.0f}) line.UpdateMoneyGain(v);
+    EXPECT_EQ(b.money.Value(), 0);
+    for (float v : {0.6f, 0.9f, 0.3f, 0.05f, 0.01f, 0.0f, 0.02f}) line.UpdateMoneyGain(v);
+    EXPECT_EQ(b.money.Value(), 2) << "one beat below the threshold, however many frames stay there";
+    for (float v : {0.7f, 0.0f}) line.UpdateMoneyGain(v);
+    EXPECT_EQ(b.money.Value(), 4);
+}
+
+TEST(LineIncome, RoundsToEarnMoneyCountsBeatsAndTaps) {
+    BoardFixture b({"3.."});
+    b.rounds.SetValue(3);
+    Line& line = b.GetLine(0);
+    line.TryGainMoney();
+    line.TryGainMoney();
+    EXPECT_EQ(b.money.Value(), 0);
+    line.ClickMovement(); // its bounce ends in the third round
+    b.Settle(0.8f);
+    EXPECT_EQ(b.money.Value(), 3);
+}
+
+TEST(LineIncome, ATapDuringABounceAddsNoRound) {
+    BoardFixture b({"4.."});
+    LineManager::instance->OnClick();
+    b.Settle(0.1f);
+    LineManager::instance->OnClick();
+    b.Settle(0.8f);
+    EXPECT_EQ(b.money.Value(), 4);
+    LineManager::instance->OnClick();
+    b.Settle(0.8f);
+    EXPECT_EQ(b.money.Value(), 8);
+}
+
+TEST(LineIncome, ALineLedByZeroNeverBouncesOrPays) {
+    BoardFixture b({"05."});
+    LineManager::instance->OnClick();
+    b.Settle(0.8f);
+    EXPECT_EQ(b.money.Value(), 0);
+    EXPECT_FALSE(b.GetLine(0).IsAnyPlacementPointFullAndConnected());
+}
+
+TEST(LineIncome, CompletingALineSnapsTheMultiplierPointBehindTheLastPiece) {
+    BoardFixture b({"12.##"});
+    Line& line = b.GetLine(0);
+    const Vec3 rest = line.multiplierPointRoot->Position();
+    b.Put(b.Slot(0, 2), 3);
+    b.Settle(0.6f);
+    const Vec3 behind = b.Slot(0, 2).GetTransform().Position() + Vec3{1.75f, 0, 0};
+    EXPECT_LT(Length(line.multiplierPointRoot->Position() - behind), 0.2f);
+    b.Slot(0, 2).SetEmpty();
+    b.Settle(0.3f);
+    EXPECT_LT(Length(line.multiplierPointRoot->Position() - rest), 1e-3f) << "back to rest in 0.2 s";
+}
+
+} // namespace
+} // namespace orbisk::testing

@@ -1,0 +1,150 @@
+#include "../board/BoardFixture.h"
+
+#include "economy/UI_FloatingText.h"
+#include "input/InputHandler.h"
+
+#include <gtest/gtest.h>
+
+namespace orbisk::testing {
+namespace {
+
+// Puts pieces on the tray by pattern ("23." = a 2, a 3, an empty slot).
+void FillTray(BoardFixture& b, const std::string& pattern) {
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (pattern[i] != '.') b.Put(b.TraySlot(i), pattern[i] - '0');
+    b.Settle(0.3f);
+}
+
+int FloatingTexts(BoardFixture& b, std::string_view text) {
+    std::vector<UI_FloatingText*> all;
+    b.engine.GetScene().FindComponents(all);
+    int n = 0;
+    for (auto* t : all) n += t->Shown() == text ? 1 : 0;
+    return n;
+}
+
+TEST(Drop, VerdictTable) {
+    struct Case {
+        const char* what;
+        const char* line;  // the board line before the drop
+        const char* tray;  // tray before
+        std::size_t from;  // tray slot the piece is carried from
+        int toLine;        // slot position on the line, or -1 for the tray
+        std::size_t to;
+        const char* lineAfter;
+        const char* trayAfter;
+        bool cantMerge;
+    };
+    const Case cases[] = {
+        {"free line slot", "...", "5..", 0, 0, 0, "5..", "...", false},
+        {"insert, room to the right", "12.", "5..", 0, 0, 0, "512", "...", false},
+        {"insert from the right end, room only to the left", ".34", "5..", 0, 0, 2, "345", "...", false},
+        {"insert in the middle, far piece stays", "12.7", "5..", 0, 0, 1, "1527", "...", false},
+        {"full line: home, no text", "123", "5..", 0, 0, 1, "123", "5..", false},
+        {"full line of a top piece: home with text", "129", "5..", 0, 0, 2, "129", "5..", true},
+        {"equal tray pieces merge in the ground slot", "...", "33.", 0, -1, 1, "...", ".4.", false},
+        {"top-level tray pieces do not merge", "...", "99.", 0, -1, 1, "...", "99.", true},
+        {"other level on a top piece: home with text", "...", "39.", 0, -1, 1, "...", "39.", true},
+        {"other level: home silently", "...", "35.", 0, -1, 1, "...", "35.", false},
+        {"back to a free tray slot", "...", "3..", 0, -1, 2, "...", "..3", false},
+        {"locked slot: home", "1#", "5..", 0, 0, 1, "1#", "5..", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardFixture b({c.line});
+        FillTray(b, c.tray);
+        const int to = c.toLine < 0 ? b.TrayId(c.to) : b.Id(0, c.to);
+        b.Drag(b.TrayId(c.from), to);
+        EXPECT_EQ(b.Pattern(0), c.lineAfter);
+        EXPECT_EQ(b.TrayPattern(), c.trayAfter);
+        EXPECT_EQ(FloatingTexts(b, "Cant Merge"), c.cantMerge ? 1 : 0);
+        EXPECT_EQ(DragHandler::instance->CurrentDraggable(), nullptr) << "nothing left in hand";
+    }
+}
+
+TEST(Drop, EqualPiecesOnALineInsertInsteadOfMerging) {
+    BoardFixture b({"33."});
+    FillTray(b, "3..");
+    b.Drag(b.TrayId(0), b.Id(0, 1));
+    EXPECT_EQ(b.Pattern(0), "333");
+}
+
+TEST(Drop, APieceTakenFromAFullLineCanGoBackOverItsNeighbours) {
+    BoardFixture b({"123"});
+    b.Drag(b.Id(0, 2), b.Id(0, 0));
+    EXPECT_EQ(b.Pattern(0), "312");
+}
+
+TEST(Drop, MergingAPieceFromTheBoardFreesItsLineSlot) {
+    BoardFixture b({"12."});
+    FillTray(b, "2..");
+    b.Drag(b.Id(0, 1), b.TrayId(0));
+    EXPECT_EQ(b.Pattern(0), "1..");
+    EXPECT_EQ(b.TrayPattern(), "3..");
+    EXPECT_EQ(b.GetLine(0).RunDigits(), "1");
+}
+
+TEST(Drop, DroppedOverNothingOrOutsideTheWindowFliesHome) {
+    for (Vec2 outside : {Vec2{270, 10}, Vec2{-80, -80}, Vec2{2000, 5000}}) {
+        BoardFixture b({"..."});
+        FillTray(b, "4..");
+        b.Drag(b.TrayId(0), 0, outside);
+        EXPECT_EQ(b.TrayPattern(), "4..");
+        Number* piece = b.TraySlot(0).GetCurrentNumber();
+        ASSERT_NE(piece, nullptr);
+        EXPECT_NEAR(Length(piece->GetTransform().Position() - b.TraySlot(0).GetNumberParent()->Position()), 0, 1e-3);
+        EXPECT_EQ(DragHandler::instance->CurrentDraggable(), nullptr);
+    }
+}
+
+TEST(Drop, ASecondFingerDropsThePiece) {
+    BoardFixture b({"..."});
+    FillTray(b, "4..");
+    Input& input = b.engine.GetInput();
+    input.OnTouchStart(1, b.Point(b.TrayId(0), false));
+    b.Settle(0.2f);
+    ASSERT_NE(DragHandler::instance->CurrentDraggable(), nullptr);
+    input.OnTouchMove(1, b.Point(b.Id(0, 0), true));
+    b.Settle(0.2f);
+    input.OnTouchStart(2, {100, 100});
+    b.Settle(0.3f);
+    EXPECT_EQ(DragHandler::instance->CurrentDraggable(), nullptr) << "a second finger ends the carry";
+    EXPECT_EQ(b.Pattern(0), "4..") << "dropped where it was";
+    input.OnTouchEnd(2, {100, 100});
+    input.OnTouchEnd(1, {100, 100});
+    b.Settle(0.3f);
+    EXPECT_EQ(b.Pattern(0), "4..");
+}
+
+TEST(Input, ShortTapOnABoardPieceDoesNotPickItUp) {
+    BoardFixture b({"5.."});
+    Input& input = b.engine.GetInput();
+    const Vec2 at = b.Point(b.Id(0, 0), false);
+    input.OnPointerDown(at);
+    b.Settle(0.1f); // under the 0.125 s hold
+    input.OnPointerUp(at);
+    b.Settle(0.1f);
+    EXPECT_EQ(DragHandler::instance->CurrentDraggable(), nullptr);
+    EXPECT_EQ(b.Pattern(0), "5..");
+    input.OnPointerDown(at);
+    b.Settle(0.2f); // held long enough
+    EXPECT_NE(DragHandler::instance->CurrentDraggable(), nullptr);
+    EXPECT_EQ(b.Pattern(0), "...") << "its slot is free at once";
+    input.OnPointerUp(at);
+    b.Settle(0.5f);
+}
+
+TEST(Input, PressAndReleaseInOneFrameNeverPicksUp) {
+    BoardFixture b({"..."});
+    FillTray(b, "4..");
+    Input& input = b.engine.GetInput();
+    const Vec2 at = b.Point(b.TrayId(0), false);
+    input.OnPointerDown(at);
+    input.OnPointerUp(at);
+    b.Settle(0.3f);
+    EXPECT_EQ(DragHandler::instance->CurrentDraggable(), nullptr);
+    EXPECT_EQ(b.TrayPattern(), "4..");
+}
+
+} // namespace
+} // namespace orbisk::testing
