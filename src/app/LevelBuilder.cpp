@@ -21,6 +21,8 @@
 #include "input/RaycastController.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/text/TextLabel.h"
+#include "cref/Crefs.h"
+#include "cref/helper/CrefListener.h"
 #include "save/PlacementPointSaveHandler.h"
 #include "numbers/MergeHandler.h"
 #include "numbers/Number.h"
@@ -337,8 +339,8 @@ Template MakeLevelTemplate(LevelDescription description) {
         const Template floatingText = MakeFloatingTextTemplate();
         drag.floatingText = floatingText;
         auto& speed = AddManager<TapTapSpeedHandler>(scene, level, "TapTapSpeedHandler");
-        speed.currentSpeed = d.crefs.tapSpeed;
-        speed.defaultSpeed = d.crefs.tapDefaultSpeed;
+        speed.currentSpeed = d.crefs.currentSpeed;
+        speed.defaultSpeed = d.crefs.speed;
         auto& input = AddManager<InputHandler>(scene, level, "InputHandler");
         input.raycastController = &rays;
         input.dragHandler = &drag;
@@ -350,8 +352,19 @@ Template MakeLevelTemplate(LevelDescription description) {
         player.speedHandler = &speed;
         manager.mergeHandler->mergeParticle = MakeMergeBurstTemplate();
 
-        tap.defaultSpeed = d.crefs.tapDefaultSpeed;
-        tap.currentSpeed = d.crefs.tapSpeed;
+        // Taps run at the pulse's speed: the tap handler copies the upgraded speed into
+        // the speed both share, and a new speed rank updates the pulse, then the taps.
+        tap.defaultSpeed = d.crefs.speed;
+        tap.currentSpeed = d.crefs.currentSpeed;
+        auto& pulse = *manager.numberMoneyGainHandler;
+        pulse.speed = d.crefs.speed;
+        pulse.currentSpeed = d.crefs.currentSpeed;
+        pulse.speedUpgrade = d.crefs.speedUpgrade;
+        pulse.speedList = d.speedList;
+        auto& rankListener = pulse.Owner().AddComponent<Tavel::Cref::Helper::CrefListener>();
+        rankListener.cref = d.crefs.speedUpgrade;
+        rankListener.OnValueChangeUEvent.Add(Callback::Of<&NumberMoneyGainHandler::UpdateSpeed>(pulse));
+        rankListener.OnValueChangeUEvent.Add(Callback::Of<&ClickSpeedHandler::UpdateSpeed>(tap));
         numbers.numberColors = d.numberColors;
         for (int k = 0; k < d.levels; ++k) numbers.numbersToSpawn.push_back(MakeNumberTemplate(k, shapes));
         table.NumberTableSpawnList = d.spawnLists;
@@ -369,6 +382,8 @@ Template MakeLevelTemplate(LevelDescription description) {
         }
         BuildTray(scene, board, d, *shapes, table, slots.allPlacementPoints);
         slots.placementPointsNormal = slots.allPlacementPoints;
+        pulse.lines = lines.lines;
+        pulse.placementPoints = slots.allPlacementPoints;
         // Every slot, board and tray, is saved, in registry order.
         auto& saver = AddManager<PlacementPointSaveHandler>(scene, level, "PlacementPointSaveHandler");
         saver.placementPointManager = &slots;

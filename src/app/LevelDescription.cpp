@@ -39,14 +39,16 @@ LoadResult<LevelCrefs> ReadCrefs(const JsonField& field, const CrefBrain& brain)
     ORBISK_TRY(tutorial, ReadCref<CrefBOOL>(field["tutorial"], brain, "BOOL"));
     ORBISK_TRY(unlockLevel, ReadCref<CrefINT>(field["unlockLevel"], brain, "INT"));
     ORBISK_TRY(rounds, ReadCref<CrefINT>(field["roundsToEarnMoney"], brain, "INT"));
-    ORBISK_TRY(tapDefault, ReadCref<CrefFLOAT>(field["tapDefaultSpeed"], brain, "FLOAT"));
-    ORBISK_TRY(tapSpeed, ReadCref<CrefFLOAT>(field["tapSpeed"], brain, "FLOAT"));
+    ORBISK_TRY(speed, ReadCref<CrefFLOAT>(field["speed"], brain, "FLOAT"));
+    ORBISK_TRY(currentSpeed, ReadCref<CrefFLOAT>(field["currentSpeed"], brain, "FLOAT"));
+    ORBISK_TRY(speedUpgrade, ReadCref<CrefINT>(field["speedUpgrade"], brain, "INT"));
     c.canAdd = canAdd;
     c.tutorial = tutorial;
     c.unlockLevel = unlockLevel;
     c.roundsToEarnMoney = rounds;
-    c.tapDefaultSpeed = tapDefault;
-    c.tapSpeed = tapSpeed;
+    c.speed = speed;
+    c.currentSpeed = currentSpeed;
+    c.speedUpgrade = speedUpgrade;
     if (field["currentLevel"].Present()) {
         ORBISK_TRY(current, ReadCref<CrefINT>(field["currentLevel"], brain, "INT"));
         c.currentLevel = current;
@@ -252,6 +254,10 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const
         for (const SlotDescription& slot : line.slots) purchasable += slot.hasLock && !slot.startUnlocked ? 1 : 0;
     ORBISK_TRY(unlockCost, LoadUnlockCost(object["unlockCost"], assetDir, assets, purchasable));
     d.unlockCost = unlockCost;
+    ORBISK_TRY(speedSource, OpenData(object["speedList"], assetDir));
+    ORBISK_TRY(speedTable, ReadNumberSpeed(speedSource.root));
+    speedTable->SetName(speedSource.name);
+    d.speedList = &assets.Add(std::move(speedTable));
     return d;
 }
 

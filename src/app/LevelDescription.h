@@ -10,7 +10,8 @@
 //    "levels": 10,
 //    "crefs": {"money": "money", "moneyReal": "moneyReal", "canAdd": "canAdd", "tutorial": "tutorial", "unlockLevel": "unlockLevel",
 //              "roundsToEarnMoney": "roundsToEarnMoney",
-//              "tapDefaultSpeed": "tapDefaultSpeed", "tapSpeed": "tapSpeed"},
+//              "speed": "speed", "currentSpeed": "currentSpeed", "speedUpgrade": "speedUpgrade"},
+//    "speedList": "data/speed.json",
 //    "layout": {"slotSpacing": 1.3, "lineSpacing": 1.6, "boardTopZ": 4.0,
 //               "trayZ": -4.6, "traySpacing": 1.5, "connectedSqueeze": 0.12},
 //    "lines": [{"multiplier": 2, "defaultPlacementPointCount": 3,
@@ -27,6 +28,7 @@
 #include "board/PlacementPointType.h"
 #include "numbers/NumberColors.h"
 #include "numbers/NumberTableSpawnList.h"
+#include "economy/NumberSpeed.h"
 #include "progression/UnlockCost.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/JsonField.h"
@@ -81,8 +83,11 @@ struct LevelCrefs {
     Tavel::Cref::CrefINT* unlockLevel = nullptr;
     Tavel::Cref::CrefINT* roundsToEarnMoney = nullptr;
     Tavel::Cref::CrefINT* currentLevel = nullptr;
-    Tavel::Cref::CrefFLOAT* tapDefaultSpeed = nullptr;
-    Tavel::Cref::CrefFLOAT* tapSpeed = nullptr;
+    /// The upgraded production speed (saved) and the speed the pulse and taps run at.
+    Tavel::Cref::CrefFLOAT* speed = nullptr;
+    Tavel::Cref::CrefFLOAT* currentSpeed = nullptr;
+    /// The speed upgrade's rank.
+    Tavel::Cref::CrefINT* speedUpgrade = nullptr;
 };
 
 /// A whole level, ready to build.
@@ -93,6 +98,7 @@ struct LevelDescription {
     const NumberColors* numberColors = nullptr;
     const NumberTableSpawnList* spawnLists = nullptr;
     const UnlockCost* unlockCost = nullptr;
+    const NumberSpeed* speedList = nullptr;
     LevelCrefs crefs;
     BoardLayout layout;
     std::vector<LineDescription> lines;

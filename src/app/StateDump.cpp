@@ -8,6 +8,7 @@
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
 #include "cref/Crefs.h"
+#include "economy/NumberMoneyGainHandler.h"
 #include "input/DragHandler.h"
 #include "input/Draggable.h"
 #include "numbers/Number.h"
@@ -75,6 +76,8 @@ nlohmann::json DumpBoard() {
                             {"outlined", line->OutlinedCount()},
                             {"colour", NullOr(colour.value_or(0), colour.has_value())},
                             {"dots", line->DotCount()},
+                            {"payment", line->CalculateMoneyGain()},
+                            {"rounds", line->currentRoundToEarnMoney},
                             {"multiplier", line->multiplier}});
     }
     board = {{"slots", slotList}, {"lines", lineList}};
@@ -93,6 +96,15 @@ nlohmann::json DumpTray(const Scene& scene) {
 }
 
 const Tavel::Cref::CrefBase* FindCref(const GameData& data, std::string_view id) { return data.brain->Find(id); }
+
+nlohmann::json DumpPulse() {
+    NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get();
+    if (!pulse) return nullptr;
+    return {{"phase", pulse->globalIncrease},
+            {"speed", pulse->currentSpeed ? nlohmann::json(pulse->currentSpeed->Value()) : nlohmann::json(nullptr)},
+            {"speedRank", pulse->speedUpgrade ? nlohmann::json(pulse->speedUpgrade->Value()) : nlohmann::json(nullptr)},
+            {"running", pulse->canUseTimer}};
+}
 
 nlohmann::json DumpCarried() {
     DragHandler* drag = DragHandler::instance.Get();
@@ -120,6 +132,7 @@ nlohmann::json DumpState(Engine& engine, const GameData& data) {
     state["moneyReal"] = moneyReal ? moneyReal->ValueJson() : nlohmann::json(nullptr);
     state["carried"] = DumpCarried();
     state["board"] = DumpBoard();
+    state["pulse"] = DumpPulse();
     state["tray"] = DumpTray(engine.GetScene());
     return state;
 }

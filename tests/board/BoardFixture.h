@@ -13,6 +13,7 @@
 #include "board/PlacementPointManager.h"
 #include "core/GameManager.h"
 #include "core/OrbiskLevelManager.h"
+#include "economy/NumberMoneyGainHandler.h"
 #include "input/DragHandler.h"
 #include "cref/Crefs.h"
 #include "numbers/Number.h"
@@ -30,7 +31,9 @@ namespace orbisk::testing {
 
 class BoardFixture {
 public:
-    explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool tutorial = true, int levels = 10) {
+    /// `pulse` false keeps the global pulse still, so a test decides every payout itself.
+    explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool tutorial = true, int levels = 10,
+                          bool pulse = false) {
         palette.colors = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0.3f, 0, 0, 1}, {0.4f, 0, 0, 1},
                           {0.5f, 0, 0, 1}, {0.6f, 0, 0, 1}, {0.7f, 0, 0, 1}, {0.8f, 0, 0, 1}};
         palette.disabled = {0.5f, 0.5f, 0.5f, 1};
@@ -39,11 +42,12 @@ public:
         for (int i = 0; i < 8; ++i) spawnLists.spawnLists.push_back({{i}}); // list i draws level i
         canAdd.SetDefaultValue(true);
         this->tutorial.SetDefaultValue(tutorial);
-        tapSpeed.SetDefaultValue(1);
-        tapDefault.SetDefaultValue(1);
+        speed.SetDefaultValue(1);
+        currentSpeed.SetDefaultValue(1);
+        speedTable.speed = {1, 2, 3};
         rounds.SetDefaultValue(1);
         for (Tavel::Cref::CrefBase* c : std::initializer_list<Tavel::Cref::CrefBase*>{
-                 &money, &moneyReal, &canAdd, &this->tutorial, &unlockLevel, &rounds, &tapDefault, &tapSpeed})
+                 &money, &moneyReal, &canAdd, &this->tutorial, &unlockLevel, &rounds, &speed, &currentSpeed, &speedUpgrade})
             c->Init();
 
         LevelDescription d;
@@ -57,8 +61,10 @@ public:
         d.crefs.tutorial = &this->tutorial;
         d.crefs.unlockLevel = &unlockLevel;
         d.crefs.roundsToEarnMoney = &rounds;
-        d.crefs.tapDefaultSpeed = &tapDefault;
-        d.crefs.tapSpeed = &tapSpeed;
+        d.crefs.speed = &speed;
+        d.crefs.currentSpeed = &currentSpeed;
+        d.crefs.speedUpgrade = &speedUpgrade;
+        d.speedList = &speedTable;
         prices.costs = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
         prices.additive = 10;
         d.unlockCost = &prices;
@@ -74,6 +80,7 @@ public:
         orbisk::SceneObject& root = engine.GetScene().Instantiate(MakeLevelTemplate(d));
         level = root.GetComponent<OrbiskLevelManager>();
         level->InitLevel();
+        if (!pulse) NumberMoneyGainHandler::instance->lines.clear(); // a pulse without lines stands still
         engine.Frame(kDt); // first-frame hooks
         for (std::size_t l = 0; l < lines.size(); ++l)
             for (std::size_t i = 0; i < lines[l].size(); ++i)
@@ -168,7 +175,9 @@ public:
     Tavel::Cref::CrefULONG moneyReal;
     Tavel::Cref::CrefBOOL canAdd, tutorial;
     Tavel::Cref::CrefINT unlockLevel, rounds;
-    Tavel::Cref::CrefFLOAT tapDefault, tapSpeed;
+    Tavel::Cref::CrefFLOAT speed, currentSpeed;
+    Tavel::Cref::CrefINT speedUpgrade;
+    NumberSpeed speedTable;
     OrbiskLevelManager* level = nullptr;
 };
 

@@ -108,7 +108,7 @@ TEST(ClickSpeedHandler, TapDurationTable) {
     const std::pair<float, float> cases[] = {{25, 0.02f}, {100, 0.01f}, {0.25f, 1.0f}, {0, 1.0f}, {-3, 0.01f}};
     BoardFixture b({"."});
     for (auto [speed, duration] : cases) {
-        b.tapSpeed.SetValue(speed);
+        b.currentSpeed.SetValue(speed);
         EXPECT_FLOAT_EQ(ClickSpeedHandler::instance->GetClickSpeed(), duration) << speed;
     }
 }

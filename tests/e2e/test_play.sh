@@ -17,8 +17,8 @@ assert slots[0]["full"] and level is not None, slots[0]
 assert d["tray"]["levels"] == [None, None, None, None], d["tray"]
 assert d["carried"] is None
 assert d["board"]["lines"][0]["run"] == str(level)
-# One tap: the line's bounce ends in one payout round, which pays the number it spells.
-assert d["money"] == level and d["moneyReal"] == level, (d["money"], level)
+# The tap's bounce and the pulse's beats each pay the number the line spells.
+assert d["money"] >= level and d["money"] % level == 0 and d["moneyReal"] == int(d["money"]), (d["money"], level)
 PY
 
 "$ORBISK" --headless --data-dir "$DATA" --seconds 4 --seed 3 --dump-state "$WORK/restart.json"

@@ -1,0 +1,44 @@
+#include "economy/NumberMoneyGainHandler.h"
+
+#include "board/Line.h"
+#include "board/PlacementPoint.h"
+#include "cref/Crefs.h"
+#include "economy/NumberSpeed.h"
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+void NumberMoneyGainHandler::Init() {
+    instance = this;
+    UpdateSpeed();
+    if (speed) speed->LoadValue();
+}
+
+void NumberMoneyGainHandler::UpdateSpeed() {
+    if (!speed || !speedList || speedList->speed.empty() || !speedUpgrade) return;
+    // The level data keeps the rank inside the table; a hand-edited save may
+    // not, and then the nearest end of the table applies instead of nothing.
+    const int rank = std::clamp(speedUpgrade->Value(), 0, static_cast<int>(speedList->speed.size()) - 1);
+    speed->SetValue(speedList->speed[static_cast<std::size_t>(rank)]);
+    speed->SaveValue();
+}
+
+void NumberMoneyGainHandler::OnUpdate() {
+    if (!canUseTimer || lines.empty()) return;
+    const float rate = currentSpeed ? currentSpeed->Value() : 0.0f;
+    globalIncrease += GetEngine().GetClock().DeltaTime() * rate;
+    temp = std::fabs(std::sin(globalIncrease));
+    const float p = temp;
+    for (auto& ref : placementPoints)
+        if (PlacementPoint* slot = ref.Get()) slot->LerpSize(p);
+    for (auto& ref : lines)
+        if (Line* line = ref.Get()) line->LerpSize(line->IsAnyPlacementPointFullAndConnected() ? p : 0.0f);
+    for (auto& ref : lines)
+        if (Line* line = ref.Get(); line && line->IsAnyPlacementPointFullAndConnected()) line->UpdateMoneyGain(p);
+}
+
+std::span<const orbisk::Operation> NumberMoneyGainHandler::Operations() const {
+    static constexpr orbisk::Operation ops[] = {orbisk::Op<&NumberMoneyGainHandler::UpdateSpeed>("UpdateSpeed")};
+    return ops;
+}
