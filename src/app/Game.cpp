@@ -12,10 +12,10 @@ Game::Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed) : folder_(std
     engine_.SetDataFolder(folder_.get());
 }
 
-tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& cl) {
+tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& cl, DataFolder::Options folderOptions) {
     std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : DataFolder::DefaultRootFromEnvironment();
     std::filesystem::path assetDir = cl.assetDir ? std::filesystem::path(*cl.assetDir) : std::filesystem::path(ORBISK_ASSET_DIR);
-    std::unique_ptr<Game> game(new Game(std::make_unique<DataFolder>(dataDir), cl.seed));
+    std::unique_ptr<Game> game(new Game(std::make_unique<DataFolder>(dataDir, std::move(folderOptions)), cl.seed));
     std::optional<std::filesystem::path> levelFile;
     if (cl.level) levelFile = *cl.level;
     auto data = LoadGameData(assetDir, game->folder_.get(), levelFile);

@@ -16,7 +16,9 @@ namespace orbisk {
 class Game {
 public:
     /// Loads the data and starts the logo scene; the error is a one-line message.
-    static tl::expected<std::unique_ptr<Game>, std::string> Start(const CommandLine& cl);
+    /// `folderOptions` set up the data folder (the web page hooks its storage flush there).
+    static tl::expected<std::unique_ptr<Game>, std::string> Start(const CommandLine& cl,
+                                                                  DataFolder::Options folderOptions = {});
 
     /// Runs one frame.
     void Frame(float dt) { engine_.Frame(dt); }

@@ -137,6 +137,13 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
         lock.unlockLevel = crefs.unlockLevel;
         lock.toUnlockRoot = &content;
         lock.unlockCost = prices;
+        lock.costMultiplier = d.costMultiplier;
+        // The circle turns green as soon as the money covers the price.
+        auto& affordable = lockObject.AddComponent<Tavel::Cref::Helper::CrefListener>();
+        affordable.cref = crefs.moneyReal;
+        affordable.OnValueChangeUEvent.Add(Callback::Of<&UnlockSystem::CheckCanBuy>(lock));
+        affordable.SetEnabled(false); // switched on when the lock is first active
+        lock.crefListener = &affordable;
         SceneObject& button = Child(scene, lockObject, "button", {0, -0.1f, 0});
         AddRenderer(button, shapes.lockButton, kLock);
         lock.Root = &button;

@@ -95,6 +95,9 @@ LoadResult<SlotDescription> ReadSlot(const JsonField& field, bool onTray) {
     ORBISK_TRY(unlocked, object["unlocked"].Bool(false));
     s.hasLock = hasLock;
     s.startUnlocked = unlocked || !hasLock;
+    ORBISK_TRY(factor, object["costMultiplier"].Float(1.0f));
+    if (!(factor >= 0)) return object["costMultiplier"].Fail("a price factor of zero or more");
+    s.costMultiplier = factor;
     return s;
 }
 

@@ -54,6 +54,8 @@ struct SlotDescription {
     PlacementPointType kind = PlacementPointType::normal;
     bool hasLock = true;
     bool startUnlocked = false;
+    /// Price factor of the slot's lock.
+    float costMultiplier = 1.0f;
 };
 
 /// One line as the level file describes it.

@@ -13,6 +13,8 @@
 #include "input/Draggable.h"
 #include "numbers/Number.h"
 #include "numbers/NumberTable.h"
+#include "progression/UnlockManager.h"
+#include "progression/UnlockSystem.h"
 
 namespace orbisk {
 
@@ -97,6 +99,22 @@ nlohmann::json DumpTray(const Scene& scene) {
 
 const Tavel::Cref::CrefBase* FindCref(const GameData& data, std::string_view id) { return data.brain->Find(id); }
 
+nlohmann::json DumpUnlocks() {
+    nlohmann::json list = nlohmann::json::array();
+    PlacementPointManager* slots = PlacementPointManager::instance.Get();
+    if (!slots) return list;
+    for (const auto& ref : slots->GetAllPlacementPoints()) {
+        const PlacementPoint* slot = ref.Get();
+        const UnlockSystem* lock = slot ? slot->GetUnlockSystem() : nullptr;
+        if (!lock) continue;
+        // Visible: the buy button can be seen and pressed.
+        const bool visible = !lock->GetIsUnlocked() && lock->Owner().ActiveInHierarchy() && lock->Root.Object() &&
+                             lock->Root.Object()->ActiveInHierarchy();
+        list.push_back({{"slot", slot->ID()}, {"price", lock->cost}, {"visible", visible}, {"unlocked", lock->GetIsUnlocked()}});
+    }
+    return list;
+}
+
 nlohmann::json DumpPulse() {
     NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get();
     if (!pulse) return nullptr;
@@ -133,6 +151,9 @@ nlohmann::json DumpState(Engine& engine, const GameData& data) {
     state["carried"] = DumpCarried();
     state["board"] = DumpBoard();
     state["pulse"] = DumpPulse();
+    state["unlocks"] = DumpUnlocks();
+    const auto* counter = FindCref(data, "unlockLevel");
+    state["unlockCounter"] = counter ? counter->ValueJson() : nlohmann::json(nullptr);
     state["tray"] = DumpTray(engine.GetScene());
     return state;
 }

@@ -22,6 +22,7 @@
 #include "numbers/NumberTable.h"
 #include "numbers/NumberTableSpawnList.h"
 #include "platform/engine/Engine.h"
+#include "platform/storage/DataFolder.h"
 
 #include <optional>
 #include <string>
@@ -32,8 +33,10 @@ namespace orbisk::testing {
 class BoardFixture {
 public:
     /// `pulse` false keeps the global pulse still, so a test decides every payout itself.
+    /// `folder` makes the board save to (and restore from) a data folder.
     explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool tutorial = true, int levels = 10,
-                          bool pulse = false) {
+                          bool pulse = false, DataFolder* folder = nullptr) {
+        engine.SetDataFolder(folder);
         palette.colors = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0.3f, 0, 0, 1}, {0.4f, 0, 0, 1},
                           {0.5f, 0, 0, 1}, {0.6f, 0, 0, 1}, {0.7f, 0, 0, 1}, {0.8f, 0, 0, 1}};
         palette.disabled = {0.5f, 0.5f, 0.5f, 1};

@@ -1,0 +1,115 @@
+#include "../board/BoardFixture.h"
+
+#include "economy/MoneyComponent.h"
+#include "input/PlayerController.h"
+#include "progression/UnlockManager.h"
+#include "progression/UnlockSystem.h"
+#include "platform/render/AlphaTarget.h"
+#include "platform/text/TextLabel.h"
+
+#include <gtest/gtest.h>
+
+namespace orbisk::testing {
+namespace {
+
+UnlockSystem& LockOf(BoardFixture& b, std::size_t l, std::size_t i) { return *b.Slot(l, i).GetUnlockSystem(); }
+
+TEST(UnlockPrice, CostsSurchargesAndMultiplierTable) {
+    // One line of four locked slots sharing one price list and counter.
+    BoardFixture b({".###"});
+    b.prices.costs = {100, 250, 400, 500};
+    b.prices.additive = 50;
+    for (std::size_t i = 1; i < 4; ++i) LockOf(b, 0, i).costMultiplier = 1.5f;
+    UnlockManager::instance->UpdateCostsAll();
+    EXPECT_EQ(LockOf(b, 0, 1).cost, 150u) << "counter 0, nothing bought";
+    b.money.SetValue(1000);
+    LockOf(b, 0, 1).OnPressed();
+    EXPECT_TRUE(LockOf(b, 0, 1).GetIsUnlocked());
+    EXPECT_EQ(b.unlockLevel.Value(), 1);
+    EXPECT_EQ(LockOf(b, 0, 2).cost, 450u) << "round(1.5 x (250 + 50)) after one purchase";
+    EXPECT_EQ(LockOf(b, 0, 3).cost, 450u) << "every point is re-priced";
+    EXPECT_EQ(b.money.Value(), 850);
+}
+
+TEST(UnlockPrice, RoundingAndSinglePrecisionTable) {
+    struct Case {
+        std::uint64_t base;
+        float multiplier;
+        std::uint64_t price;
+    };
+    const Case cases[] = {{5, 1.5f, 8}, {3, 1.5f, 4}, {16777217, 1.0f, 16777216}, {999, 1.0f, 999}};
+    for (const Case& c : cases) {
+        BoardFixture b({".#"});
+        b.prices.costs = {c.base, c.base};
+        b.prices.additive = 0;
+        UnlockSystem& lock = LockOf(b, 0, 1);
+        lock.costMultiplier = c.multiplier;
+        lock.UpdateCost();
+        EXPECT_EQ(lock.cost, c.price) << c.base << " x " << c.multiplier;
+    }
+}
+
+TEST(UnlockPrice, StartUnlockedPointsAddNoSurchargeButBoughtOnesDo) {
+    BoardFixture b({".##"});
+    b.prices.costs = {100, 100, 100};
+    b.prices.additive = 50;
+    UnlockManager::instance->UpdateCostsAll();
+    EXPECT_EQ(LockOf(b, 0, 1).cost, 100u) << "slot 0 started open: no surcharge";
+    LockOf(b, 0, 1).Unlock(); // as the board restore opens a slot
+    EXPECT_EQ(LockOf(b, 0, 2).cost, 150u);
+    EXPECT_EQ(b.unlockLevel.Value(), 0) << "a restore takes no money and counts nothing";
+}
+
+TEST(UnlockPress, ExactMoneyBuysAndShortMoneyShakes) {
+    BoardFixture b({".##"});
+    b.prices.costs = {40, 80, 120};
+    b.prices.additive = 0;
+    UnlockManager::instance->UpdateCostsAll();
+    UnlockSystem& lock = LockOf(b, 0, 1);
+    b.money.SetValue(39);
+    lock.OnPressed();
+    EXPECT_FALSE(lock.GetIsUnlocked());
+    EXPECT_EQ(b.money.Value(), 39);
+    b.Settle(0.5f);
+    EXPECT_NEAR(AngleBetween(lock.GetTransform().LocalRotation(), Quat::Identity()), 0, 0.5f) << "settles after the shake";
+    b.money.SetValue(40);
+    lock.OnPressed();
+    EXPECT_TRUE(lock.GetIsUnlocked());
+    EXPECT_EQ(b.money.Value(), 0);
+    EXPECT_FALSE(lock.collider->Enabled()) << "a bought button cannot be pressed again";
+    EXPECT_TRUE(LockOf(b, 0, 2).Owner().ActiveSelf()) << "the chain reveals the next lock";
+    EXPECT_TRUE(b.Slot(0, 1).CanTakeNumber());
+}
+
+TEST(UnlockPress, FreeFixedPriceBuysWithNoMoney) {
+    BoardFixture b({".#"});
+    UnlockSystem& lock = LockOf(b, 0, 1);
+    lock.useJustOneValueForCost = true;
+    lock.customCost = 0;
+    lock.UpdateCost();
+    EXPECT_EQ(lock.moneyText->Text(), "$0");
+    lock.OnPressed();
+    EXPECT_TRUE(lock.GetIsUnlocked());
+}
+
+TEST(UnlockPress, TheCircleFollowsTheMoney) {
+    BoardFixture b({".#"});
+    UnlockSystem& lock = LockOf(b, 0, 1);
+    b.prices.costs = {100, 100};
+    lock.UpdateCost();
+    PlayerController::instance->GetMoneyComp()->GainMoney(50);
+    EXPECT_EQ(lock.circle->GetColor(), (Color{1, 0, 0, 1}));
+    PlayerController::instance->GetMoneyComp()->GainMoney(50);
+    EXPECT_EQ(lock.circle->GetColor(), (Color{0, 1, 0, 1})) << "the money listener recolours it";
+}
+
+TEST(UnlockPress, PriceLabelUsesThePriceForm) {
+    BoardFixture b({".#"});
+    UnlockSystem& lock = LockOf(b, 0, 1);
+    b.prices.costs = {1500, 1500};
+    lock.UpdateCost();
+    EXPECT_EQ(lock.moneyText->Text(), "$1.5K");
+}
+
+} // namespace
+} // namespace orbisk::testing
