@@ -38,7 +38,7 @@ std::string UsageText() {
            "  --frames N           stop after N frames\n"
            "  --dt SECONDS         fixed frame time of a headless run (default 1/60)\n"
            "  --seed N             seed of the random numbers, so runs repeat\n"
-           "  --script FILE        play the timed pointer events of a JSON script (headless)\n"
+           "  --script FILE        play the timed pointer events of a JSON script\n"
            "  --level FILE         play this level file instead of the game's levels\n"
            "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
            "  --screenshot FILE    draw --frames N frames (default 1) at 1/60 s each, save the last as PNG, exit\n"

@@ -6,7 +6,11 @@
 #include "core/LogoSceneManager.h"
 #include "core/UIEffectsManager.h"
 #include "core/UI_Major.h"
+#include "cref/Crefs.h"
+#include "cref/helper/CrefListener.h"
 #include "cref/helper/CrefLoader.h"
+#include "economy/UI_TapToSpeedUp.h"
+#include "platform/ui/UiImage.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Camera.h"
 #include "platform/text/TextLabel.h"
@@ -20,8 +24,8 @@ namespace {
 // Where the game camera stands: the board is about 10 x 11 units and must fit a 9:19.5 phone.
 constexpr float kBoardPitch = 62.0f;
 constexpr float kBoardDistance = 45.0f;
-constexpr float kBoardFieldOfView = 30.0f;
-constexpr Vec3 kBoardCentre{0, 0, -0.6f};
+constexpr float kBoardFieldOfView = 29.0f;
+constexpr Vec3 kBoardCentre{0.45f, 0, -0.6f}; // the multiplier points and the room kept for them sit right
 
 void BuildLogoScene(Scene& scene) {
     scene.CreateObject("Logo").AddComponent<LogoSceneManager>();
@@ -42,6 +46,66 @@ void BuildLogoScene(Scene& scene) {
     label.settings.maxFontSize = 280;
 }
 
+// A UI element under `parent`, anchored at `anchor` (fractions of the parent, y up) with `size` in canvas units.
+SceneObject& UiElement(Scene& scene, SceneObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<UiRect>().AnchorAt(anchor, size);
+    o.GetTransform().SetLocalPosition({offset.x, offset.y, 0});
+    return o;
+}
+
+TextLabel& UiText(SceneObject& o, std::string_view text, float size, Color color) {
+    auto& label = o.AddComponent<TextLabel>(text);
+    label.settings.fontSize = size;
+    label.settings.autoSize = true;
+    label.settings.maxFontSize = size;
+    label.settings.minFontSize = size * 0.4f;
+    label.fontStyle = FontStyle::Bold;
+    label.color = color;
+    return label;
+}
+
+// The money at the top (a coin and the short money form) and the tap hint near the bottom.
+void BuildGameUi(Scene& scene, GameData& data) {
+    SceneObject& root = scene.CreateObject("UI");
+    auto& ui = root.AddComponent<UI_Major>();
+    root.AddComponent<UiCanvas>();
+    root.AddComponent<UiRect>().Stretch();
+
+    SceneObject& bar = UiElement(scene, root, "MoneyBar", {0.5f, 1.0f}, {520, 130}, {0, -110});
+    auto& barImage = bar.AddComponent<UiImage>();
+    barImage.color = {0.05f, 0.07f, 0.13f, 0.85f};
+    barImage.cornerRadius = 65;
+    barImage.raycastTarget = false;
+    SceneObject& coin = UiElement(scene, bar, "Coin", {0, 0.5f}, {92, 92}, {70, 0});
+    auto& coinImage = coin.AddComponent<UiImage>();
+    coinImage.color = {1.0f, 0.78f, 0.18f, 1};
+    coinImage.cornerRadius = 46;
+    coinImage.outlineWidth = 8;
+    coinImage.outlineColor = {0.85f, 0.55f, 0.05f, 1};
+    coinImage.raycastTarget = false;
+    UiText(UiElement(scene, coin, "Sign", {0.5f, 0.5f}, {92, 92}), "$", 60, {0.55f, 0.33f, 0.0f, 1});
+    SceneObject& amount = UiElement(scene, bar, "Amount", {0.5f, 0.5f}, {340, 110}, {50, 0});
+    UiText(amount, "0", 84, Color::White());
+    if (auto* moneyReal = dynamic_cast<Tavel::Cref::CrefULONG*>(data.brain->Find("moneyReal"))) {
+        auto& binder = amount.AddComponent<Tavel::Cref::Helper::CrefMoneyTextUpdater>();
+        binder.cref = moneyReal;
+        binder._text = amount.GetComponent<TextLabel>();
+    }
+
+    SceneObject& hint = UiElement(scene, root, "TapHint", {0.5f, 0.0f}, {760, 110}, {0, 430});
+    auto& tapHint = hint.AddComponent<UI_TapToSpeedUp>();
+    SceneObject& hintRoot = UiElement(scene, hint, "Root", {0.5f, 0.5f}, {760, 110});
+    auto& hintImage = hintRoot.AddComponent<UiImage>();
+    hintImage.color = {1, 1, 1, 0.14f};
+    hintImage.cornerRadius = 55;
+    hintImage.raycastTarget = false;
+    tapHint.text = &UiText(UiElement(scene, hintRoot, "Text", {0.5f, 0.5f}, {700, 100}), "TAP TO SPEED UP", 56,
+                           {1, 1, 1, 0.92f});
+    tapHint.root = &hintRoot;
+    ui.tapToSpeedUp = &tapHint;
+}
+
 void BuildGameScene(Scene& scene, GameData& data) {
     // The game manager comes first: its creation gives every variable its
     // default, which must happen before anything else loads or shows one.
@@ -59,7 +123,7 @@ void BuildGameScene(Scene& scene, GameData& data) {
 
     AddBoardCamera(scene);
 
-    scene.CreateObject("UI").AddComponent<UI_Major>();
+    BuildGameUi(scene, data);
     SceneObject& effects = scene.CreateObject("UIEffects");
     auto& effectsManager = effects.AddComponent<Tavel::Core::UIEffectsManager>();
     effectsManager.MyCam = &effects.AddComponent<Camera>();

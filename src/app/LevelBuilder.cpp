@@ -50,6 +50,7 @@ struct Shapes {
     std::shared_ptr<const Mesh> dot = std::make_shared<Mesh>(Mesh::Sphere(0.09f));
     std::shared_ptr<const Mesh> coin = std::make_shared<Mesh>(Mesh::Cylinder(0.38f, 0.12f));
     std::shared_ptr<const Mesh> lockButton = std::make_shared<Mesh>(Mesh::Cylinder(0.45f, 0.2f));
+    std::shared_ptr<const Mesh> lockRing = std::make_shared<Mesh>(Mesh::Cylinder(0.53f, 0.12f));
 };
 
 
@@ -58,6 +59,7 @@ constexpr Color kHover{1.0f, 0.85f, 0.25f, 1};
 constexpr Color kNotConnected{0.70f, 0.73f, 0.78f, 1};
 constexpr Color kCap{0.20f, 0.24f, 0.32f, 1};
 constexpr Color kLock{0.30f, 0.34f, 0.42f, 1};
+constexpr Color kSocket{0.26f, 0.36f, 0.52f, 1};
 constexpr Color kLight{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr Color kDigit{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kPrice{1.0f, 1.0f, 1.0f, 1.0f};
@@ -131,6 +133,8 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
     slot.numberParent = &holder;
 
     if (d.hasLock) {
+        // A dim socket shows where a slot can be bought, before its lock is revealed.
+        AddRenderer(Child(scene, o, "socket", {0, -0.36f, 0}), shapes.slotPad, kSocket);
         SceneObject& lockObject = Child(scene, o, "lock");
         auto& lock = lockObject.AddComponent<UnlockSystem>();
         lock.startAsUnlocked = d.startUnlocked;
@@ -148,7 +152,7 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
         AddRenderer(button, shapes.lockButton, kLock);
         lock.Root = &button;
         SceneObject& ring = Child(scene, button, "circle", {0, -0.02f, 0});
-        lock.circle = &AddRenderer(ring, shapes.marker, Color{1, 0, 0, 1}, false);
+        lock.circle = &AddRenderer(ring, shapes.lockRing, Color{1, 0, 0, 1}, false);
         lock.moneyText = &AddLabel(scene, button, "price", "", 0.34f, {0, 0.12f, 0}, kPrice);
         auto& lockCollider = lockObject.AddComponent<BoxCollider>();
         lockCollider.size = {1.2f, 0.6f, 1.2f};
@@ -227,7 +231,7 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
 void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, const Shapes& shapes, NumberTable& table,
                std::vector<Ref<PlacementPoint>>& allSlots) {
     const UnlockCost* noPrices = nullptr;
-    SceneObject& tray = Child(scene, parent, "Tray", {0, 0, d.layout.trayZ});
+    SceneObject& tray = Child(scene, parent, "Tray", {d.layout.trayX, 0, d.layout.trayZ});
     const float count = static_cast<float>(d.tray.size());
     const float firstX = -0.5f * (count - 1) * d.layout.traySpacing;
     for (std::size_t i = 0; i < d.tray.size(); ++i) {

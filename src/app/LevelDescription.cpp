@@ -71,8 +71,9 @@ LoadResult<BoardLayout> ReadLayout(const JsonField& field) {
     ORBISK_TRY(top, field["boardTopZ"].Float(l.boardTopZ));
     ORBISK_TRY(tray, field["trayZ"].Float(l.trayZ));
     ORBISK_TRY(squeeze, field["connectedSqueeze"].Float(l.connectedSqueeze));
+    ORBISK_TRY(trayX, field["trayX"].Float(l.trayX));
     if (squeeze < 0 || squeeze >= slotSpacing) return field["connectedSqueeze"].Fail("a number in [0, slotSpacing)");
-    l = {slotSpacing, lineSpacing, top, tray, traySpacing, squeeze};
+    l = {slotSpacing, lineSpacing, top, tray, traySpacing, trayX, squeeze};
     return l;
 }
 

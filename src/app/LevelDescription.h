@@ -72,6 +72,8 @@ struct BoardLayout {
     float boardTopZ = 4.0f;
     float trayZ = -4.6f;
     float traySpacing = 1.5f;
+    /// Sideways place of the tray's centre.
+    float trayX = 0.0f;
     /// How far each connected slot moves towards the first one, so a number reads as one word.
     float connectedSqueeze = 0.12f;
 };

@@ -5,9 +5,11 @@
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/gl/Window.h"
+#include "app/InputScript.h"
 #include "platform/time/FrameTimer.h"
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <fstream>
 
@@ -62,9 +64,24 @@ int RunScreenshot(const CommandLine& cl) {
     }
     Engine& engine = session->game->GetEngine();
     const std::int64_t frames = cl.frames ? *cl.frames : 1;
+    // A script plays into the screenshot run too, so a picture can show the game mid-play.
+    std::optional<ScriptPlayer> script;
+    if (cl.script) {
+        auto events = LoadInputScript(*cl.script);
+        if (!events) {
+            std::fprintf(stderr, "orbisk: %s\n", events.error().Message().c_str());
+            return 1;
+        }
+        script.emplace(std::move(*events));
+    }
     double renderSeconds = 0;
     for (std::int64_t i = 0; i < frames; ++i) {
         session->window->PollEvents();
+        if (script)
+            if (auto applied = script->BeforeFrame(engine, engine.GetClock().Time() + cl.dt); !applied) {
+                std::fprintf(stderr, "orbisk: %s\n", applied.error().c_str());
+                return 1;
+            }
         session->game->Frame(cl.dt);
         const auto start = std::chrono::steady_clock::now();
         session->renderer->Render(engine);

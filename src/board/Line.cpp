@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/text/TextLabel.h"
 #include "progression/UnlockSystem.h"
 
 #include <algorithm>
@@ -398,6 +399,7 @@ void Line::OnCreate() {
             p->OnOccupy.Add(orbisk::Callback::Of<&Line::CheckConnectivityOfPlacementPoints>(*this));
         }
     multiplierLabel = "X" + orbisk::FormatGeneral(multiplier);
+    if (orbisk::TextLabel* label = text.Get()) label->SetText(multiplierLabel);
     if (canvas) defaultCanvasPos = canvas->LocalPosition();
 }
 
