@@ -2,6 +2,11 @@
 // frame (the goal is none).
 
 #include "app/Game.h"
+#include "board/Line.h"
+#include "board/LineManager.h"
+#include "board/PlacementPoint.h"
+#include "numbers/Number.h"
+#include "numbers/NumberManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +34,17 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+// Every line holds a connected run (its open first slot filled), so every frame pulses, beats and pays.
+void FillEveryLine() {
+    for (auto& line : LineManager::instance->GetLines()) {
+        PlacementPoint* slot = line->Slot(0);
+        if (slot->IsFull()) continue;
+        Number* n = NumberManager::instance->SpawnNumber(slot->GetNumberParent(), 3, true);
+        slot->Occupy(n, true);
+        n->MoveToPlacementPoint();
+    }
+}
+
 void BM_FrameOfTheLevel(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "orbisk-bench-frame";
@@ -42,12 +58,18 @@ void BM_FrameOfTheLevel(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 300; ++i) (*game)->Frame(1.0f / 60.0f); // past the logo, into the level
+    if (state.range(0) == 1) {
+        FillEveryLine();
+        // Warm up: a few beats and payouts so pools and texts have their steady size.
+        for (int i = 0; i < 600; ++i) (*game)->Frame(1.0f / 60.0f);
+    }
     const long before = gAllocations.load();
     for (auto _ : state) (*game)->Frame(1.0f / 60.0f);
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
     fs::remove_all(dir);
 }
-BENCHMARK(BM_FrameOfTheLevel);
+// 0: the level as it starts; 1: every line paying.
+BENCHMARK(BM_FrameOfTheLevel)->Arg(0)->Arg(1);
 
 } // namespace
