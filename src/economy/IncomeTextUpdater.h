@@ -1,0 +1,83 @@
+#pragma once
+// The income label: what one payment of every line would pay now, scaled
+// to money per second by the production speed, and doubled for a moment
+// after each press so that tapping visibly pays. The icon beside it flashes
+// green at every press and fades back to white over two seconds.
+//
+// The label is rewritten every frame from the second second on; the text is
+// formatted into a buffer of the component's own and only handed to the
+// label when it reads differently, so a running level allocates nothing here.
+
+#include "platform/math/Color.h"
+#include "platform/object/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/time/Routine.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace Tavel::Cref {
+class CrefFLOAT;
+class CrefULONG;
+} // namespace Tavel::Cref
+namespace orbisk {
+class TextLabel;
+class UiImage;
+} // namespace orbisk
+
+/// Shows the estimated income per second and flashes its icon on presses.
+class IncomeTextUpdater : public orbisk::Component {
+public:
+    /// The whole-number money (kept for the panel's authoring; the income does not read it).
+    Tavel::Cref::CrefULONG* money = nullptr;
+    /// The income label.
+    orbisk::Ref<orbisk::TextLabel> moneyText;
+    /// The icon that flashes.
+    orbisk::Ref<orbisk::UiImage> incomeImage;
+    /// The production speed.
+    Tavel::Cref::CrefFLOAT* speed = nullptr;
+    std::uint64_t startMoney = 0;
+    /// Seconds since the component started running.
+    float timer = 0;
+    /// The income shown last.
+    double totalMoney = 0;
+    /// True for a moment after a press.
+    bool isClicking = false;
+    /// Seconds since the last press or the last expiry of the tap factor.
+    float clickTimer = 0;
+    /// Tap factor: 2 for a moment after a press, otherwise 1.
+    float clickMult = 1;
+
+    /// How long a press doubles the income.
+    static constexpr float kClickWindow = 0.75f;
+    /// Where the icon's flash starts; it fades to white.
+    static constexpr orbisk::Color kFlashColor{0.6f, 1, 0.51f, 1};
+    /// Seconds of the flash.
+    static constexpr float kFlashTime = 2.0f;
+
+    /// Shows one payment of every line, without the speed factor.
+    void Init();
+    /// The factor from one payment to money per second: speed x 0.25 x the tap factor.
+    float GetSpeedMultiplier() const;
+    /// Nothing: the label follows the board by itself.
+    void MoneyChanged() {}
+    /// True while the icon's flash runs.
+    bool IsFlashing() const { return colorCor.Running(); }
+
+    /// Income text into `out` with snprintf's contract: "12.3/sec" below 1000, else the short money form
+    /// of the whole amount, "1.50 K/sec".
+    static std::size_t FormatIncomeText(char* out, std::size_t cap, double income);
+
+    void OnUpdate() override;
+    std::span<const orbisk::Operation> Operations() const override;
+
+private:
+    void Refresh();
+    void ShowIncome(double income);
+    void StartFlash();
+    orbisk::Routine ColorFlash();
+
+    orbisk::RoutineHandle colorCor;
+    char text_[64] = {};
+};
