@@ -117,3 +117,79 @@ void BM_RenderBusyFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace
+
+#include "app/Game.h"
+
+namespace {
+
+using namespace orbisk;
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
+std::unique_ptr<Window> OpenBenchWindow(Engine& engine, benchmark::State& state) {
+    Window::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.visible = false;
+    options.fitToMonitor = false;
+    options.vsync = false;
+    auto window = Window::Open(options, engine.GetInput());
+    if (!window) {
+        state.SkipWithError(window.error().c_str());
+        return nullptr;
+    }
+    engine.GetScreen().SetSize(kWidth, kHeight);
+    return std::move(*window);
+}
+
+// One whole frame of the game at 720x1280: update, draw, present, swap.
+void BM_DefaultLevelFrame(benchmark::State& state) {
+    CommandLine cl;
+    cl.dataDir = (std::filesystem::temp_directory_path() / "orbisk-bench-render").string();
+    std::filesystem::remove_all(*cl.dataDir);
+    auto game = Game::Start(cl);
+    if (!game) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    Engine& engine = (*game)->GetEngine();
+    auto window = OpenBenchWindow(engine, state);
+    if (!window) return;
+    auto renderer = Renderer::Create(engine.GetFonts());
+    if (!renderer) {
+        state.SkipWithError(renderer.error().c_str());
+        return;
+    }
+    for (int i = 0; i < 300; ++i) (*game)->Frame(1.0f / 60); // past the logo
+    auto frame = [&] {
+        (*game)->Frame(1.0f / 60);
+        (*renderer)->Render(engine);
+        (*renderer)->Present(kWidth, kHeight);
+        window->SwapBuffers();
+        glFinish();
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    for (auto _ : state) frame();
+    state.counters["draws"] = (*renderer)->Stats().drawCalls;
+}
+BENCHMARK(BM_DefaultLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(300)->MeasureProcessCPUTime();
+
+// The floor on the same driver: clear the screen and swap.
+void BM_ClearAndSwap(benchmark::State& state) {
+    Engine engine;
+    auto window = OpenBenchWindow(engine, state);
+    if (!window) return;
+    auto frame = [&] {
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.1f, 0.2f, 0.3f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        window->SwapBuffers();
+        glFinish();
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    for (auto _ : state) frame();
+}
+BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->Iterations(300)->MeasureProcessCPUTime();
+
+} // namespace
