@@ -41,7 +41,8 @@ std::size_t ShortMoney(char* out, std::size_t cap, std::uint64_t value) {
 // The income as a whole amount; anything at or past 2^64 (an absurd speed) shows as the largest one.
 std::uint64_t WholeIncome(double income) {
     constexpr double kTwoTo64 = 18446744073709551616.0;
-    return income >= kTwoTo64 ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(income);
+    return income >= kTwoTo64 ? std::numeric_limits<std::uint64_t>::max()
+                              : static_cast<std::uint64_t>(income);
 }
 
 } // namespace
@@ -60,7 +61,9 @@ void IncomeTextUpdater::Init() {
     ShowIncome(totalMoney);
 }
 
-float IncomeTextUpdater::GetSpeedMultiplier() const { return (speed ? speed->Value() : 0.0f) * 0.25f * clickMult; }
+float IncomeTextUpdater::GetSpeedMultiplier() const {
+    return (speed ? speed->Value() : 0.0f) * 0.25f * clickMult;
+}
 
 void IncomeTextUpdater::OnUpdate() {
     orbisk::Engine& engine = GetEngine();
@@ -94,7 +97,8 @@ void IncomeTextUpdater::ShowIncome(double income) {
     orbisk::TextLabel* label = moneyText.Get();
     if (!label) return;
     const std::size_t len = FormatIncomeText(text_, sizeof text_, income);
-    label->SetText(std::string_view(text_, std::min(len, sizeof text_ - 1))); // no work when it reads the same
+    // The label does no work when the text reads the same as before.
+    label->SetText(std::string_view(text_, std::min(len, sizeof text_ - 1)));
 }
 
 void IncomeTextUpdater::StartFlash() {
@@ -107,7 +111,8 @@ orbisk::Routine IncomeTextUpdater::ColorFlash() {
     while (t < kFlashTime) {
         t += GetEngine().GetClock().DeltaTime();
         if (orbisk::UiImage* icon = incomeImage.Get())
-            icon->SetColor(orbisk::Lerp(kFlashColor, orbisk::Color::White(), std::clamp(t / kFlashTime, 0.0f, 1.0f)));
+            icon->SetColor(
+                orbisk::Lerp(kFlashColor, orbisk::Color::White(), std::clamp(t / kFlashTime, 0.0f, 1.0f)));
         co_await orbisk::EndOfFrame{};
     }
 }

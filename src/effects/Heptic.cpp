@@ -46,10 +46,11 @@ void Heptic::PlayContuniousHeptics(float intensity, float sharpness) {
 }
 
 void Heptic::ContuniousUpdate(float intensity, float sharpness) {
-    // The backend would take a change while idle for a start: with nothing running there is nothing to change.
+    // Nothing running, nothing to change (the backend would take the call for a start).
     if (!ContuniousIsActive()) return;
     // It changes the running vibration in place; the long duration keeps it "until stopped".
-    if (HapticBackend* backend = Playable()) backend->PlayContinuous(intensity, sharpness, kContinuousDuration);
+    if (HapticBackend* backend = Playable())
+        backend->PlayContinuous(intensity, sharpness, kContinuousDuration);
 }
 
 void Heptic::StopContunious() {

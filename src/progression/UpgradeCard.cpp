@@ -22,9 +22,9 @@ struct StepRow {
     std::uint32_t step0, step1;
 };
 constexpr StepRow kSteps[] = {
-    {0, 25, 100},       {10, 25, 250},      {30, 50, 500},       {50, 100, 1000},    {70, 250, 10000},
-    {80, 250, 50000},   {90, 500, 100000},  {110, 750, 100000},  {130, 1000, 100000}, {150, 1500, 1000},
-    {200, 2000, 1000},  {250, 5000, 1000},  {300, 10000, 1000},
+    {0, 25, 100},      {10, 25, 250},     {30, 50, 500},      {50, 100, 1000},     {70, 250, 10000},
+    {80, 250, 50000},  {90, 500, 100000}, {110, 750, 100000}, {130, 1000, 100000}, {150, 1500, 1000},
+    {200, 2000, 1000}, {250, 5000, 1000}, {300, 10000, 1000},
 };
 
 constexpr std::uint64_t kNoPrice = std::numeric_limits<std::uint64_t>::max();
@@ -85,7 +85,8 @@ bool UpgradeCard::IsAtRouteLimit() const {
     // The level data keeps the route inside the list; should it stray, the nearest end's limit holds
     // rather than a read past the list.
     const std::int32_t route = routeUpgrade ? routeUpgrade->Value() : 0;
-    const std::size_t index = static_cast<std::size_t>(std::clamp<std::int64_t>(route, 0, static_cast<std::int64_t>(limits.size()) - 1));
+    const std::size_t index = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(route, 0, static_cast<std::int64_t>(limits.size()) - 1));
     return Rank() >= limits[index];
 }
 
@@ -112,7 +113,8 @@ void UpgradeCard::BuildUI() {
     orbisk::UiImage* button = buttonImage.Get();
     if (maxed) {
         SetLabel(costText, label);
-        if (orbisk::TextLabel* cost = costText.Get()) cost->settings.minFontSize = cost->settings.maxFontSize = kMaxedFontSize;
+        if (orbisk::TextLabel* cost = costText.Get())
+            cost->settings.minFontSize = cost->settings.maxFontSize = kMaxedFontSize;
         if (button) button->SetColor(cardGreySprite);
     } else {
         if (button) button->SetColor(cardSprite);

@@ -28,7 +28,7 @@ class SO_Upgrade;
 /// One upgrade card: price, rank, limits, purchase and the feedback of a press.
 class UpgradeCard : public orbisk::Component {
 public:
-    /// Picks the price steps past the list: 0 and 1 have their own tables, any other index keeps the last price.
+    /// Price steps past the list: 0 and 1 have tables of their own, other indexes keep the last price.
     std::int32_t cardIndex = 0;
     /// Button colour of a card that can be bought (the UI draws rounded rectangles, not pictures).
     orbisk::Color cardSprite = orbisk::Color::White();

@@ -14,14 +14,14 @@ std::int64_t ReachableRank(std::int32_t cardMaxLevel, std::int32_t routeLimit) {
 }
 
 std::string TableLimit(std::size_t size) {
-    return "a maximum rank of at most " + std::to_string(size - 1) + ", since the rank picks an entry of a table of " +
-           std::to_string(size);
+    return "a maximum rank of at most " + std::to_string(size - 1) +
+           ", since the rank picks an entry of a table of " + std::to_string(size);
 }
 
 } // namespace
 
-orbisk::LoadResult<std::unique_ptr<SO_Upgrade>> ReadUpgradeIndividual(const orbisk::JsonField& field,
-                                                                      std::optional<std::size_t> rankTableSize) {
+orbisk::LoadResult<std::unique_ptr<SO_Upgrade>>
+ReadUpgradeIndividual(const orbisk::JsonField& field, std::optional<std::size_t> rankTableSize) {
     auto card = std::make_unique<SO_Upgrade>();
     const orbisk::JsonField costs = field["costList"];
     ORBISK_TRY(count, costs.ArraySize());
@@ -55,7 +55,8 @@ orbisk::LoadResult<std::unique_ptr<SO_Upgrade>> ReadUpgradeIndividual(const orbi
                 return maxField.Fail(TableLimit(size) + (maxLevel == 0 ? " (0 would mean no maximum)" : ""));
         } else {
             for (std::size_t i = 0; i < card->maxLevelPerRoute.size(); ++i)
-                if (ReachableRank(maxLevel, card->maxLevelPerRoute[i]) > last) return routes[i].Fail(TableLimit(size));
+                if (ReachableRank(maxLevel, card->maxLevelPerRoute[i]) > last)
+                    return routes[i].Fail(TableLimit(size));
         }
     }
     return card;

@@ -27,5 +27,5 @@ public:
 /// Reads {"costList": [...], "cardMaxLevel": n, "maxLevelPerRoute": [...]} (the last two optional).
 /// With `rankTableSize`, the rank indexes a table of that many entries (the speed card's rank
 /// picks the pulse speed): a card whose limits let the rank pass the table's last entry is refused.
-orbisk::LoadResult<std::unique_ptr<SO_Upgrade>> ReadUpgradeIndividual(const orbisk::JsonField& field,
-                                                                      std::optional<std::size_t> rankTableSize = {});
+orbisk::LoadResult<std::unique_ptr<SO_Upgrade>>
+ReadUpgradeIndividual(const orbisk::JsonField& field, std::optional<std::size_t> rankTableSize = {});

@@ -10,14 +10,20 @@ void UpgradeManager::OpenUI() {
     // A close still fading would hide the panel after this open; the later wish wins.
     fade.Kill();
     group->Owner().SetActive(true);
-    fade = GetEngine().GetTweens().Fade(*group, 1.0f, kFadeTime).OnComplete(orbisk::Callback::Of<&UpgradeManager::Opened>(*this));
+    fade = GetEngine()
+               .GetTweens()
+               .Fade(*group, 1.0f, kFadeTime)
+               .OnComplete(orbisk::Callback::Of<&UpgradeManager::Opened>(*this));
 }
 
 void UpgradeManager::CloseUI() {
     orbisk::UiGroup* group = _canvasGroup.Get();
     if (!group) return;
     fade.Kill();
-    fade = GetEngine().GetTweens().Fade(*group, 0.0f, kFadeTime).OnComplete(orbisk::Callback::Of<&UpgradeManager::Closed>(*this));
+    fade = GetEngine()
+               .GetTweens()
+               .Fade(*group, 0.0f, kFadeTime)
+               .OnComplete(orbisk::Callback::Of<&UpgradeManager::Closed>(*this));
 }
 
 void UpgradeManager::Opened() {

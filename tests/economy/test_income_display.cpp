@@ -14,6 +14,8 @@
 namespace orbisk::testing {
 namespace {
 
+using Tavel::Genericsystems::Extends;
+
 std::string IncomeText(double income) {
     char buf[64];
     const std::size_t n = IncomeTextUpdater::FormatIncomeText(buf, sizeof buf, income);
@@ -29,7 +31,7 @@ TEST(IncomeText, Forms) {
         {1000.9, "1.00 K/sec"}, // the whole amount is shown
         {0, "0.0/sec"},
         {2.5e9, "2.50 B/sec"},
-        {1e30, Tavel::Genericsystems::Extends::ToMoneyString(std::numeric_limits<std::uint64_t>::max()) + "/sec"},
+        {1e30, Extends::ToMoneyString(std::numeric_limits<std::uint64_t>::max()) + "/sec"},
         {std::nan(""), "NaN/sec"},
     };
     for (const auto& [income, text] : cases) EXPECT_EQ(IncomeText(income), text) << income;
@@ -37,10 +39,9 @@ TEST(IncomeText, Forms) {
 
 TEST(IncomeText, MoneyPartReadsAsTheShortMoneyForm) {
     // The label formats into its own buffer; it must read exactly as every other money label.
-    for (std::uint64_t v : {1000ull, 1005ull, 999999ull, 1000000ull, 123456789ull, 999999999ull, 1000000000ull,
-                            98765432109ull, 1000000000000ull}) {
-        EXPECT_EQ(IncomeText(static_cast<double>(v)), Tavel::Genericsystems::Extends::ToMoneyString(v) + "/sec") << v;
-    }
+    for (std::uint64_t v : {1000ull, 1005ull, 999999ull, 1000000ull, 123456789ull, 999999999ull,
+                            1000000000ull, 98765432109ull, 1000000000000ull})
+        EXPECT_EQ(IncomeText(static_cast<double>(v)), Extends::ToMoneyString(v) + "/sec") << v;
 }
 
 TEST(IncomeText, ShortBufferStaysTerminated) {
@@ -121,7 +122,7 @@ TEST(IncomeTextUpdater, PressesHalfASecondApartKeepTheDoubleAndRestartTheFlash) 
     for (int press = 0; press < 4; ++press) {
         rig.Press();
         const Color c = rig.icon->color;
-        EXPECT_NEAR(c.r, IncomeTextUpdater::kFlashColor.r, 0.01f) << "press " << press << " starts from the green";
+        EXPECT_NEAR(c.r, IncomeTextUpdater::kFlashColor.r, 0.01f) << "press " << press << ": green again";
         EXPECT_NEAR(c.b, IncomeTextUpdater::kFlashColor.b, 0.01f);
         rig.Frames(29);
         EXPECT_EQ(rig.Text(), "24.0/sec") << "press " << press;

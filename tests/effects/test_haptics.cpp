@@ -78,7 +78,8 @@ TEST(Heptic, SwitchedOffPlaysNothingButStillStops) {
     EXPECT_EQ(run.recorder.presetCount, 0);
     EXPECT_EQ(run.recorder.continuousUpdates, 0);
     Heptic::StopContunious();
-    EXPECT_FALSE(run.recorder.continuousRunning) << "a vibration started before the switch can still be ended";
+    EXPECT_FALSE(run.recorder.continuousRunning)
+        << "a vibration started before the switch can still be ended";
 
     Engine other;
     Heptic::PlayContunious(other.GetScene(), 0.5f, 0.5f);

@@ -72,9 +72,11 @@ TEST(UpgradeIndividual, LoaderChecks) {
         {R"({"costList": [10], "cardMaxLevel": -1})", {}, "cardMaxLevel"},
         {R"({"costList": [10], "cardMaxLevel": 2})", 3, nullptr},
         {R"({"costList": [10], "cardMaxLevel": 3})", 3, "cardMaxLevel"},
-        {R"({"costList": [10], "cardMaxLevel": 0})", 3, "cardMaxLevel"}, // no maximum: the rank runs off the table
+        // No maximum: the rank runs off the table.
+        {R"({"costList": [10], "cardMaxLevel": 0})", 3, "cardMaxLevel"},
         {R"({"costList": [10], "maxLevelPerRoute": [2, 5]})", 3, "maxLevelPerRoute[1]"},
-        {R"({"costList": [10], "cardMaxLevel": 2, "maxLevelPerRoute": [2, 5]})", 3, nullptr}, // its own maximum caps route 1
+        // The card's own maximum caps route 1.
+        {R"({"costList": [10], "cardMaxLevel": 2, "maxLevelPerRoute": [2, 5]})", 3, nullptr},
         {R"({"costList": [10], "maxLevelPerRoute": [1, -2]})", {}, "maxLevelPerRoute[1]"},
     };
     for (const Case& c : cases) {
@@ -90,7 +92,8 @@ TEST(UpgradeIndividual, LoaderChecks) {
         EXPECT_EQ(card.error().file, "speedCard.json");
         EXPECT_EQ(card.error().field, c.badField) << card.error().Message();
     }
-    auto doc = ParseJson(R"({"costList": [10, 20, 40], "cardMaxLevel": 5, "maxLevelPerRoute": [3, 6]})", "c.json");
+    auto doc =
+        ParseJson(R"({"costList": [10, 20, 40], "cardMaxLevel": 5, "maxLevelPerRoute": [3, 6]})", "c.json");
     auto card = ReadUpgradeIndividual(JsonField::Root(**doc));
     ASSERT_TRUE(card);
     EXPECT_EQ((*card)->costList, (std::vector<std::uint64_t>{10, 20, 40}));
@@ -251,7 +254,8 @@ TEST(UpgradeCard, RouteLimitIgnoresPressesSilently) {
     rig.route.SetValue(1);
     card.BuildUI();
     EXPECT_EQ(CardRig::Text(card.costText), "40");
-    EXPECT_EQ(card.costText->settings.maxFontSize, UpgradeCard::kMaxedFontSize) << "keeps the maxed font size";
+    EXPECT_EQ(card.costText->settings.maxFontSize, UpgradeCard::kMaxedFontSize)
+        << "keeps the maxed font size";
     EXPECT_EQ(CardRig::Button(card), CardRig::kBuyable);
     card.OnPressed();
     EXPECT_EQ(rig.rank.Value(), 4);
@@ -268,8 +272,9 @@ TEST(UpgradeCard, RouteLimitIgnoresPressesSilently) {
 
 TEST(UpgradeCard, RankComesBackFromItsSaveAndIsSavedAfterEveryPurchase) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() /
-                          ("orbisk-cards-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("orbisk-cards-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     {
         DataFolder folder(root);
