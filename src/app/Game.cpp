@@ -21,6 +21,9 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
     auto data = LoadGameData(assetDir, game->folder_.get(), levelFile);
     if (!data) return tl::unexpected(data.error().Message());
     game->data_ = std::move(*data);
+    // Haptics go to the recorder unless a platform backend (the web page) takes over.
+    Tavel::Genericsystems::HapticBackend::instance = &game->haptics_;
+    game->haptics_.hapticsEnabled = dynamic_cast<Tavel::Cref::CrefBOOL*>(game->data_->brain->Find("hapticsOn"));
     RegisterGameScenes(game->engine_, *game->data_);
     game->engine_.LoadSceneNow(kLogoScene);
     return game;

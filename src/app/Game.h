@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "platform/engine/Engine.h"
+#include "effects/HapticRecorder.h"
 #include "platform/storage/DataFolder.h"
 
 #include <memory>
@@ -24,12 +25,15 @@ public:
     void Frame(float dt) { engine_.Frame(dt); }
     Engine& GetEngine() { return engine_; }
     const GameData& Data() const { return *data_; }
+    /// What the haptic service was asked to play (the web page plays it for real).
+    const Tavel::Genericsystems::HapticRecorder& Haptics() const { return haptics_; }
 
 private:
     Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed);
 
     std::unique_ptr<DataFolder> folder_;
     std::unique_ptr<GameData> data_;
+    Tavel::Genericsystems::HapticRecorder haptics_;
     Engine engine_;
 };
 

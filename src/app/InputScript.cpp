@@ -5,7 +5,10 @@
 #include "core/GameManager.h"
 #include "input/DragHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UiCanvas.h"
 #include "progression/UnlockSystem.h"
+#include "progression/UpgradeCard.h"
+#include "progression/UpgradeCardAdd.h"
 
 #include <algorithm>
 
@@ -45,7 +48,8 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
     };
     static constexpr Kind kinds[] = {{"down", ScriptEvent::Type::Down}, {"move", ScriptEvent::Type::Move},
                                      {"up", ScriptEvent::Type::Up},     {"tap", ScriptEvent::Type::Tap},
-                                     {"buy", ScriptEvent::Type::Tap},   {"call", ScriptEvent::Type::Call}};
+                                     {"buy", ScriptEvent::Type::Tap},   {"call", ScriptEvent::Type::Call},
+                                     {"card", ScriptEvent::Type::Tap}};
     for (const Kind& k : kinds) {
         const JsonField body = object[k.key];
         if (!body.Present()) continue;
@@ -57,6 +61,13 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
             e.op = op;
             return e;
         }
+        if (std::string_view(k.key) == "card") {
+            ORBISK_TRY(name, body["name"].NonEmptyString());
+            if (name != "speed" && name != "add") return body["name"].Fail("\"speed\" or \"add\"");
+            e.target.kind = ScriptTarget::Kind::Card;
+            e.target.card = name;
+            return e;
+        }
         const bool isBuy = std::string_view(k.key) == "buy";
         ORBISK_TRY(target, ReadTarget(body, isBuy));
         if (e.type == ScriptEvent::Type::Move && target.kind == ScriptTarget::Kind::EmptySpace)
@@ -64,7 +75,7 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
         e.target = target;
         return e;
     }
-    return f.Fail("one of \"down\", \"move\", \"up\", \"tap\", \"buy\" or \"call\"");
+    return f.Fail("one of \"down\", \"move\", \"up\", \"tap\", \"buy\", \"card\" or \"call\"");
 }
 
 PlacementPoint* SlotById(int id) {
@@ -99,6 +110,20 @@ tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget
     case ScriptTarget::Kind::EmptySpace:
         // Above the top line of the board: nothing there takes a press.
         return Vec2{screen.x * 0.5f, screen.y * 0.03f};
+    case ScriptTarget::Kind::Card: {
+        std::vector<UpgradeCard*> cards;
+        engine.GetScene().FindComponents(cards);
+        for (UpgradeCard* card : cards) {
+            const bool isAdd = dynamic_cast<UpgradeCardAdd*>(card) != nullptr;
+            if (isAdd != (target.card == "add")) continue;
+            for (Transform* t = &card->GetTransform(); t; t = t->Parent())
+                if (UiCanvas* canvas = t->Object().GetComponent<UiCanvas>()) {
+                    const Rect r = canvas->RectOf(card->Owner());
+                    return canvas->CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+                }
+        }
+        return tl::unexpected("no " + target.card + " card on the screen");
+    }
     case ScriptTarget::Kind::Slot:
     case ScriptTarget::Kind::LockOfSlot: break;
     }

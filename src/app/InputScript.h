@@ -7,7 +7,8 @@
 //    {"t": 2.0, "up":   {"slot": 0}},          release
 //    {"t": 2.5, "tap":  {"slot": 3}},          press and release in one frame ({} : empty board space)
 //    {"t": 3.0, "call": {"object": "NumberTable", "op": "SpawnNewNumber"}},
-//    {"t": 4.0, "buy":  {"slot": 7}}]          tap the buy button of a slot's lock
+//    {"t": 4.0, "buy":  {"slot": 7}},          tap the buy button of a slot's lock
+//    {"t": 4.5, "card": {"name": "speed"}}]    tap an upgrade card ("speed" or "add")
 //
 // An event runs at the start of the first frame whose time has reached `t`
 // (the level appears after the 3 s logo, so board events start after that).
@@ -28,9 +29,10 @@ class Engine;
 
 /// Where a scripted pointer event lands.
 struct ScriptTarget {
-    enum class Kind { EmptySpace, Pixel, Slot, LockOfSlot } kind = Kind::EmptySpace;
+    enum class Kind { EmptySpace, Pixel, Slot, LockOfSlot, Card } kind = Kind::EmptySpace;
     Vec2 pixel;
     int slot = 0;
+    std::string card; // "speed" or "add"
 };
 
 /// One scripted event.

@@ -23,6 +23,15 @@
 #include "platform/text/TextLabel.h"
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
+#include "economy/IncomeTextUpdater.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "progression/UpgradeCard.h"
+#include "progression/UpgradeCardAdd.h"
+#include "progression/UpgradeManager.h"
 #include "save/PlacementPointSaveHandler.h"
 #include "numbers/MergeHandler.h"
 #include "numbers/Number.h"
@@ -248,6 +257,105 @@ void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, con
     table.removePoint = &remove;
 }
 
+// --- The level's UI: upgrade cards at the bottom, income under the money bar. ---
+
+SceneObject& UiNode(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 at = {}) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<UiRect>().AnchorAt(anchor, size);
+    o.GetTransform().SetLocalPosition({at.x, at.y, 0});
+    return o;
+}
+
+TextLabel& UiLabel(Scene& scene, SceneObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 at, float fontSize,
+                   Color color) {
+    SceneObject& o = UiNode(scene, parent, name, anchor, size, at);
+    auto& label = o.AddComponent<TextLabel>();
+    label.settings.fontSize = fontSize;
+    label.settings.autoSize = true;
+    label.settings.maxFontSize = fontSize;
+    label.settings.minFontSize = fontSize * 0.4f;
+    label.fontStyle = FontStyle::Bold;
+    label.color = color;
+    return label;
+}
+
+// A card: a rounded button with its name, price and rank.
+template<class Card>
+Card& BuildCard(Scene& scene, SceneObject& panel, const char* name, Vec2 at, Color tint) {
+    SceneObject& o = UiNode(scene, panel, name, {0.5f, 0.5f}, {400, 250}, at);
+    auto& card = o.AddComponent<Card>();
+    auto& image = o.AddComponent<UiImage>();
+    image.color = tint;
+    image.cornerRadius = 46;
+    image.outlineWidth = 8;
+    image.outlineColor = {1, 1, 1, 0.35f};
+    card.cardSprite = tint;
+    card.cardGreySprite = {0.45f, 0.48f, 0.55f, 1};
+    card.buttonImage = &image;
+    o.AddComponent<UiButton>().onClick.Add(Callback::Of<&UpgradeCard::OnPressed>(card));
+    card.nameText = &UiLabel(scene, o, "name", {0.5f, 1.0f}, {360, 80}, {0, -52}, 54, Color::White());
+    card.costText = &UiLabel(scene, o, "cost", {0.5f, 0.5f}, {360, 90}, {0, -10}, 70, Color::White());
+    card.levelText = &UiLabel(scene, o, "level", {0.5f, 0.0f}, {360, 60}, {0, 40}, 40, {1, 1, 1, 0.8f});
+    return card;
+}
+
+// Cards redraw when the money changes (they grey out when it is short).
+template<class Card>
+void RedrawOn(Card& card, Tavel::Cref::CrefBase* cref) {
+    if (!cref) return;
+    auto& listener = card.Owner().template AddComponent<Tavel::Cref::Helper::CrefListener>();
+    listener.cref = cref;
+    listener.OnValueChangeUEvent.Add(Callback::Of<&UpgradeCard::BuildUI>(card));
+}
+
+void BuildLevelUi(Scene& scene, SceneObject& level, const LevelDescription& d, NumberTable& table) {
+    SceneObject& root = scene.CreateObject("LevelUI", &level);
+    root.AddComponent<UiCanvas>().sortingOrder = 1;
+    root.AddComponent<UiRect>().Stretch();
+
+    SceneObject& panel = UiNode(scene, root, "Cards", {0.5f, 0.0f}, {1080, 330}, {0, 190});
+    auto& manager = panel.AddComponent<UpgradeManager>();
+    manager._canvasGroup = &panel.AddComponent<UiGroup>();
+
+    auto& speed = BuildCard<UpgradeCard>(scene, panel, "SpeedCard", {-215, 0}, {0.96f, 0.45f, 0.22f, 1});
+    speed.cardIndex = 0;
+    speed.cardName = "Speed";
+    speed.cardCrefInt = d.crefs.speedUpgrade;
+    speed.data = d.speedCard;
+    speed.playerMoney = d.crefs.moneyReal;
+    RedrawOn(speed, d.crefs.moneyReal);
+
+    auto& add = BuildCard<UpgradeCardAdd>(scene, panel, "AddCard", {215, 0}, {0.20f, 0.62f, 0.96f, 1});
+    add.cardIndex = 1;
+    add.cardName = "New piece";
+    add.cardCrefInt = d.crefs.addCardRank;
+    add.data = d.addCard;
+    add.playerMoney = d.crefs.moneyReal;
+    add.spawnNumber = d.crefs.spawnNumber;
+    add.canAdd = d.crefs.canAdd;
+    RedrawOn(add, d.crefs.moneyReal);
+    RedrawOn(add, d.crefs.canAdd);
+    manager.spawnedCards = {&speed, &add};
+
+    // The add card's signal reaches the tray through a listener (an event never fires at start).
+    auto& spawn = table.Owner().AddComponent<Tavel::Cref::Helper::CrefListener>();
+    spawn.cref = d.crefs.spawnNumber;
+    spawn.runOnValueChangeOnStart = false;
+    spawn.OnValueChangeUEvent.Add(Callback::Of<&NumberTable::SpawnNewNumber>(table));
+
+    SceneObject& incomeBox = UiNode(scene, root, "Income", {0.5f, 1.0f}, {420, 80}, {0, -220});
+    auto& income = incomeBox.AddComponent<IncomeTextUpdater>();
+    SceneObject& icon = UiNode(scene, incomeBox, "Icon", {0.0f, 0.5f}, {56, 56}, {40, 0});
+    auto& iconImage = icon.AddComponent<UiImage>();
+    iconImage.color = {1.0f, 0.78f, 0.18f, 1};
+    iconImage.cornerRadius = 28;
+    iconImage.raycastTarget = false;
+    income.incomeImage = &iconImage;
+    income.moneyText = &UiLabel(scene, incomeBox, "Text", {0.5f, 0.5f}, {320, 70}, {30, 0}, 50, {1, 1, 1, 0.9f});
+    income.money = d.crefs.moneyReal;
+    income.speed = d.crefs.speed;
+}
+
 template<class T>
 T& AddManager(Scene& scene, SceneObject& level, const char* name) {
     return scene.CreateObject(name, &level).AddComponent<T>();
@@ -395,6 +503,7 @@ Template MakeLevelTemplate(LevelDescription description) {
         slots.placementPointsNormal = slots.allPlacementPoints;
         pulse.lines = lines.lines;
         pulse.placementPoints = slots.allPlacementPoints;
+        BuildLevelUi(scene, level, d, table);
         // Every slot, board and tray, is saved, in registry order.
         auto& saver = AddManager<PlacementPointSaveHandler>(scene, level, "PlacementPointSaveHandler");
         saver.placementPointManager = &slots;

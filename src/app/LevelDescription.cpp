@@ -46,6 +46,10 @@ LoadResult<LevelCrefs> ReadCrefs(const JsonField& field, const CrefBrain& brain)
     c.tutorial = tutorial;
     c.unlockLevel = unlockLevel;
     c.roundsToEarnMoney = rounds;
+    ORBISK_TRY(addRank, ReadCref<CrefINT>(field["addCardRank"], brain, "INT"));
+    ORBISK_TRY(spawnNumber, ReadCref<CrefEvent>(field["spawnNumber"], brain, "EVENT"));
+    c.addCardRank = addRank;
+    c.spawnNumber = spawnNumber;
     c.speed = speed;
     c.currentSpeed = currentSpeed;
     c.speedUpgrade = speedUpgrade;
@@ -262,6 +266,15 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const
     ORBISK_TRY(speedTable, ReadNumberSpeed(speedSource.root));
     speedTable->SetName(speedSource.name);
     d.speedList = &assets.Add(std::move(speedTable));
+    // The speed card's rank picks the speed: its limits must keep it inside the table.
+    ORBISK_TRY(speedCardSource, OpenData(object["cards"]["speed"], assetDir));
+    ORBISK_TRY(speedCard, ReadUpgradeIndividual(speedCardSource.root, d.speedList->speed.size()));
+    speedCard->SetName(speedCardSource.name);
+    d.speedCard = &assets.Add(std::move(speedCard));
+    ORBISK_TRY(addCardSource, OpenData(object["cards"]["add"], assetDir));
+    ORBISK_TRY(addCard, ReadUpgradeIndividual(addCardSource.root));
+    addCard->SetName(addCardSource.name);
+    d.addCard = &assets.Add(std::move(addCard));
     return d;
 }
 

@@ -12,6 +12,7 @@
 //              "roundsToEarnMoney": "roundsToEarnMoney",
 //              "speed": "speed", "currentSpeed": "currentSpeed", "speedUpgrade": "speedUpgrade"},
 //    "speedList": "data/speed.json",
+//    "cards": {"speed": "data/speedCard.json", "add": "data/addCard.json"},
 //    "layout": {"slotSpacing": 1.3, "lineSpacing": 1.6, "boardTopZ": 4.0,
 //               "trayZ": -4.6, "traySpacing": 1.5, "connectedSqueeze": 0.12},
 //    "lines": [{"multiplier": 2, "defaultPlacementPointCount": 3,
@@ -30,6 +31,7 @@
 #include "numbers/NumberTableSpawnList.h"
 #include "economy/NumberSpeed.h"
 #include "progression/UnlockCost.h"
+#include "progression/UpgradeIndividual.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/JsonField.h"
 
@@ -40,6 +42,7 @@
 namespace Tavel::Cref {
 class CrefBrain;
 class CrefBOOL;
+class CrefEvent;
 class CrefDOUBLE;
 class CrefULONG;
 class CrefFLOAT;
@@ -92,6 +95,9 @@ struct LevelCrefs {
     Tavel::Cref::CrefFLOAT* currentSpeed = nullptr;
     /// The speed upgrade's rank.
     Tavel::Cref::CrefINT* speedUpgrade = nullptr;
+    /// The add-piece card's rank, and the signal by which it asks the tray for a piece.
+    Tavel::Cref::CrefINT* addCardRank = nullptr;
+    Tavel::Cref::CrefEvent* spawnNumber = nullptr;
 };
 
 /// A whole level, ready to build.
@@ -103,6 +109,9 @@ struct LevelDescription {
     const NumberTableSpawnList* spawnLists = nullptr;
     const UnlockCost* unlockCost = nullptr;
     const NumberSpeed* speedList = nullptr;
+    /// Price data of the speed card and of the add-piece card.
+    const SO_Upgrade* speedCard = nullptr;
+    const SO_Upgrade* addCard = nullptr;
     LevelCrefs crefs;
     BoardLayout layout;
     std::vector<LineDescription> lines;

@@ -13,7 +13,11 @@
 #include "input/Draggable.h"
 #include "numbers/Number.h"
 #include "numbers/NumberTable.h"
+#include "economy/IncomeTextUpdater.h"
+#include "platform/text/TextLabel.h"
 #include "progression/UnlockManager.h"
+#include "progression/UpgradeCard.h"
+#include "progression/UpgradeCardAdd.h"
 #include "progression/UnlockSystem.h"
 
 namespace orbisk {
@@ -115,6 +119,34 @@ nlohmann::json DumpUnlocks() {
     return list;
 }
 
+nlohmann::json DumpCards(const Scene& scene) {
+    nlohmann::json list = nlohmann::json::array();
+    std::vector<UpgradeCard*> cards;
+    scene.FindComponents(cards);
+    for (UpgradeCard* card : cards) {
+        const bool add = dynamic_cast<UpgradeCardAdd*>(card) != nullptr;
+        list.push_back({{"name", add ? "add" : "speed"},
+                        {"rank", card->Rank()},
+                        {"price", card->GetCurrentCost()},
+                        {"maxed", card->isCardMaxed()},
+                        {"text", card->costText ? nlohmann::json(card->costText->Text()) : nlohmann::json(nullptr)}});
+    }
+    return list;
+}
+
+nlohmann::json DumpIncome(const Scene& scene) {
+    IncomeTextUpdater* income = scene.FindComponent<IncomeTextUpdater>();
+    return income && income->moneyText ? nlohmann::json(income->moneyText->Text()) : nlohmann::json(nullptr);
+}
+
+nlohmann::json DumpHaptics(const Tavel::Genericsystems::HapticRecorder* haptics) {
+    if (!haptics) return nullptr;
+    nlohmann::json last = nullptr;
+    if (haptics->lastPreset)
+        last = *haptics->lastPreset == Tavel::Genericsystems::HapticPreset::SoftImpact ? "soft" : "medium";
+    return {{"last", last}, {"count", haptics->presetCount}, {"enabled", haptics->Enabled()}};
+}
+
 nlohmann::json DumpPulse() {
     NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get();
     if (!pulse) return nullptr;
@@ -135,7 +167,9 @@ nlohmann::json DumpCarried() {
 
 } // namespace
 
-nlohmann::json DumpState(Engine& engine, const GameData& data) {
+nlohmann::json DumpState(Engine& engine, const GameData& data) { return DumpState(engine, data, nullptr); }
+
+nlohmann::json DumpState(Engine& engine, const GameData& data, const Tavel::Genericsystems::HapticRecorder* haptics) {
     const Clock& clock = engine.GetClock();
     nlohmann::json state;
     state["frames"] = clock.FrameCount();
@@ -154,6 +188,9 @@ nlohmann::json DumpState(Engine& engine, const GameData& data) {
     state["unlocks"] = DumpUnlocks();
     const auto* counter = FindCref(data, "unlockLevel");
     state["unlockCounter"] = counter ? counter->ValueJson() : nlohmann::json(nullptr);
+    state["cards"] = DumpCards(engine.GetScene());
+    state["income"] = DumpIncome(engine.GetScene());
+    state["haptics"] = DumpHaptics(haptics);
     state["tray"] = DumpTray(engine.GetScene());
     return state;
 }

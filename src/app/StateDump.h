@@ -7,6 +7,7 @@
 // contract with our tools, so they do not change.
 
 #include "app/GameData.h"
+#include "effects/HapticRecorder.h"
 #include "platform/engine/Engine.h"
 
 #include <nlohmann/json.hpp>
@@ -15,5 +16,7 @@ namespace orbisk {
 
 /// The state of `engine` running the game described by `data`.
 nlohmann::json DumpState(Engine& engine, const GameData& data);
+/// The same with what the haptic service played.
+nlohmann::json DumpState(Engine& engine, const GameData& data, const Tavel::Genericsystems::HapticRecorder* haptics);
 
 } // namespace orbisk
