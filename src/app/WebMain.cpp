@@ -2,20 +2,28 @@
 //
 // Start-up waits for the browser's saved data: the data folder is an
 // IndexedDB-backed folder, mounted and read in (syncfs) before the game
-// reads its first save. From then on the page writes the folder back to
-// IndexedDB soon after every change, and at once when the tab is hidden or
-// closed, so a closed tab loses nothing that was written.
+// reads its first save. From then on every change to the folder tells the
+// page (the data folder's after-write hook), which writes the folder back to
+// IndexedDB shortly after. A write-back started as the tab closes never
+// lands, so hiding or closing the tab also copies what IndexedDB lacks into
+// localStorage, and the next start lays that copy over the folder (see
+// web/pre.js): a closed tab loses nothing that was written.
 //
 // Fingers come from the browser's touch events (the first finger on an empty
 // screen is the pointer), the mouse from mouse events; both are in canvas
 // pixels at the device pixel ratio, the same pixels the game draws. The
 // page's tests read `window.orbiskState()`, the same JSON as the headless
-// runner's state dump.
+// runner's state dump plus where each slot is on the screen.
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/InputScript.h"
 #include "app/StateDump.h"
+#include "board/PlacementPoint.h"
+#include "board/PlacementPointManager.h"
+#include "core/GameManager.h"
 #include "platform/gl/Renderer.h"
+#include "platform/render/Camera.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -33,16 +41,12 @@ EM_JS(void, orbisk_js_failed, (const char* message), {
 EM_JS(void, orbisk_js_started, (), {
     if (Module.orbiskStarted) Module.orbiskStarted();
 });
+EM_JS(void, orbisk_js_save_soon, (), {
+    if (Module.orbiskSaveSoon) Module.orbiskSaveSoon();
+});
 EM_JS(void, orbisk_js_mount_and_start, (void* app, const char* folderName), {
-    const folder = UTF8ToString(folderName);
-    FS.mkdir(folder);
-    FS.mount(IDBFS, {}, folder);
     Module.orbiskApp = app;
-    Module.orbiskWatchSaves(folder);
-    FS.syncfs(true, function(err) {
-        if (err) console.warn('orbisk: could not read saved data, starting fresh', err);
-        Module._orbisk_web_start(app);
-    });
+    Module.orbiskOpenSaves(UTF8ToString(folderName), function() { Module._orbisk_web_start(app); });
 });
 
 namespace orbisk {
@@ -188,6 +192,35 @@ bool CreateContext(WebApp& app) {
     return app.context > 0 && emscripten_webgl_make_context_current(app.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+// A drawing-buffer pixel as a CSS pixel of the canvas.
+nlohmann::json CssPoint(const WebApp& app, Vec2 pixel) {
+    const double ratio = app.pixelRatio > 0 ? app.pixelRatio : 1.0;
+    return {{"x", static_cast<double>(pixel.x) / ratio}, {"y", static_cast<double>(pixel.y) / ratio}};
+}
+
+// Where the board's slots are on the screen, by slot id: "screen" is each
+// slot's centre, "carryScreen" the finger point that holds a carried piece
+// over the slot. Both stay empty until the game scene has a camera.
+void AddScreenPoints(WebApp& app, nlohmann::json& state) {
+    state["screen"] = nlohmann::json::object();
+    state["carryScreen"] = nlohmann::json::object();
+    Engine& engine = app.game->GetEngine();
+    const Camera* cam = GameManager::Cam.Get();
+    const PlacementPointManager* slots = PlacementPointManager::instance.Get();
+    if (!cam || !slots) return;
+    for (const auto& ref : slots->GetAllPlacementPoints()) {
+        const PlacementPoint* slot = ref.Get();
+        if (!slot) continue;
+        const std::string id = std::to_string(slot->ID());
+        const Vec3 centre = cam->WorldToScreenPoint(slot->GetTransform().Position());
+        state["screen"][id] = CssPoint(app, {centre.x, centre.y});
+        ScriptTarget target;
+        target.kind = ScriptTarget::Kind::Slot;
+        target.slot = slot->ID();
+        if (auto finger = ScreenPointOf(engine, target, true)) state["carryScreen"][id] = CssPoint(app, *finger);
+    }
+}
+
 // Tells the page why nothing will draw.
 void ShowError(const std::string& message) {
     std::fprintf(stderr, "orbisk: %s\n", message.c_str());
@@ -206,7 +239,10 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     WebApp& app = *static_cast<WebApp*>(user);
     CommandLine cl;
     cl.dataDir = kDataFolder;
-    auto game = Game::Start(cl);
+    DataFolder::Options folder;
+    // The page batches these into one write-back to browser storage.
+    folder.afterWrite = [] { orbisk_js_save_soon(); };
+    auto game = Game::Start(cl, std::move(folder));
     if (!game) return ShowError(game.error());
     app.game = std::move(*game);
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
@@ -226,8 +262,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbisk_state_json(void* user) {
     WebApp& app = *static_cast<WebApp*>(user);
     if (!app.game) return "null";
     nlohmann::json state = DumpState(app.game->GetEngine(), app.game->Data());
-    // Where things are on the screen; the board fills this in.
-    state["screen"] = nlohmann::json::object();
+    AddScreenPoints(app, state);
     app.stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return app.stateText.c_str();
 }
