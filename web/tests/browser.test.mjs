@@ -1,7 +1,11 @@
 // Browser tests of the web build: the page loads, draws, answers
-// window.orbiskState(), and keeps its saves across a reload. Headless
+// window.orbiskState(), takes a finger's drag through the browser's touch
+// events, and keeps its saves across a reload and a closed tab. Headless
 // Chromium as a phone (390 x 844 CSS pixels at 3x, touch), WebGL 2 through
 // SwiftShader, the build served from 127.0.0.1.
+//
+// The tests run in order on one page and build on each other: the drag puts
+// the piece on the board that the reload and the closed tab keep.
 //
 //   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
 //   CHROMIUM         the browser (default: chromium on PATH)
@@ -114,6 +118,89 @@ async function waitForScene(p, name) {
   await p.waitForFunction((n) => window.orbiskState()?.scene?.name === n, name, { timeout: 30000 });
 }
 
+const state = (p) => p.evaluate(() => window.orbiskState());
+
+// The game scene with its level built; polled every animation frame, so the
+// answer comes from the first frames of the level (before any payout).
+async function waitForLevel(p) {
+  const handle = await p.waitForFunction(() => {
+    const s = window.orbiskState();
+    return s?.scene?.name === 'Game' && s.board !== null && s.tray !== null ? s : null;
+  }, null, { timeout: 30000, polling: 'raf' });
+  return handle.jsonValue();
+}
+
+// One finger through the browser's own touch events (Chrome DevTools
+// protocol), so the game hears them through its html5 touch callbacks just
+// as on a phone; `to` may be undefined for the finger going up.
+async function finger(cdp, type, to) {
+  await cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: to ? [{ x: to.x, y: to.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
+}
+
+// Presses the first full tray slot, holds, carries the piece in a few steps
+// to where its piece hangs over board slot `slotId`, waits and lets go.
+// Returns the tray slot and the level it held.
+async function dragTrayPieceTo(p, slotId) {
+  const before = await state(p);
+  const tray = before.board.slots.find((s) => s.kind === 'table' && s.full);
+  assert.ok(tray, `no piece on the tray: ${JSON.stringify(before.tray)}`);
+  const from = before.screen[tray.id];
+  const to = before.carryScreen[slotId];
+  const cdp = await p.context().newCDPSession(p);
+  await finger(cdp, 'touchStart', from);
+  await p.waitForTimeout(200);
+  const carried = (await state(p)).carried;
+  const steps = 5;
+  for (let i = 1; i <= steps; i++) {
+    await finger(cdp, 'touchMove', { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+    await p.waitForTimeout(40);
+  }
+  await p.waitForTimeout(300);
+  await finger(cdp, 'touchEnd');
+  await p.waitForTimeout(300);
+  await cdp.detach();
+  return { tray, carried };
+}
+
+// Waits in the page for the game to save a new amount of money and answers
+// it. With `reload`, the page reloads itself right after answering, well
+// inside the 150 ms before its write-back to IndexedDB would start.
+function nextPayout(p, { reload = false } = {}) {
+  return p.evaluate((reloadAfter) => new Promise((resolve, reject) => {
+    const start = window.orbiskState().money;
+    const until = performance.now() + 15000;
+    const check = () => {
+      const money = window.orbiskState().money;
+      if (money !== start) {
+        resolve(money);
+        if (reloadAfter) setTimeout(() => location.reload(), 0);
+      } else if (performance.now() > until) {
+        reject(new Error(`no payout in 15 s (money stays ${start})`));
+      } else {
+        setTimeout(check, 0);
+      }
+    };
+    check();
+  }), reload);
+}
+
+// The pieces on the board (not the tray), as slot id and level.
+const boardPieces = (s) => s.board.slots.filter((slot) => slot.kind !== 'table' && slot.full)
+  .map((slot) => ({ id: slot.id, level: slot.level }));
+
+const journalKeys = (p) => p.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('orbisk-journal:')));
+
+// A new tab of the browser context (which keeps the site's storage) with the game running.
+async function openGame() {
+  const p = await context.newPage();
+  p.on('pageerror', (e) => pageErrors.push(String(e)));
+  p.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
+  await p.goto(`${baseUrl}/orbisk.html`);
+  await waitForGame(p);
+  return p;
+}
+
 before(async () => {
   assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
   mkdirSync(artifacts, { recursive: true });
@@ -131,11 +218,7 @@ before(async () => {
   context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
-  page = await context.newPage();
-  page.on('pageerror', (e) => pageErrors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
-  await page.goto(`${baseUrl}/orbisk.html`);
-  await waitForGame(page);
+  page = await openGame();
 });
 
 after(async () => {
@@ -158,14 +241,25 @@ test('the page draws the game on a full-screen canvas at the device pixel ratio'
   assert.deepEqual(pageErrors, []);
 });
 
-test('window.orbiskState() answers with the state dump and a screen section', async () => {
-  const state = await page.evaluate(() => window.orbiskState());
-  assert.equal(state.scene.name, 'Game');
-  assert.equal(state.scene.index, 1);
-  assert.ok(state.frames > 0);
-  assert.ok(Array.isArray(state.crefs) && state.crefs.length > 0);
-  assert.equal(typeof state.screen, 'object');
-  assert.equal(state.targetFrameRate, 60);
+test('window.orbiskState() answers with the state dump and where every slot is on the screen', async () => {
+  const s = await waitForLevel(page);
+  assert.equal(s.scene.name, 'Game');
+  assert.equal(s.scene.index, 1);
+  assert.ok(s.frames > 0);
+  assert.ok(Array.isArray(s.crefs) && s.crefs.length > 0);
+  assert.equal(s.targetFrameRate, 60);
+  const ids = s.board.slots.map((slot) => String(slot.id)).sort();
+  assert.deepEqual(Object.keys(s.screen).sort(), ids);
+  assert.deepEqual(Object.keys(s.carryScreen).sort(), ids);
+  for (const id of ids) {
+    const at = s.screen[id];
+    const carry = s.carryScreen[id];
+    // CSS pixels of the page, not the 3x drawing buffer.
+    assert.ok(at.x > 0 && at.x < 390 && at.y > 0 && at.y < 844, `slot ${id} at ${JSON.stringify(at)}`);
+    assert.ok(carry.x > 0 && carry.x < 390 && carry.y < 844, `slot ${id} carried at ${JSON.stringify(carry)}`);
+    // A carried piece floats up-screen of the finger, so the finger is below the slot.
+    assert.ok(carry.y > at.y, `slot ${id}: finger ${carry.y} is not below the slot ${at.y}`);
+  }
 });
 
 test('a touch reaches the game without scrolling or zooming the page', async () => {
@@ -174,6 +268,55 @@ test('a touch reaches the game without scrolling or zooming the page', async () 
   const scroll = await page.evaluate(() => ({ x: window.scrollX, y: window.scrollY, zoom: window.visualViewport.scale }));
   assert.deepEqual(scroll, { x: 0, y: 0, zoom: 1 });
   assert.equal((await page.evaluate(() => window.orbiskState())).scene.name, 'Game');
+  assert.deepEqual(pageErrors, []);
+});
+
+test('a touch drag carries the first tray piece onto board slot 0', async () => {
+  await page.waitForFunction(() => window.orbiskState().tray?.levels.some((l) => l !== null), null, { timeout: 10000 });
+  const before = await state(page);
+  assert.equal(before.board.slots.find((slot) => slot.id === 0).full, false, 'slot 0 is taken before the drag');
+  const { tray, carried } = await dragTrayPieceTo(page, 0);
+  // Held for 0.2 s on the tray: the piece is in the finger before it moves.
+  assert.deepEqual(carried, { level: tray.level, from: tray.id });
+  const after = await state(page);
+  writeFileSync(join(artifacts, 'web-drag.png'), await page.screenshot());
+  const slot0 = after.board.slots.find((slot) => slot.id === 0);
+  assert.equal(slot0.full, true, `slot 0 after the drag: ${JSON.stringify(slot0)}`);
+  assert.equal(slot0.level, tray.level);
+  assert.equal(after.board.slots.find((slot) => slot.id === tray.id).full, false, 'the tray slot still holds a piece');
+  assert.equal(after.carried, null);
+  assert.deepEqual(pageErrors, []);
+});
+
+test('a reload right after a payout keeps the money and the board', async () => {
+  const before = await state(page);
+  const placed = boardPieces(before);
+  assert.ok(placed.length > 0, 'the drag test left no piece on the board');
+  // A tap on the board bounces the lines that hold pieces; the money comes from the next payout.
+  await page.touchscreen.tap(before.screen[placed[0].id].x, before.screen[placed[0].id].y);
+  const reloaded = page.waitForEvent('load', { timeout: 30000 });
+  const paid = await nextPayout(page, { reload: true });
+  await reloaded;
+  await waitForGame(page);
+  const after = await waitForLevel(page);
+  assert.equal(after.money, paid);
+  assert.deepEqual(boardPieces(after), placed);
+  // Once written back to IndexedDB, the copy kept for the reload goes: a stale
+  // copy would bring old saves back on a later visit.
+  await page.evaluate(() => window.orbiskSaved());
+  assert.deepEqual(await journalKeys(page), []);
+  assert.deepEqual(pageErrors, []);
+});
+
+test('a tab closed right after a payout loses nothing', async () => {
+  const before = await state(page);
+  const placed = boardPieces(before);
+  const paid = await nextPayout(page);
+  await page.close();
+  page = await openGame();
+  const after = await waitForLevel(page);
+  assert.equal(after.money, paid);
+  assert.deepEqual(boardPieces(after), placed);
   assert.deepEqual(pageErrors, []);
 });
 
