@@ -17,6 +17,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "effects/HapticRecorder.h"
 #include "app/InputScript.h"
 #include "app/StateDump.h"
 #include "board/PlacementPoint.h"
@@ -57,7 +58,30 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataFolder = "/data";
 
 // Everything the page runs on; one lives for the page's life.
+// Vibrations through the browser's vibration call (phones that have one); what
+// was played is also recorded, so the page's state shows it like the headless dump.
+EM_JS(void, orbisk_js_vibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
+class WebHaptics : public Tavel::Genericsystems::HapticRecorder {
+public:
+    void Play(Tavel::Genericsystems::HapticPreset preset) override {
+        HapticRecorder::Play(preset);
+        if (Enabled()) orbisk_js_vibrate(preset == Tavel::Genericsystems::HapticPreset::SoftImpact ? 12 : 25);
+    }
+    void PlayContinuous(float intensity, float sharpness, float duration) override {
+        HapticRecorder::PlayContinuous(intensity, sharpness, duration);
+        if (Enabled()) orbisk_js_vibrate(static_cast<int>(duration * 1000.0f));
+    }
+    void StopContinuous() override {
+        HapticRecorder::StopContinuous();
+        orbisk_js_vibrate(0);
+    }
+};
+
 struct WebApp {
+    WebHaptics haptics;
     std::unique_ptr<Game> game;
     std::unique_ptr<Renderer> renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -245,6 +269,8 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     auto game = Game::Start(cl, std::move(folder));
     if (!game) return ShowError(game.error());
     app.game = std::move(*game);
+    app.haptics.hapticsEnabled = app.game->Haptics().hapticsEnabled;
+    Tavel::Genericsystems::HapticBackend::instance = &app.haptics;
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
     if (!CreateContext(app)) return ShowError("this browser gives no WebGL 2 context");
     auto renderer = Renderer::Create(app.game->GetEngine().GetFonts());
@@ -261,7 +287,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbisk_state_json(void* user) {
     using namespace orbisk;
     WebApp& app = *static_cast<WebApp*>(user);
     if (!app.game) return "null";
-    nlohmann::json state = DumpState(app.game->GetEngine(), app.game->Data());
+    nlohmann::json state = DumpState(app.game->GetEngine(), app.game->Data(), &app.haptics);
     AddScreenPoints(app, state);
     app.stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return app.stateText.c_str();
