@@ -15,22 +15,7 @@
 #include <filesystem>
 #include <new>
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Counting allocations means replacing the global operator new; g++ then
-// warns that free() pairs with it, which is exactly what we mean.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    std::abort();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 namespace {
 

@@ -22,21 +22,7 @@
 #include <new>
 #include <string>
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Our own allocation pair: new takes from malloc, so delete gives back with free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    std::abort();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "../AllocationCounter.h"
 
 namespace {
 

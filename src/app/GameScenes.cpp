@@ -1,6 +1,7 @@
 #include "app/GameScenes.h"
 
 #include "app/LevelBuilder.h"
+#include "app/UiBuild.h"
 
 #include "core/GameManager.h"
 #include "core/LogoSceneManager.h"
@@ -46,25 +47,6 @@ void BuildLogoScene(Scene& scene) {
     label.settings.maxFontSize = 280;
 }
 
-// A UI element under `parent`, anchored at `anchor` (fractions of the parent, y up) with `size` in canvas units.
-SceneObject& UiElement(Scene& scene, SceneObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
-    SceneObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<UiRect>().AnchorAt(anchor, size);
-    o.GetTransform().SetLocalPosition({offset.x, offset.y, 0});
-    return o;
-}
-
-TextLabel& UiText(SceneObject& o, std::string_view text, float size, Color color) {
-    auto& label = o.AddComponent<TextLabel>(text);
-    label.settings.fontSize = size;
-    label.settings.autoSize = true;
-    label.settings.maxFontSize = size;
-    label.settings.minFontSize = size * 0.4f;
-    label.fontStyle = FontStyle::Bold;
-    label.color = color;
-    return label;
-}
-
 // The money at the top (a coin and the short money form) and the tap hint near the bottom.
 void BuildGameUi(Scene& scene, GameData& data) {
     SceneObject& root = scene.CreateObject("UI");
@@ -72,20 +54,20 @@ void BuildGameUi(Scene& scene, GameData& data) {
     root.AddComponent<UiCanvas>();
     root.AddComponent<UiRect>().Stretch();
 
-    SceneObject& bar = UiElement(scene, root, "MoneyBar", {0.5f, 1.0f}, {520, 130}, {0, -110});
+    SceneObject& bar = MakeUiElement(scene, root, "MoneyBar", {0.5f, 1.0f}, {520, 130}, {0, -110});
     auto& barImage = bar.AddComponent<UiImage>();
     barImage.color = {0.05f, 0.07f, 0.13f, 0.85f};
     barImage.cornerRadius = 65;
     barImage.raycastTarget = false;
-    SceneObject& coin = UiElement(scene, bar, "Coin", {0, 0.5f}, {92, 92}, {70, 0});
+    SceneObject& coin = MakeUiElement(scene, bar, "Coin", {0, 0.5f}, {92, 92}, {70, 0});
     auto& coinImage = coin.AddComponent<UiImage>();
     coinImage.color = {1.0f, 0.78f, 0.18f, 1};
     coinImage.cornerRadius = 46;
     coinImage.outlineWidth = 8;
     coinImage.outlineColor = {0.85f, 0.55f, 0.05f, 1};
     coinImage.raycastTarget = false;
-    UiText(UiElement(scene, coin, "Sign", {0.5f, 0.5f}, {92, 92}), "$", 60, {0.55f, 0.33f, 0.0f, 1});
-    SceneObject& amount = UiElement(scene, bar, "Amount", {0.5f, 0.5f}, {340, 110}, {50, 0});
+    UiText(MakeUiElement(scene, coin, "Sign", {0.5f, 0.5f}, {92, 92}), "$", 60, {0.55f, 0.33f, 0.0f, 1});
+    SceneObject& amount = MakeUiElement(scene, bar, "Amount", {0.5f, 0.5f}, {340, 110}, {50, 0});
     UiText(amount, "0", 84, Color::White());
     if (auto* moneyReal = dynamic_cast<Tavel::Cref::CrefULONG*>(data.brain->Find("moneyReal"))) {
         auto& binder = amount.AddComponent<Tavel::Cref::Helper::CrefMoneyTextUpdater>();
@@ -93,14 +75,14 @@ void BuildGameUi(Scene& scene, GameData& data) {
         binder._text = amount.GetComponent<TextLabel>();
     }
 
-    SceneObject& hint = UiElement(scene, root, "TapHint", {0.5f, 0.0f}, {760, 110}, {0, 430});
+    SceneObject& hint = MakeUiElement(scene, root, "TapHint", {0.5f, 0.0f}, {760, 110}, {0, 430});
     auto& tapHint = hint.AddComponent<UI_TapToSpeedUp>();
-    SceneObject& hintRoot = UiElement(scene, hint, "Root", {0.5f, 0.5f}, {760, 110});
+    SceneObject& hintRoot = MakeUiElement(scene, hint, "Root", {0.5f, 0.5f}, {760, 110});
     auto& hintImage = hintRoot.AddComponent<UiImage>();
     hintImage.color = {1, 1, 1, 0.14f};
     hintImage.cornerRadius = 55;
     hintImage.raycastTarget = false;
-    tapHint.text = &UiText(UiElement(scene, hintRoot, "Text", {0.5f, 0.5f}, {700, 100}), "TAP TO SPEED UP", 56,
+    tapHint.text = &UiText(MakeUiElement(scene, hintRoot, "Text", {0.5f, 0.5f}, {700, 100}), "TAP TO SPEED UP", 56,
                            {1, 1, 1, 0.92f});
     tapHint.root = &hintRoot;
     ui.tapToSpeedUp = &tapHint;

@@ -39,15 +39,12 @@ int RunHeadless(const CommandLine& cl) {
         std::fprintf(stderr, "orbisk: %s\n", game.error().c_str());
         return 1;
     }
-    std::optional<ScriptPlayer> script;
-    if (cl.script) {
-        auto events = LoadInputScript(*cl.script);
-        if (!events) {
-            std::fprintf(stderr, "orbisk: %s\n", events.error().Message().c_str());
-            return 1;
-        }
-        script.emplace(std::move(*events));
+    auto loaded = LoadScriptPlayer(cl.script);
+    if (!loaded) {
+        std::fprintf(stderr, "orbisk: %s\n", loaded.error().c_str());
+        return 1;
     }
+    std::optional<ScriptPlayer> script = std::move(*loaded);
     const std::int64_t frames = FramesToRun(cl);
     Engine& engine = (*game)->GetEngine();
     for (std::int64_t i = 0; i < frames; ++i) {

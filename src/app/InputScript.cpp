@@ -153,6 +153,13 @@ tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget
     return Vec2{p.x, p.y};
 }
 
+tl::expected<std::optional<ScriptPlayer>, std::string> LoadScriptPlayer(const std::optional<std::string>& file) {
+    if (!file) return std::optional<ScriptPlayer>();
+    auto events = LoadInputScript(*file);
+    if (!events) return tl::unexpected(events.error().Message());
+    return std::optional<ScriptPlayer>(ScriptPlayer(std::move(*events)));
+}
+
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 
 tl::expected<void, std::string> ScriptPlayer::BeforeFrame(Engine& engine, double frameTime) {

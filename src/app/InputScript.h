@@ -20,6 +20,7 @@
 #include "platform/math/Vec2.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ private:
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
 };
+
+/// The player of the script file a command line names; none without one. The error is a one-line message.
+tl::expected<std::optional<ScriptPlayer>, std::string> LoadScriptPlayer(const std::optional<std::string>& file);
 
 /// Screen point of a target in the running game, or an error when it names nothing.
 /// With `carrying`, a slot target gives the finger point that puts the carried piece over the slot.

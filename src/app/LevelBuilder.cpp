@@ -1,5 +1,7 @@
 #include "app/LevelBuilder.h"
 
+#include "app/UiBuild.h"
+
 #include "board/IndicatorChecker.h"
 #include "board/Line.h"
 #include "board/LineManager.h"
@@ -260,23 +262,12 @@ void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, con
 // --- The level's UI: upgrade cards at the bottom, income under the money bar. ---
 
 SceneObject& UiNode(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 at = {}) {
-    SceneObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<UiRect>().AnchorAt(anchor, size);
-    o.GetTransform().SetLocalPosition({at.x, at.y, 0});
-    return o;
+    return MakeUiElement(scene, parent, name, anchor, size, at);
 }
 
 TextLabel& UiLabel(Scene& scene, SceneObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 at, float fontSize,
                    Color color) {
-    SceneObject& o = UiNode(scene, parent, name, anchor, size, at);
-    auto& label = o.AddComponent<TextLabel>();
-    label.settings.fontSize = fontSize;
-    label.settings.autoSize = true;
-    label.settings.maxFontSize = fontSize;
-    label.settings.minFontSize = fontSize * 0.4f;
-    label.fontStyle = FontStyle::Bold;
-    label.color = color;
-    return label;
+    return UiText(MakeUiElement(scene, parent, name, anchor, size, at), "", fontSize, color);
 }
 
 // A card: a rounded button with its name, price and rank.

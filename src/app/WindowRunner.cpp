@@ -65,15 +65,12 @@ int RunScreenshot(const CommandLine& cl) {
     Engine& engine = session->game->GetEngine();
     const std::int64_t frames = cl.frames ? *cl.frames : 1;
     // A script plays into the screenshot run too, so a picture can show the game mid-play.
-    std::optional<ScriptPlayer> script;
-    if (cl.script) {
-        auto events = LoadInputScript(*cl.script);
-        if (!events) {
-            std::fprintf(stderr, "orbisk: %s\n", events.error().Message().c_str());
-            return 1;
-        }
-        script.emplace(std::move(*events));
+    auto loaded = LoadScriptPlayer(cl.script);
+    if (!loaded) {
+        std::fprintf(stderr, "orbisk: %s\n", loaded.error().c_str());
+        return 1;
     }
+    std::optional<ScriptPlayer> script = std::move(*loaded);
     double renderSeconds = 0;
     for (std::int64_t i = 0; i < frames; ++i) {
         session->window->PollEvents();
