@@ -60,10 +60,14 @@ public:
     void SetSaveFolder(orbisk::DataFolder* folder) { saveFolder_ = folder; }
     orbisk::DataFolder* SaveFolder() const { return saveFolder_; }
     /// Name of this variable's file inside the data folder, "/Cref/<Id>.sav".
-    std::string SaveFileName() const { return "/Cref/" + Id + ".sav"; }
+    const std::string& SaveFileName() const;
 
 protected:
     orbisk::DataFolder* saveFolder_ = nullptr;
+
+private:
+    mutable std::string saveFileName_;
+    mutable std::string saveFileNameId_;
 };
 
 } // namespace Tavel::Cref

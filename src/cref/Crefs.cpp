@@ -11,7 +11,16 @@ namespace Tavel::Cref {
 using orbisk::DataFolder;
 
 void CrefBase::ControlForSaveBaseFolder() const {
-    if (saveFolder_ && !saveFolder_->DirectoryExists("/Cref")) (void)saveFolder_->CreateDirectory("/Cref");
+    if (saveFolder_) (void)saveFolder_->EnsureFolder("/Cref");
+}
+
+const std::string& CrefBase::SaveFileName() const {
+    // Built once per Id: variables save on every change, some every payout.
+    if (saveFileName_.empty() || saveFileNameId_ != Id) {
+        saveFileNameId_ = Id;
+        saveFileName_ = "/Cref/" + Id + ".sav";
+    }
+    return saveFileName_;
 }
 
 namespace detail {

@@ -267,3 +267,20 @@ TEST_F(StorageTest, MoveAsideNeverOverwritesAnEarlierBadSave) {
 
 } // namespace
 } // namespace orbisk
+
+namespace orbisk {
+namespace {
+
+TEST(DataFolderFolders, AFolderRemovedDuringTheRunIsMadeAgain) {
+    const fs::path root = fs::temp_directory_path() / "orbisk-storage-vanishing";
+    fs::remove_all(root);
+    DataFolder folder(root);
+    ASSERT_TRUE(folder.Write("/Cref/money.sav", std::vector<std::uint8_t>{1}));
+    fs::remove_all(root); // the player cleared the game's data while it ran
+    EXPECT_TRUE(folder.Write("/Cref/money.sav", std::vector<std::uint8_t>{2}));
+    EXPECT_TRUE(fs::exists(root / "Cref/money.sav"));
+    fs::remove_all(root);
+}
+
+} // namespace
+} // namespace orbisk

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <limits>
 #include <system_error>
@@ -25,12 +26,14 @@ tl::unexpected<std::string> ReadFailure(const std::filesystem::path& path, const
     return tl::unexpected("cannot read " + Quoted(path) + ": " + why);
 }
 
-int OpenRetrying(const std::filesystem::path& p, int flags, mode_t mode = 0) {
+int OpenRetrying(const char* p, int flags, mode_t mode = 0) {
     for (;;) {
-        const int fd = ::open(p.c_str(), flags, mode);
+        const int fd = ::open(p, flags, mode);
         if (fd >= 0 || errno != EINTR) return fd;
     }
 }
+
+int OpenRetrying(const std::filesystem::path& p, int flags, mode_t mode = 0) { return OpenRetrying(p.c_str(), flags, mode); }
 
 // Returns 0 or the errno of the write that failed. A short write is not an
 // error by itself (signals, pipes), so we keep going until every byte is in.
@@ -62,40 +65,49 @@ int SyncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-tl::expected<void, std::string> WriteFileAtomic(const std::filesystem::path& target,
-                                                std::span<const std::uint8_t> bytes,
-                                                WriteSync sync) {
-    if (!target.has_filename()) {
+tl::expected<void, std::string> WriteFileAtomic(const std::string& target, std::string& temp,
+                                                std::span<const std::uint8_t> bytes, WriteSync sync) {
+    const std::size_t slash = target.rfind('/');
+    const std::string_view file =
+        slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1);
+    if (file.empty() || file == "." || file == "..") {
         return tl::unexpected("cannot save " + Quoted(target) + ": the path names a folder, not a file");
     }
     // Same folder as the target, so the final rename never crosses a filesystem.
     // Dot-prefixed so a folder listing of saves does not pick it up as a save.
-    std::filesystem::path temp = target;
-    temp.replace_filename("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()));
+    // Built in the caller's buffer: a save every payout should not allocate.
+    temp.assign(target, 0, slash == std::string::npos ? 0 : slash + 1);
+    temp += '.';
+    temp.append(file);
+    temp += ".tmp-";
+    char pid[24];
+    const int pidLength = std::snprintf(pid, sizeof pid, "%ld", static_cast<long>(::getpid()));
+    temp.append(pid, pidLength > 0 ? static_cast<std::size_t>(pidLength) : 0);
 
     constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-    int fd = OpenRetrying(temp, kCreate, 0644);
+    int fd = OpenRetrying(temp.c_str(), kCreate, 0644);
     if (fd < 0 && errno == EEXIST) {
         // Left by an earlier run that was killed mid-save and happened to have our pid.
         ::unlink(temp.c_str());
-        fd = OpenRetrying(temp, kCreate, 0644);
+        fd = OpenRetrying(temp.c_str(), kCreate, 0644);
     }
     if (fd < 0) return SaveFailure(target, "cannot create temporary file " + Quoted(temp), errno);
 
-    std::string step = "cannot write temporary file " + Quoted(temp);
+    // What failed, named only when something did.
+    const char* step = "cannot write temporary file ";
     int err = WriteAll(fd, bytes);
     if (err == 0 && sync == WriteSync::kDurable && ::fdatasync(fd) != 0) {
         err = errno;
-        step = "cannot flush temporary file " + Quoted(temp);
+        step = "cannot flush temporary file ";
     }
     // Some filesystems only report a failed write at close, so close counts too.
     if (::close(fd) != 0 && err == 0) {
         err = errno;
-        step = "cannot close temporary file " + Quoted(temp);
+        step = "cannot close temporary file ";
     }
     if (err != 0) {
         ::unlink(temp.c_str());
-        return SaveFailure(target, step, err);
+        return SaveFailure(target, step + Quoted(temp), err);
     }
 
     if (::rename(temp.c_str(), target.c_str()) != 0) {
@@ -104,10 +116,19 @@ tl::expected<void, std::string> WriteFileAtomic(const std::filesystem::path& tar
         return SaveFailure(target, "cannot move " + Quoted(temp) + " over it", err);
     }
     if (sync == WriteSync::kDurable) {
-        err = SyncFolder(target.parent_path());
+        err = SyncFolder(std::filesystem::path(target).parent_path());
         if (err != 0) return SaveFailure(target, "saved, but cannot flush its folder", err);
     }
     return {};
+}
+
+tl::expected<void, std::string> WriteFileAtomic(const std::filesystem::path& target,
+                                                std::span<const std::uint8_t> bytes, WriteSync sync) {
+    if (!target.has_filename()) {
+        return tl::unexpected("cannot save " + Quoted(target) + ": the path names a folder, not a file");
+    }
+    std::string temp;
+    return WriteFileAtomic(target.string(), temp, bytes, sync);
 }
 
 tl::expected<std::vector<std::uint8_t>, std::string> ReadWholeFile(const std::filesystem::path& path,

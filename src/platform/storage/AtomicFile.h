@@ -30,6 +30,12 @@ tl::expected<void, std::string> WriteFileAtomic(const std::filesystem::path& tar
                                                 std::span<const std::uint8_t> bytes,
                                                 WriteSync sync = WriteSync::kNone);
 
+/// The same for a target given as text, with the temporary file's name built in `tempScratch`
+/// (kept by the caller between saves, so a save allocates nothing once warm).
+tl::expected<void, std::string> WriteFileAtomic(const std::string& target, std::string& tempScratch,
+                                                std::span<const std::uint8_t> bytes,
+                                                WriteSync sync = WriteSync::kNone);
+
 /// Reads a whole regular file; refuses files larger than `maxBytes` before allocating.
 tl::expected<std::vector<std::uint8_t>, std::string> ReadWholeFile(
     const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxReadFileBytes);

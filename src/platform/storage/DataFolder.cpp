@@ -96,24 +96,46 @@ tl::expected<std::vector<std::uint8_t>, std::string> DataFolder::Read(std::strin
     return ReadWholeFile(*path);
 }
 
+bool DataFolder::KnowsFolder(std::string_view relativeFolder) const {
+    for (const std::string& f : knownFolders_)
+        if (f == relativeFolder) return true;
+    return false;
+}
+
+tl::expected<void, std::string> DataFolder::EnsureFolder(std::string_view name) {
+    const std::string_view relative = StripLeadingSlashes(name);
+    if (KnowsFolder(relative)) return {};
+    if (auto made = CreateDirectory(name); !made) return made;
+    knownFolders_.emplace_back(relative);
+    return {};
+}
+
 bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> bytes) {
-    const auto path = Resolve(name);
-    if (!path) {
-        ReportOnce(name, "cannot save " + path.error());
+    const std::string_view relative = StripLeadingSlashes(name);
+    if (ClimbsOut(relative) || relative.empty()) {
+        const auto path = Resolve(name);
+        ReportOnce(name, path ? "cannot save '" + path->string() + "': the name is not a file" : "cannot save " + path.error());
         return false;
     }
     // The folders may be missing on a first launch, or because the player
-    // cleared them; recreating them costs one stat when they are there.
-    std::error_code ec;
-    const fs::path parent = path->parent_path();
-    fs::create_directories(parent, ec);
-    if (ec) {
-        ReportOnce(name, "cannot save '" + path->string() + "': cannot create folder '" + parent.string() +
-                             "': " + ec.message());
+    // cleared them. Folders seen once are not checked again: a save every
+    // payout then costs no stat and no allocation; if one vanished meanwhile,
+    // the write fails and is retried once after making the folders again.
+    const std::size_t slash = relative.rfind('/');
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+    if (auto made = EnsureFolder(folder); !made) { // "" is the data folder itself
+        ReportOnce(name, "cannot save '" + rootText_ + "/" + std::string(relative) + "': " + made.error());
         return false;
     }
-    const auto written =
-        WriteFileAtomic(*path, bytes, options_.syncEachWrite ? WriteSync::kDurable : WriteSync::kNone);
+    pathScratch_.assign(rootText_);
+    pathScratch_ += '/';
+    pathScratch_.append(relative);
+    const WriteSync sync = options_.syncEachWrite ? WriteSync::kDurable : WriteSync::kNone;
+    auto written = WriteFileAtomic(pathScratch_, tempScratch_, bytes, sync);
+    if (!written) {
+        knownFolders_.clear();
+        if (EnsureFolder(folder)) written = WriteFileAtomic(pathScratch_, tempScratch_, bytes, sync);
+    }
     if (!written) {
         ReportOnce(name, written.error());
         return false;

@@ -67,6 +67,9 @@ public:
     /// Creates the folder `name` and any missing parents ("" or "/" for the root itself).
     tl::expected<void, std::string> CreateDirectory(std::string_view name) const;
 
+    /// Creates the folder `name` unless this data folder already made or saw it during the run.
+    tl::expected<void, std::string> EnsureFolder(std::string_view name);
+
     /// The whole content of `name`.
     tl::expected<std::vector<std::uint8_t>, std::string> Read(std::string_view name) const;
     /// Atomically replaces `name` (creating its folders); false on failure, reported once per file.
@@ -78,6 +81,7 @@ public:
     void Report(std::string_view name, const std::string& problem) const;
 
 private:
+    bool KnowsFolder(std::string_view relativeFolder) const;
     tl::expected<std::filesystem::path, std::string> Resolve(std::string_view name) const;
     void ReportOnce(std::string_view name, const std::string& error);
     void AfterChange() const;
@@ -88,6 +92,10 @@ private:
     // Files whose failure is already reported; kept for the session so a disk
     // that fails on and off does not print a line per frame either.
     std::unordered_set<std::string> reported_;
+    // Folders known to exist (relative names), and buffers reused by every save.
+    std::vector<std::string> knownFolders_;
+    std::string pathScratch_;
+    std::string tempScratch_;
 };
 
 } // namespace orbisk
