@@ -13,12 +13,29 @@ std::string MoneyGainer::ToMoneyString2(double val) {
     return orbisk::FormatFixed(val / divisor, 1, 1) + " " + suffix;
 }
 
+UI_FloatingText* MoneyGainer::NextText() {
+    for (auto& ref : texts_)
+        if (UI_FloatingText* t = ref.Get(); t && !t->Showing()) return t;
+    orbisk::SceneObject& copy = GetScene().Instantiate(floatingText);
+    UI_FloatingText* text = copy.GetComponent<UI_FloatingText>();
+    if (!text) return nullptr;
+    text->recycle = true;
+    texts_.emplace_back(text);
+    return text;
+}
+
+void MoneyGainer::OnDestroy() {
+    for (auto& ref : texts_)
+        if (UI_FloatingText* t = ref.Get()) GetScene().DestroyAtEndOfFrame(t->Owner());
+    texts_.clear();
+}
+
 void MoneyGainer::GainMoney(double amount) {
-    if (floatingText) {
-        orbisk::SceneObject& copy = GetScene().Instantiate(floatingText);
-        if (orbisk::Transform* at = spawnPos.Get()) copy.GetTransform().SetPosition(at->Position());
-        if (auto* text = copy.GetComponent<UI_FloatingText>()) text->BuilThis("+" + ToMoneyString2(amount), 5, 1, 0.5f, 1);
-    }
+    if (floatingText)
+        if (UI_FloatingText* text = NextText()) {
+            if (orbisk::Transform* at = spawnPos.Get()) text->GetTransform().SetPosition(at->Position());
+            text->BuilThis("+" + ToMoneyString2(amount), 5, 1, 0.5f, 1);
+        }
     if (PlayerController* player = PlayerController::instance.Get())
         if (MoneyComponent* wallet = player->GetMoneyComp()) wallet->GainMoney(amount);
 }

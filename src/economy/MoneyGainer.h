@@ -6,6 +6,9 @@
 #include "platform/scene/TransformRef.h"
 
 #include <string>
+#include <vector>
+
+class UI_FloatingText;
 
 /// Pays a line's income to the player.
 class MoneyGainer : public orbisk::Component {
@@ -19,4 +22,14 @@ public:
     void GainMoney(double amount);
     /// Payout text of an amount: "12.5", "2.5 K", "1.0 M".
     static std::string ToMoneyString2(double val);
+
+    /// The texts it keeps go with it (they live outside the level, without a parent).
+    void OnDestroy() override;
+
+private:
+    /// A payout text to show: a retired one when there is one, else a new copy.
+    UI_FloatingText* NextText();
+
+    // Texts made so far; they retire instead of being destroyed and are shown again.
+    std::vector<orbisk::Ref<UI_FloatingText>> texts_;
 };

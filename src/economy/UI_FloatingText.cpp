@@ -7,13 +7,20 @@ void UI_FloatingText::BuilThis(std::string_view label, float ymove, float ymoved
                                float fadedelay) {
     orbisk::Tweens& tweens = GetEngine().GetTweens();
     orbisk::TextLabel* l = text.Get();
-    if (l) l->SetText(label);
+    Owner().SetActive(true);
+    if (l) {
+        l->SetText(label);
+        l->SetAlpha(1);
+    }
     tweens.MoveY(Owner(), ymove, ymoveduration);
     GetTransform().SetLocalScale(orbisk::Vec3::Zero());
     tweens.Scale(Owner(), orbisk::Vec3::One(), 0.3f).SetEase(orbisk::Ease::OutBack);
     if (l) tweens.Fade(*l, 0.0f, fadedur).SetDelay(fadedelay);
     tweens.Scale(Owner(), orbisk::Vec3::Zero(), 0.5f).SetDelay(fadedelay);
-    GetScene().DestroyAfter(Owner(), fadedur + fadedelay);
+    if (recycle)
+        Invoke<&UI_FloatingText::Retire>(fadedur + fadedelay);
+    else
+        GetScene().DestroyAfter(Owner(), fadedur + fadedelay);
 }
 
 std::string_view UI_FloatingText::Shown() const {

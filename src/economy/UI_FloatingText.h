@@ -4,6 +4,7 @@
 
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 #include <string_view>
 
@@ -15,10 +16,18 @@ class TextLabel;
 class UI_FloatingText : public orbisk::Component {
 public:
     orbisk::Ref<orbisk::TextLabel> text;
+    /// When set, the text goes inactive at the end instead of being destroyed, so its owner can
+    /// show it again (payouts come every few seconds on every line).
+    bool recycle = false;
 
     /// Shows `label`, rises to world height `ymove` over `ymoveduration` s, then fades over
     /// `fadedur` s after `fadedelay` s, and is gone `fadedur` + `fadedelay` s from now.
     void BuilThis(std::string_view label, float ymove, float ymoveduration, float fadedur, float fadedelay);
     /// The text it shows.
     std::string_view Shown() const;
+    /// True while it is being shown.
+    bool Showing() const { return Owner().ActiveSelf(); }
+
+private:
+    void Retire() { Owner().SetActive(false); }
 };

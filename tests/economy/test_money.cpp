@@ -83,9 +83,14 @@ TEST(MoneyGainer, APayoutShowsItsTextAndPays) {
     EXPECT_EQ(texts[1]->Shown(), "+0") << "a payment of 0 still shows";
     EXPECT_EQ(b.money.Value(), 2500);
     b.Settle(1.6f);
-    texts.clear();
-    b.engine.GetScene().FindComponents(texts);
-    EXPECT_TRUE(texts.empty()) << "gone 1.5 s after they appeared";
+    EXPECT_FALSE(texts[0]->Showing()) << "gone 1.5 s after they appeared";
+    EXPECT_FALSE(texts[1]->Showing());
+    gainer.GainMoney(3);
+    std::vector<UI_FloatingText*> again;
+    b.engine.GetScene().FindComponents(again);
+    EXPECT_EQ(again.size(), 2u) << "a later payout shows a retired text again";
+    EXPECT_TRUE(texts[0]->Showing());
+    EXPECT_EQ(texts[0]->Shown(), "+3");
 }
 
 } // namespace
