@@ -465,12 +465,6 @@ void Line::LerpSize(float alpha) {
     }
 }
 
-namespace {
-float TapDuration() {
-    ClickSpeedHandler* handler = ClickSpeedHandler::instance.Get();
-    return handler ? handler->GetClickSpeed() : 0.5f;
-}
-} // namespace
 
 void Line::ClickMovement() {
     if (!IsAnyPlacementPointFullAndConnected()) return;
@@ -480,16 +474,16 @@ void Line::ClickMovement() {
     isClicking = true;
     orbisk::Tweens& tweens = GetEngine().GetTweens();
     if (dollarRoot)
-        tweens.Scale(*dollarRoot.Object(), scaleMax, TapDuration() / 3.0f)
+        tweens.Scale(*dollarRoot.Object(), scaleMax, ClickSpeedHandler::CurrentTapDuration() / 3.0f)
             .OnComplete(orbisk::Callback::Of<&Line::DollarGrown>(*this));
     else
         DollarEnded();
     if (IsAllUnlockedPointsFull()) {
         if (multiplierMeshRoot)
-            tweens.Scale(*multiplierMeshRoot.Object(), scaleMax, TapDuration() / 3.0f)
+            tweens.Scale(*multiplierMeshRoot.Object(), scaleMax, ClickSpeedHandler::CurrentTapDuration() / 3.0f)
                 .OnComplete(orbisk::Callback::Of<&Line::MultiplierGrown>(*this));
         if (canvas)
-            tweens.LocalMove(*canvas.Object(), defaultCanvasPos + Vec3{0, 1, 0}, TapDuration() / 3.0f)
+            tweens.LocalMove(*canvas.Object(), defaultCanvasPos + Vec3{0, 1, 0}, ClickSpeedHandler::CurrentTapDuration() / 3.0f)
                 .OnComplete(orbisk::Callback::Of<&Line::CanvasGrown>(*this));
     }
 }
@@ -498,7 +492,7 @@ void Line::DollarGrown() {
     if (!dollarRoot) return DollarEnded();
     GetEngine()
         .GetTweens()
-        .Scale(*dollarRoot.Object(), Vec3::One(), TapDuration())
+        .Scale(*dollarRoot.Object(), Vec3::One(), ClickSpeedHandler::CurrentTapDuration())
         .OnComplete(orbisk::Callback::Of<&Line::DollarEnded>(*this));
 }
 
@@ -508,9 +502,9 @@ void Line::DollarEnded() {
 }
 
 void Line::MultiplierGrown() {
-    if (multiplierMeshRoot) GetEngine().GetTweens().Scale(*multiplierMeshRoot.Object(), Vec3::One(), TapDuration());
+    if (multiplierMeshRoot) GetEngine().GetTweens().Scale(*multiplierMeshRoot.Object(), Vec3::One(), ClickSpeedHandler::CurrentTapDuration());
 }
 
 void Line::CanvasGrown() {
-    if (canvas) GetEngine().GetTweens().LocalMove(*canvas.Object(), defaultCanvasPos, TapDuration());
+    if (canvas) GetEngine().GetTweens().LocalMove(*canvas.Object(), defaultCanvasPos, ClickSpeedHandler::CurrentTapDuration());
 }

@@ -160,12 +160,6 @@ void PlacementPoint::LerpSize(float alpha) {
     numberParent->SetLocalScale(orbisk::Lerp(Vec3::One(), scaleMax, a));
 }
 
-namespace {
-float TapDuration() {
-    ClickSpeedHandler* handler = ClickSpeedHandler::instance.Get();
-    return handler ? handler->GetClickSpeed() : 0.5f;
-}
-} // namespace
 
 void PlacementPoint::ClickMovement() {
     if (isClicking || !haveConnection) return;
@@ -174,7 +168,7 @@ void PlacementPoint::ClickMovement() {
     if (!numberParent) return ClickEnded();
     GetEngine()
         .GetTweens()
-        .Scale(*numberParent.Object(), scaleMax, TapDuration() / 3.0f)
+        .Scale(*numberParent.Object(), scaleMax, ClickSpeedHandler::CurrentTapDuration() / 3.0f)
         .OnComplete(orbisk::Callback::Of<&PlacementPoint::ClickGrown>(*this));
 }
 
@@ -182,7 +176,7 @@ void PlacementPoint::ClickGrown() {
     if (!numberParent) return ClickEnded();
     GetEngine()
         .GetTweens()
-        .Scale(*numberParent.Object(), Vec3::One(), TapDuration())
+        .Scale(*numberParent.Object(), Vec3::One(), ClickSpeedHandler::CurrentTapDuration())
         .OnComplete(orbisk::Callback::Of<&PlacementPoint::ClickEnded>(*this));
 }
 

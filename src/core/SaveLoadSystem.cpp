@@ -3,7 +3,7 @@
 #include "cref/CrefSaveReference.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
-#include "platform/storage/DataFolder.h"
+#include "platform/storage/SaveReading.h"
 
 namespace {
 
@@ -40,18 +40,10 @@ tl::expected<SaveLoadSystem, std::string> SaveLoadSystemFromGraph(const orbisk::
 }
 
 void SaveLoadSystem::Load(orbisk::DataFolder& folder) {
-    if (folder.FileExists(kFileName)) {
-        auto bytes = folder.Read(kFileName);
-        auto record = bytes ? DecodeSaveLoadSystem(*bytes) : tl::expected<SaveLoadSystem, std::string>(
-                                                                 tl::unexpect, bytes.error());
-        if (record) {
-            instance = std::make_unique<SaveLoadSystem>(*record);
-            return;
-        }
-        // Start-up must go on: keep the bad file for the player, begin a new record.
-        auto moved = folder.MoveAside(kFileName);
-        folder.Report(kFileName, "damaged save (" + record.error() + "); started a new one; the old file " +
-                                     (moved ? "is now " + *moved : "could not be moved aside: " + moved.error()));
+    // Start-up must go on: a bad file is kept aside for the player and a new record begins.
+    if (auto record = orbisk::ReadSave(folder, kFileName, DecodeSaveLoadSystem, "started a new one")) {
+        instance = std::make_unique<SaveLoadSystem>(*record);
+        return;
     }
     instance = std::make_unique<SaveLoadSystem>();
     Save(folder);

@@ -1,6 +1,7 @@
 #include "cref/Crefs.h"
 
 #include "platform/format/NumberFormat.h"
+#include "platform/storage/SaveReading.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,33 +27,16 @@ const std::string& CrefBase::SaveFileName() const {
 namespace detail {
 
 namespace {
-void SetAside(const CrefBase& cref, const std::string& why) {
-    DataFolder& folder = *cref.SaveFolder();
-    auto moved = folder.MoveAside(cref.SaveFileName());
-    std::string where = moved ? "moved aside to " + *moved : "could not be moved aside (" + moved.error() + ")";
-    folder.Report(cref.SaveFileName(), why + "; kept the default value; the file " + where);
-}
+constexpr std::string_view kKeptDefault = "kept the default value";
 } // namespace
 
 std::optional<CrefRecord> ReadSaveFile(const CrefBase& cref) {
-    DataFolder& folder = *cref.SaveFolder();
-    const std::string name = cref.SaveFileName();
-    if (!folder.FileExists(name)) return std::nullopt;
-    auto bytes = folder.Read(name);
-    if (!bytes) {
-        SetAside(cref, "unreadable save: " + bytes.error());
-        return std::nullopt;
-    }
-    auto record = DecodeCrefRecord(*bytes);
-    if (!record) {
-        SetAside(cref, "damaged save: " + record.error());
-        return std::nullopt;
-    }
-    return std::move(*record);
+    return orbisk::ReadSave(*cref.SaveFolder(), cref.SaveFileName(), DecodeCrefRecord, kKeptDefault);
 }
 
 void SetAsideForeignRecord(const CrefBase& cref) {
-    SetAside(cref, "save holds another kind of record than " + std::string(cref.KindName()));
+    orbisk::SetAsideSave(*cref.SaveFolder(), cref.SaveFileName(),
+                         "save holds another kind of record than " + std::string(cref.KindName()), kKeptDefault);
 }
 
 void WriteSaveFile(const CrefBase& cref, const CrefRecord& record) {

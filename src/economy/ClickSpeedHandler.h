@@ -23,4 +23,9 @@ public:
     void UpdateSpeed();
     /// Tap duration in seconds: 0.5 / tap speed, kept within [0.01, 1].
     float GetClickSpeed() const;
+    /// The tap duration of the current level's handler (half a second without one).
+    static float CurrentTapDuration() {
+        const ClickSpeedHandler* handler = instance.Get();
+        return handler ? handler->GetClickSpeed() : 0.5f;
+    }
 };

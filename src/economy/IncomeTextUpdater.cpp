@@ -26,16 +26,9 @@ std::size_t Append(char* out, std::size_t cap, std::size_t len, std::string_view
     return len;
 }
 
-// The short money form (Extends::ToMoneyString) written into a buffer, because this label is rebuilt
-// every frame: the same ranges, the same single-precision quotient, two decimals and a space.
+// The short money form (Extends::ToMoneyString) written into a buffer, because this label is rebuilt every frame.
 std::size_t ShortMoney(char* out, std::size_t cap, std::uint64_t value) {
-    if (value <= 999) return orbisk::FormatInteger(out, cap, value);
-    double divisor = 1;
-    const char* suffix = orbisk::MoneySuffix(static_cast<double>(value), divisor);
-    const float quotient = static_cast<float>(static_cast<double>(value)) / static_cast<float>(divisor);
-    std::size_t len = orbisk::FormatFixed(out, cap, quotient, 1, 2);
-    len = Append(out, cap, len, " ");
-    return Append(out, cap, len, suffix);
+    return orbisk::WholeMoneyText(out, cap, value, 2, true);
 }
 
 // The income as a whole amount; anything at or past 2^64 (an absurd speed) shows as the largest one.

@@ -32,10 +32,16 @@ void NumberMoneyGainHandler::OnUpdate() {
     const float p = temp;
     for (auto& ref : placementPoints)
         if (PlacementPoint* slot = ref.Get()) slot->LerpSize(p);
-    for (auto& ref : lines)
-        if (Line* line = ref.Get()) line->LerpSize(line->IsAnyPlacementPointFullAndConnected() ? p : 0.0f);
-    for (auto& ref : lines)
-        if (Line* line = ref.Get(); line && line->IsAnyPlacementPointFullAndConnected()) line->UpdateMoneyGain(p);
+    // Whether a line pays is asked once a frame (the question also recolours its dollar mark);
+    // the answer cannot change between the two passes, which only scale and pay.
+    paying_.resize(lines.size()); // sized once: the board's lines do not change during play
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line* line = lines[i].Get();
+        paying_[i] = line && line->IsAnyPlacementPointFullAndConnected();
+        if (line) line->LerpSize(paying_[i] ? p : 0.0f);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (Line* line = lines[i].Get(); line && paying_[i]) line->UpdateMoneyGain(p);
 }
 
 std::span<const orbisk::Operation> NumberMoneyGainHandler::Operations() const {

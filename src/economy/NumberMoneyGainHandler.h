@@ -55,4 +55,7 @@ public:
 
     void OnUpdate() override;
     std::span<const orbisk::Operation> Operations() const override;
+
+private:
+    std::vector<unsigned char> paying_;
 };

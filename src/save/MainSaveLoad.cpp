@@ -3,7 +3,7 @@
 #include "cref/CrefSaveReference.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
-#include "platform/storage/DataFolder.h"
+#include "platform/storage/SaveReading.h"
 
 #include <array>
 
@@ -199,17 +199,9 @@ tl::expected<MainSaveLoad, std::string> MainSaveLoadFromGraph(const ObjectGraph&
 }
 
 void MainSaveLoad::Load(orbisk::DataFolder& folder) {
-    if (folder.FileExists(kFileName)) {
-        auto bytes = folder.Read(kFileName);
-        auto record =
-            bytes ? DecodeMainSaveLoad(*bytes) : tl::expected<MainSaveLoad, std::string>(tl::unexpect, bytes.error());
-        if (record) {
-            instance = std::make_unique<MainSaveLoad>(std::move(*record));
-            return;
-        }
-        auto moved = folder.MoveAside(kFileName);
-        folder.Report(kFileName, "damaged board save (" + record.error() + "); starting a fresh board; the old file " +
-                                     (moved ? "is now " + *moved : "could not be moved aside: " + moved.error()));
+    if (auto record = orbisk::ReadSave(folder, kFileName, DecodeMainSaveLoad, "starting a fresh board")) {
+        instance = std::make_unique<MainSaveLoad>(std::move(*record));
+        return;
     }
     instance = std::make_unique<MainSaveLoad>();
     Save(folder);

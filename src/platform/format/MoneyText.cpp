@@ -21,13 +21,27 @@ const char* MoneySuffix(double value, double& divisor) {
     return "B";
 }
 
-std::string WholeMoneyText(std::uint64_t value, int decimals, bool space) {
-    if (value <= 999) return FormatInteger(value);
+std::size_t WholeMoneyText(char* out, std::size_t cap, std::uint64_t value, int decimals, bool space) {
+    if (value <= 999) return FormatInteger(out, cap, value);
     double divisor = 1;
     const char* suffix = MoneySuffix(static_cast<double>(value), divisor);
     // The quotient goes through single precision, as the game's money texts always have.
     const float quotient = static_cast<float>(static_cast<double>(value)) / static_cast<float>(divisor);
-    return FormatFixed(quotient, 1, decimals) + (space ? " " : "") + suffix;
+    std::size_t len = FormatFixed(out, cap, quotient, 1, decimals);
+    const auto append = [&](char c) {
+        if (len + 1 < cap) out[len] = c;
+        ++len;
+    };
+    if (space) append(' ');
+    append(*suffix);
+    if (cap > 0) out[len < cap ? len : cap - 1] = '\0';
+    return len;
+}
+
+std::string WholeMoneyText(std::uint64_t value, int decimals, bool space) {
+    char buffer[64];
+    const std::size_t len = WholeMoneyText(buffer, sizeof buffer, value, decimals, space);
+    return std::string(buffer, len < sizeof buffer ? len : sizeof buffer - 1);
 }
 
 } // namespace orbisk

@@ -3,6 +3,7 @@
 // then thousands, millions and billions with a fixed number of decimals.
 // The ranges never move up because of rounding: 999,999 reads 1000.00 K.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,5 +13,7 @@ namespace orbisk {
 const char* MoneySuffix(double value, double& divisor);
 /// Whole amount: the quotient in single precision with `decimals` decimals, `space` before the suffix.
 std::string WholeMoneyText(std::uint64_t value, int decimals, bool space);
+/// The same written into a caller buffer with snprintf's contract (labels rebuilt every frame).
+std::size_t WholeMoneyText(char* out, std::size_t cap, std::uint64_t value, int decimals, bool space);
 
 } // namespace orbisk
