@@ -37,7 +37,8 @@ void BM_BoardRefresh(benchmark::State& state) {
     for (auto& line : lines.GetLines())
         for (std::size_t i = 0; i < 3 && i < line->SlotCount(); ++i) {
             PlacementPoint* slot = line->Slot(i);
-            Number* n = NumberManager::instance->SpawnNumber(slot->GetNumberParent(), static_cast<int>(i) + 1, true);
+            Number* n =
+                NumberManager::instance->SpawnNumber(slot->GetNumberParent(), static_cast<int>(i) + 1, true);
             slot->Occupy(n, false);
         }
     for (int i = 0; i < 60; ++i) (*game)->Frame(1.0f / 60.0f);

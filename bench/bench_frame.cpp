@@ -50,8 +50,8 @@ void BM_FrameOfTheLevel(benchmark::State& state) {
     }
     const long before = gAllocations.load();
     for (auto _ : state) (*game)->Frame(1.0f / 60.0f);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                                                        static_cast<double>(state.iterations()));
     fs::remove_all(dir);
 }
 // 0: the level as it starts; 1: every line paying.

@@ -12,7 +12,8 @@ namespace {
 MainSaveLoad Board(int slots) {
     MainSaveLoad record;
     for (int i = 0; i < slots; ++i) {
-        record.SavedPlacementReferences.Add(MainSaveLoad::PlacementReferences(i % 3 != 0, i % 12, i % 5 != 0, i));
+        record.SavedPlacementReferences.Add(
+            MainSaveLoad::PlacementReferences(i % 3 != 0, i % 12, i % 5 != 0, i));
     }
     return record;
 }

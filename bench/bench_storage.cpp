@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 // Arg 0: write + rename only (the default); arg 1: syncEachWrite.
 void BM_PayoutTwoWrites(benchmark::State& state) {
     const bool sync = state.range(0) != 0;
-    const fs::path root = fs::temp_directory_path() /
-                          ("orbisk-bench-storage-" + std::to_string(::getpid()) + (sync ? "-sync" : "-nosync"));
+    const fs::path root = fs::temp_directory_path() / ("orbisk-bench-storage-" + std::to_string(::getpid()) +
+                                                       (sync ? "-sync" : "-nosync"));
     std::error_code ec;
     fs::remove_all(root, ec);
 
@@ -38,7 +38,8 @@ void BM_PayoutTwoWrites(benchmark::State& state) {
     for (auto _ : state) {
         ++money[0];
         ++moneyReal[0];
-        const bool ok = folder.Write("/Cref/money.sav", money) && folder.Write("/Cref/moneyReal.sav", moneyReal);
+        const bool ok =
+            folder.Write("/Cref/money.sav", money) && folder.Write("/Cref/moneyReal.sav", moneyReal);
         if (!ok) {
             state.SkipWithError("a payout write failed");
             break;

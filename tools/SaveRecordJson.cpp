@@ -31,7 +31,7 @@ struct Decimal {
     int point = 0;
 };
 
-template <typename F>
+template<typename F>
 bool ReadsBackAs(const std::string& text, F value) {
     if constexpr (std::is_same_v<F, float>) {
         return std::strtof(text.c_str(), nullptr) == value;
@@ -88,7 +88,7 @@ Decimal Neighbour(Decimal value, bool up) {
 /// several have that length. printf gives the closest decimal of each length; where the
 /// binary gap below the value is narrower than above it (at powers of two), the closest can
 /// miss while its neighbour on the far side reads back, so that one is tried too.
-template <typename F>
+template<typename F>
 Decimal Shortest(F value) {
     constexpr int kEnough = std::numeric_limits<F>::max_digits10;
     char buffer[48];
@@ -112,7 +112,8 @@ std::string Layout(Decimal value) {
     const int k = static_cast<int>(s.size());
     const int n = value.point;
     if (k <= n && n <= 21) return s + std::string(static_cast<std::size_t>(n - k), '0');
-    if (0 < n && n <= 21) return s.substr(0, static_cast<std::size_t>(n)) + "." + s.substr(static_cast<std::size_t>(n));
+    if (0 < n && n <= 21)
+        return s.substr(0, static_cast<std::size_t>(n)) + "." + s.substr(static_cast<std::size_t>(n));
     if (-6 < n && n <= 0) return "0." + std::string(static_cast<std::size_t>(-n), '0') + s;
     const int exponent = n - 1;
     std::string text = s.substr(0, 1);
@@ -120,7 +121,7 @@ std::string Layout(Decimal value) {
     return text + (exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(exponent));
 }
 
-template <typename F>
+template<typename F>
 std::string RealToJson(F value) {
     if (std::isnan(value)) return "\"NaN\"";
     if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
@@ -153,18 +154,38 @@ private:
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
-void PutValue(JsonLine& line, const Tavel::Cref::CrefBOOLSaveReference& r) { line.Field("Value", Bool(r.Value)); }
-void PutValue(JsonLine& line, const Tavel::Cref::CrefDOUBLESaveReference& r) { line.Field("Value", RealToJson(r.Value)); }
-void PutValue(JsonLine& line, const Tavel::Cref::CrefFLOATSaveReference& r) { line.Field("Value", RealToJson(r.Value)); }
-void PutValue(JsonLine& line, const Tavel::Cref::CrefINTSaveReference& r) { line.Field("Value", std::to_string(r.Value)); }
-void PutValue(JsonLine& line, const Tavel::Cref::CrefLONGSaveReference& r) { line.Field("Value", std::to_string(r.Value)); }
-void PutValue(JsonLine& line, const Tavel::Cref::CrefULONGSaveReference& r) { line.Field("Value", std::to_string(r.Value)); }
-void PutValue(JsonLine& line, const Tavel::Cref::CrefSTRINGSaveReference& r) { line.Field("Value", OptionalText(r.Value)); }
+void PutValue(JsonLine& line, const Tavel::Cref::CrefBOOLSaveReference& r) {
+    line.Field("Value", Bool(r.Value));
+}
+void PutValue(JsonLine& line, const Tavel::Cref::CrefDOUBLESaveReference& r) {
+    line.Field("Value", RealToJson(r.Value));
+}
+void PutValue(JsonLine& line, const Tavel::Cref::CrefFLOATSaveReference& r) {
+    line.Field("Value", RealToJson(r.Value));
+}
+void PutValue(JsonLine& line, const Tavel::Cref::CrefINTSaveReference& r) {
+    line.Field("Value", std::to_string(r.Value));
+}
+void PutValue(JsonLine& line, const Tavel::Cref::CrefLONGSaveReference& r) {
+    line.Field("Value", std::to_string(r.Value));
+}
+void PutValue(JsonLine& line, const Tavel::Cref::CrefULONGSaveReference& r) {
+    line.Field("Value", std::to_string(r.Value));
+}
+void PutValue(JsonLine& line, const Tavel::Cref::CrefSTRINGSaveReference& r) {
+    line.Field("Value", OptionalText(r.Value));
+}
 void PutValue(JsonLine& line, const Tavel::Cref::CrefTransformSaveReference& r) {
-    line.Field("posX", RealToJson(r.posX)).Field("posY", RealToJson(r.posY)).Field("posZ", RealToJson(r.posZ));
-    line.Field("rotX", RealToJson(r.rotX)).Field("rotY", RealToJson(r.rotY)).Field("rotZ", RealToJson(r.rotZ));
+    line.Field("posX", RealToJson(r.posX))
+        .Field("posY", RealToJson(r.posY))
+        .Field("posZ", RealToJson(r.posZ));
+    line.Field("rotX", RealToJson(r.rotX))
+        .Field("rotY", RealToJson(r.rotY))
+        .Field("rotZ", RealToJson(r.rotZ));
     line.Field("rotW", RealToJson(r.rotW));
-    line.Field("scaleX", RealToJson(r.scaleX)).Field("scaleY", RealToJson(r.scaleY)).Field("scaleZ", RealToJson(r.scaleZ));
+    line.Field("scaleX", RealToJson(r.scaleX))
+        .Field("scaleY", RealToJson(r.scaleY))
+        .Field("scaleZ", RealToJson(r.scaleZ));
 }
 
 std::string EntryToJson(const std::optional<MainSaveLoad::PlacementReferences>& entry) {
@@ -189,7 +210,7 @@ void PutMembers(JsonLine& line, const MainSaveLoad& r) {
 
 void PutMembers(JsonLine&, const SaveLoadSystem&) {}
 
-template <typename Cref>
+template<typename Cref>
 void PutMembers(JsonLine& line, const Cref& r) {
     PutValue(line, r);
     line.Field("ID", OptionalText(r.ID));
@@ -207,7 +228,8 @@ public:
     bool number_integer(number_integer_t value) override { return Put(json(value)); }
     bool number_unsigned(number_unsigned_t value) override { return Put(json(value)); }
     bool number_float(number_float_t, const string_t& text) override {
-        return Put(json::binary(json::binary_t::container_type(text.begin(), text.end()), kNumberTextSubtype));
+        return Put(
+            json::binary(json::binary_t::container_type(text.begin(), text.end()), kNumberTextSubtype));
     }
     bool string(string_t& value) override { return Put(json(std::move(value))); }
     bool binary(binary_t& value) override { return Put(json::binary(std::move(value))); }
@@ -224,7 +246,8 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
         // Drop the "[json.exception.parse_error.101] " tag; the rest says where and what.
         std::string_view message = error.what();
-        if (const auto tag = message.find("] "); tag != std::string_view::npos) message.remove_prefix(tag + 2);
+        if (const auto tag = message.find("] "); tag != std::string_view::npos)
+            message.remove_prefix(tag + 2);
         return Fail(std::string(message));
     }
 
@@ -250,7 +273,8 @@ private:
         return true;
     }
     bool Open(json container) {
-        if (open_.size() >= kMaxJsonDepth) return Fail("JSON nests deeper than " + std::to_string(kMaxJsonDepth));
+        if (open_.size() >= kMaxJsonDepth)
+            return Fail("JSON nests deeper than " + std::to_string(kMaxJsonDepth));
         open_.push_back(Place(std::move(container)));
         return true;
     }
@@ -291,14 +315,17 @@ tl::unexpected<std::string> Expected(const std::string& path, std::string_view w
 }
 
 bool IsNumberText(const json& value) {
-    return value.is_binary() && value.get_binary().has_subtype() && value.get_binary().subtype() == kNumberTextSubtype;
+    return value.is_binary() && value.get_binary().has_subtype() &&
+           value.get_binary().subtype() == kNumberTextSubtype;
 }
 
-template <typename Int>
-tl::expected<Int, std::string> ReadInteger(const json& value, const std::string& path, std::string_view what) {
+template<typename Int>
+tl::expected<Int, std::string> ReadInteger(const json& value, const std::string& path,
+                                           std::string_view what) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return static_cast<Int>(number);
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+            return static_cast<Int>(number);
     } else if (value.is_number_integer()) {
         const auto number = value.get<std::int64_t>();
         if constexpr (std::is_signed_v<Int>) {
@@ -312,14 +339,16 @@ tl::expected<Int, std::string> ReadInteger(const json& value, const std::string&
     return Expected(path, what, value);
 }
 
-template <typename F>
+template<typename F>
 tl::expected<F, std::string> ReadReal(const json& value, const std::string& path, std::string_view what) {
     constexpr bool kSingle = std::is_same_v<F, float>;
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         if (text == "NaN") {
-            if constexpr (kSingle) return orbisk::nrbf::BitCast<float>(kSingleNaNBits);
-            else return orbisk::nrbf::BitCast<double>(kDoubleNaNBits);
+            if constexpr (kSingle)
+                return orbisk::nrbf::BitCast<float>(kSingleNaNBits);
+            else
+                return orbisk::nrbf::BitCast<double>(kDoubleNaNBits);
         }
         if (text == "Infinity") return std::numeric_limits<F>::infinity();
         if (text == "-Infinity") return -std::numeric_limits<F>::infinity();
@@ -332,8 +361,10 @@ tl::expected<F, std::string> ReadReal(const json& value, const std::string& path
         number = static_cast<F>(value.get<std::int64_t>());
     } else if (IsNumberText(value)) {
         const std::string text(value.get_binary().begin(), value.get_binary().end());
-        if constexpr (kSingle) number = std::strtof(text.c_str(), nullptr);
-        else number = std::strtod(text.c_str(), nullptr);
+        if constexpr (kSingle)
+            number = std::strtof(text.c_str(), nullptr);
+        else
+            number = std::strtod(text.c_str(), nullptr);
     } else if (value.is_number_float()) {
         number = static_cast<F>(value.get<double>());
     } else {
@@ -366,11 +397,11 @@ public:
             return v->get<bool>();
         });
     }
-    template <typename Int>
+    template<typename Int>
     tl::expected<Int, std::string> Integer(std::string_view key, std::string_view what) {
         return Get(key).and_then([&](const json* v) { return ReadInteger<Int>(*v, PathOf(key), what); });
     }
-    template <typename F>
+    template<typename F>
     tl::expected<F, std::string> Real(std::string_view key, std::string_view what) {
         return Get(key).and_then([&](const json* v) { return ReadReal<F>(*v, PathOf(key), what); });
     }
@@ -386,7 +417,8 @@ public:
         for (const auto& item : object_.items()) {
             bool known = false;
             for (const std::string& key : asked_) known = known || key == item.key();
-            if (!known) return tl::make_unexpected(PathOf(Printable(item.key())) + ": not a member of this record");
+            if (!known)
+                return tl::make_unexpected(PathOf(Printable(item.key())) + ": not a member of this record");
         }
         return {};
     }
@@ -399,7 +431,7 @@ private:
 
 using Status = tl::expected<void, std::string>;
 
-template <typename T>
+template<typename T>
 Status Assign(T& target, tl::expected<T, std::string> value) {
     if (!value) return tl::make_unexpected(std::move(value.error()));
     target = std::move(*value);
@@ -407,8 +439,12 @@ Status Assign(T& target, tl::expected<T, std::string> value) {
 }
 
 Status Fill(Fields& f, Tavel::Cref::CrefBOOLSaveReference& r) { return Assign(r.Value, f.Bool("Value")); }
-Status Fill(Fields& f, Tavel::Cref::CrefDOUBLESaveReference& r) { return Assign(r.Value, f.Real<double>("Value", "a Double")); }
-Status Fill(Fields& f, Tavel::Cref::CrefFLOATSaveReference& r) { return Assign(r.Value, f.Real<float>("Value", "a Single")); }
+Status Fill(Fields& f, Tavel::Cref::CrefDOUBLESaveReference& r) {
+    return Assign(r.Value, f.Real<double>("Value", "a Double"));
+}
+Status Fill(Fields& f, Tavel::Cref::CrefFLOATSaveReference& r) {
+    return Assign(r.Value, f.Real<float>("Value", "a Single"));
+}
 Status Fill(Fields& f, Tavel::Cref::CrefINTSaveReference& r) {
     return Assign(r.Value, f.Integer<std::int32_t>("Value", "an Int32 integer"));
 }
@@ -421,8 +457,8 @@ Status Fill(Fields& f, Tavel::Cref::CrefULONGSaveReference& r) {
 Status Fill(Fields& f, Tavel::Cref::CrefSTRINGSaveReference& r) { return Assign(r.Value, f.Text("Value")); }
 Status Fill(Fields& f, Tavel::Cref::CrefTransformSaveReference& r) {
     const std::pair<std::string_view, float*> members[] = {
-        {"posX", &r.posX}, {"posY", &r.posY}, {"posZ", &r.posZ}, {"rotX", &r.rotX},
-        {"rotY", &r.rotY}, {"rotZ", &r.rotZ}, {"rotW", &r.rotW}, {"scaleX", &r.scaleX},
+        {"posX", &r.posX},     {"posY", &r.posY},     {"posZ", &r.posZ}, {"rotX", &r.rotX},
+        {"rotY", &r.rotY},     {"rotZ", &r.rotZ},     {"rotW", &r.rotW}, {"scaleX", &r.scaleX},
         {"scaleY", &r.scaleY}, {"scaleZ", &r.scaleZ},
     };
     for (const auto& [key, target] : members) {
@@ -431,8 +467,8 @@ Status Fill(Fields& f, Tavel::Cref::CrefTransformSaveReference& r) {
     return {};
 }
 
-tl::expected<std::optional<MainSaveLoad::PlacementReferences>, std::string> ReadEntry(const json& value,
-                                                                                    const std::string& path) {
+tl::expected<std::optional<MainSaveLoad::PlacementReferences>, std::string>
+ReadEntry(const json& value, const std::string& path) {
     if (value.is_null()) return std::optional<MainSaveLoad::PlacementReferences>{};
     if (!value.is_object()) return Expected(path, "an entry object or null", value);
     Fields f(value, path);
@@ -449,7 +485,8 @@ tl::expected<std::optional<MainSaveLoad::PlacementReferences>, std::string> Read
 }
 
 Status Fill(Fields& f, MainSaveLoad& r) {
-    if (auto status = Assign(r.SAVEVERSION, f.Integer<std::int32_t>("SAVEVERSION", "an Int32 integer")); !status) {
+    if (auto status = Assign(r.SAVEVERSION, f.Integer<std::int32_t>("SAVEVERSION", "an Int32 integer"));
+        !status) {
         return status;
     }
     auto capacity = f.Get("capacity");
@@ -476,7 +513,8 @@ Status Fill(Fields& f, MainSaveLoad& r) {
         if (!entry) return tl::make_unexpected(entry.error());
         entries.push_back(std::move(*entry));
     }
-    auto saved = SavedList<MainSaveLoad::PlacementReferences>::FromSaved(std::move(entries), *slots, *changes);
+    auto saved =
+        SavedList<MainSaveLoad::PlacementReferences>::FromSaved(std::move(entries), *slots, *changes);
     if (!saved) return tl::make_unexpected("capacity: " + saved.error());
     r.SavedPlacementReferences = std::move(*saved);
     return {};
@@ -484,7 +522,7 @@ Status Fill(Fields& f, MainSaveLoad& r) {
 
 Status Fill(Fields&, SaveLoadSystem&) { return {}; }
 
-template <typename Cref>
+template<typename Cref>
 Status FillCref(Fields& f, Cref& r) {
     if (auto status = Fill(f, r); !status) return status;
     return Assign(r.ID, f.Text("ID"));

@@ -47,7 +47,8 @@ tl::expected<std::string, std::string> ReadStdin() {
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        if (text.size() + got > kMaxJsonBytes) return tl::make_unexpected(std::string("input is larger than 64 MiB"));
+        if (text.size() + got > kMaxJsonBytes)
+            return tl::make_unexpected(std::string("input is larger than 64 MiB"));
         text.append(buffer, got);
     }
     if (std::ferror(stdin)) return tl::make_unexpected(std::string("cannot read"));
@@ -61,7 +62,8 @@ int Write(const char* file) {
     if (!record) return Fail("stdin", record.error());
     const std::vector<std::uint8_t> bytes = WriteSaveRecord(*record);
     // Never leave a save behind that the game would refuse to load.
-    if (auto check = ReadSaveRecord(bytes); !check) return Fail("stdin", "the game could not load this record: " + check.error());
+    if (auto check = ReadSaveRecord(bytes); !check)
+        return Fail("stdin", "the game could not load this record: " + check.error());
     if (auto written = orbisk::WriteFileAtomic(file, bytes); !written) return Fail(file, written.error());
     return 0;
 }

@@ -40,8 +40,10 @@ void BuildBusyScene(Engine& engine) {
         std::make_shared<Mesh>(Mesh::Sphere(0.3f))};
     for (int i = 0; i < 300; ++i) {
         SceneObject& o = scene.CreateObject("piece");
-        o.GetTransform().SetPosition({static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) * 0.5f - 3});
-        o.AddComponent<MeshRenderer>(meshes[i % 4], Color{0.3f + 0.002f * static_cast<float>(i), 0.6f, 0.8f, 1});
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) * 0.5f - 3});
+        o.AddComponent<MeshRenderer>(meshes[i % 4],
+                                     Color{0.3f + 0.002f * static_cast<float>(i), 0.6f, 0.8f, 1});
         if (i % 5 == 0) {
             SceneObject& l = scene.CreateObject("label", &o);
             l.GetTransform().SetLocalPosition({0, 0.2f, 0});
@@ -58,8 +60,8 @@ void BuildBusyScene(Engine& engine) {
     canvas.AddComponent<UiCanvas>();
     for (int i = 0; i < 40; ++i) {
         SceneObject& e = scene.CreateObject("button", &canvas);
-        e.AddComponent<UiRect>().AnchorAt({0.1f + 0.2f * static_cast<float>(i % 5), 0.1f + 0.1f * static_cast<float>(i / 5)},
-                                          {180, 90});
+        e.AddComponent<UiRect>().AnchorAt(
+            {0.1f + 0.2f * static_cast<float>(i % 5), 0.1f + 0.1f * static_cast<float>(i / 5)}, {180, 90});
         auto& image = e.AddComponent<UiImage>();
         image.cornerRadius = 30;
         image.outlineWidth = 4;
@@ -94,8 +96,8 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         (*renderer)->Render(engine);
         glFinish();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
+                                                        static_cast<double>(state.iterations()));
     state.counters["draws"] = (*renderer)->Stats().drawCalls;
     state.counters["glyphs"] = (*renderer)->Stats().glyphs;
 }

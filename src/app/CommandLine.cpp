@@ -23,7 +23,8 @@ tl::expected<std::int64_t, std::string> ParseWhole(std::string_view option, cons
     errno = 0;
     long long v = std::strtoll(text, &end, 10);
     if (end == text || *end != '\0' || errno == ERANGE || v < 0)
-        return tl::unexpected(std::string(option) + " needs a whole number of zero or more, got '" + text + "'");
+        return tl::unexpected(std::string(option) + " needs a whole number of zero or more, got '" + text +
+                              "'");
     return static_cast<std::int64_t>(v);
 }
 
@@ -41,7 +42,8 @@ std::string UsageText() {
            "  --script FILE        play the timed pointer events of a JSON script\n"
            "  --level FILE         play this level file instead of the game's levels\n"
            "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
-           "  --screenshot FILE    draw --frames N frames (default 1) at 1/60 s each, save the last as PNG, exit\n"
+           "  --screenshot FILE    draw --frames N frames (default 1) at 1/60 s each, save the last as PNG, "
+           "exit\n"
            "  --help               show this text\n";
 }
 
@@ -74,7 +76,8 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
             auto n = ParseNumber(a, *v);
             if (!n) return tl::unexpected(n.error());
             if (*n < 0 || (a == "--dt" && (*n <= 0 || *n > 1)))
-                return tl::unexpected(std::string(a) + (a == "--dt" ? " must lie in (0, 1]" : " must not be negative"));
+                return tl::unexpected(std::string(a) +
+                                      (a == "--dt" ? " must lie in (0, 1]" : " must not be negative"));
             if (a == "--dt")
                 cl.dt = static_cast<float>(*n);
             else
@@ -92,9 +95,11 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
             return tl::unexpected("unknown option '" + std::string(a) + "' (see --help)");
         }
     }
-    if (cl.seconds && cl.frames) return tl::unexpected(std::string("give either --seconds or --frames, not both"));
+    if (cl.seconds && cl.frames)
+        return tl::unexpected(std::string("give either --seconds or --frames, not both"));
     if (cl.screenshot && cl.headless)
-        return tl::unexpected(std::string("--screenshot draws the game: it needs the window, not --headless"));
+        return tl::unexpected(
+            std::string("--screenshot draws the game: it needs the window, not --headless"));
     return cl;
 }
 

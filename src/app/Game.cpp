@@ -8,14 +8,19 @@
 
 namespace orbisk {
 
-Game::Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed) : folder_(std::move(folder)), engine_(seed) {
+Game::Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed)
+    : folder_(std::move(folder)), engine_(seed) {
     engine_.SetDataFolder(folder_.get());
 }
 
-tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& cl, DataFolder::Options folderOptions) {
-    std::filesystem::path dataDir = cl.dataDir ? std::filesystem::path(*cl.dataDir) : DataFolder::DefaultRootFromEnvironment();
-    std::filesystem::path assetDir = cl.assetDir ? std::filesystem::path(*cl.assetDir) : std::filesystem::path(ORBISK_ASSET_DIR);
-    std::unique_ptr<Game> game(new Game(std::make_unique<DataFolder>(dataDir, std::move(folderOptions)), cl.seed));
+tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& cl,
+                                                             DataFolder::Options folderOptions) {
+    std::filesystem::path dataDir =
+        cl.dataDir ? std::filesystem::path(*cl.dataDir) : DataFolder::DefaultRootFromEnvironment();
+    std::filesystem::path assetDir =
+        cl.assetDir ? std::filesystem::path(*cl.assetDir) : std::filesystem::path(ORBISK_ASSET_DIR);
+    std::unique_ptr<Game> game(
+        new Game(std::make_unique<DataFolder>(dataDir, std::move(folderOptions)), cl.seed));
     std::optional<std::filesystem::path> levelFile;
     if (cl.level) levelFile = *cl.level;
     auto data = LoadGameData(assetDir, game->folder_.get(), levelFile);
@@ -23,7 +28,8 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
     game->data_ = std::move(*data);
     // Haptics go to the recorder unless a platform backend (the web page) takes over.
     Tavel::Genericsystems::HapticBackend::instance = &game->haptics_;
-    game->haptics_.hapticsEnabled = dynamic_cast<Tavel::Cref::CrefBOOL*>(game->data_->brain->Find("hapticsOn"));
+    game->haptics_.hapticsEnabled =
+        dynamic_cast<Tavel::Cref::CrefBOOL*>(game->data_->brain->Find("hapticsOn"));
     RegisterGameScenes(game->engine_, *game->data_);
     game->engine_.LoadSceneNow(kLogoScene);
     return game;

@@ -5,8 +5,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameData.h"
-#include "platform/engine/Engine.h"
 #include "effects/HapticRecorder.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
 
 #include <memory>

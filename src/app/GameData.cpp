@@ -13,12 +13,14 @@ LoadResult<Kind*> RequireCref(const GameData& data, const JsonField& field, cons
     ORBISK_TRY(id, field.NonEmptyString());
     CrefBase* cref = data.brain->Find(id);
     auto* typed = dynamic_cast<Kind*>(cref);
-    if (!typed) return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id + "\" is not)");
+    if (!typed)
+        return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id +
+                          "\" is not)");
     return typed;
 }
 
-LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path& assetDir, const JsonField& list,
-                                                     GameData& data) {
+LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path& assetDir,
+                                                     const JsonField& list, GameData& data) {
     std::vector<LevelDescription> levels;
     if (!list.Present()) return levels;
     ORBISK_TRY(count, list.ArraySize());

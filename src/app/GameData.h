@@ -39,7 +39,8 @@ struct GameData {
 
 /// Loads "game.json" and what it names from `assetDir`; saves of the variables go to `folder`.
 /// With `levelFile`, that one level is played instead of the game's own list.
-LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
-                                                   const std::optional<std::filesystem::path>& levelFile = {});
+LoadResult<std::unique_ptr<GameData>>
+LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
+             const std::optional<std::filesystem::path>& levelFile = {});
 
 } // namespace orbisk

@@ -11,11 +11,11 @@
 #include "cref/helper/CrefListener.h"
 #include "cref/helper/CrefLoader.h"
 #include "economy/UI_TapToSpeedUp.h"
-#include "platform/ui/UiImage.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Camera.h"
 #include "platform/text/TextLabel.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 
 namespace orbisk {
@@ -82,8 +82,8 @@ void BuildGameUi(Scene& scene, GameData& data) {
     hintImage.color = {1, 1, 1, 0.14f};
     hintImage.cornerRadius = 55;
     hintImage.raycastTarget = false;
-    tapHint.text = &UiText(MakeUiElement(scene, hintRoot, "Text", {0.5f, 0.5f}, {700, 100}), "TAP TO SPEED UP", 56,
-                           {1, 1, 1, 0.92f});
+    tapHint.text = &UiText(MakeUiElement(scene, hintRoot, "Text", {0.5f, 0.5f}, {700, 100}),
+                           "TAP TO SPEED UP", 56, {1, 1, 1, 0.92f});
     tapHint.root = &hintRoot;
     ui.tapToSpeedUp = &tapHint;
 }
@@ -101,7 +101,8 @@ void BuildGameScene(Scene& scene, GameData& data) {
     manager.rndLevelIndex = data.rndLevelIndex;
     manager._loader = &loader;
     for (const LevelDescription& level : data.levels) manager.Levels.push_back(MakeLevelTemplate(level));
-    for (const LevelDescription& level : data.randomLevels) manager.RandomLevels.push_back(MakeLevelTemplate(level));
+    for (const LevelDescription& level : data.randomLevels)
+        manager.RandomLevels.push_back(MakeLevelTemplate(level));
 
     AddBoardCamera(scene);
 
@@ -135,9 +136,12 @@ void RegisterGameScenes(Engine& engine, GameData& data) {
 
 const char* SceneName(int buildIndex) {
     switch (buildIndex) {
-    case kLogoScene: return "Logo";
-    case kGameScene: return "Game";
-    default: return "none";
+    case kLogoScene:
+        return "Logo";
+    case kGameScene:
+        return "Game";
+    default:
+        return "none";
     }
 }
 

@@ -59,7 +59,9 @@ int RunHeadless(const CommandLine& cl) {
         (*game)->Frame(cl.dt);
     }
     if (cl.dumpState) {
-        std::string text = DumpState((*game)->GetEngine(), (*game)->Data(), &(*game)->Haptics()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        std::string text = DumpState((*game)->GetEngine(), (*game)->Data(), &(*game)->Haptics())
+                               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                           "\n";
         if (!WriteDump(*cl.dumpState, text)) {
             std::fprintf(stderr, "orbisk: cannot write the state dump to %s\n", cl.dumpState->c_str());
             return 1;

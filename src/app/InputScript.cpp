@@ -98,15 +98,18 @@ LoadResult<std::vector<ScriptEvent>> LoadInputScript(const std::filesystem::path
         events.push_back(std::move(e));
     }
     // Events at the same time keep their written order.
-    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     return events;
 }
 
 tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget& target, bool carrying) {
     Camera* cam = GameManager::Cam.Get();
-    const Vec2 screen{static_cast<float>(engine.GetScreen().Width()), static_cast<float>(engine.GetScreen().Height())};
+    const Vec2 screen{static_cast<float>(engine.GetScreen().Width()),
+                      static_cast<float>(engine.GetScreen().Height())};
     switch (target.kind) {
-    case ScriptTarget::Kind::Pixel: return target.pixel;
+    case ScriptTarget::Kind::Pixel:
+        return target.pixel;
     case ScriptTarget::Kind::EmptySpace:
         // Above the top line of the board: nothing there takes a press.
         return Vec2{screen.x * 0.5f, screen.y * 0.03f};
@@ -125,7 +128,8 @@ tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget
         return tl::unexpected("no " + target.card + " card on the screen");
     }
     case ScriptTarget::Kind::Slot:
-    case ScriptTarget::Kind::LockOfSlot: break;
+    case ScriptTarget::Kind::LockOfSlot:
+        break;
     }
     PlacementPoint* slot = SlotById(target.slot);
     if (!slot) return tl::unexpected("no slot with id " + std::to_string(target.slot));
@@ -153,7 +157,8 @@ tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget
     return Vec2{p.x, p.y};
 }
 
-tl::expected<std::optional<ScriptPlayer>, std::string> LoadScriptPlayer(const std::optional<std::string>& file) {
+tl::expected<std::optional<ScriptPlayer>, std::string>
+LoadScriptPlayer(const std::optional<std::string>& file) {
     if (!file) return std::optional<ScriptPlayer>();
     auto events = LoadInputScript(*file);
     if (!events) return tl::unexpected(events.error().Message());
@@ -176,7 +181,9 @@ tl::expected<void, std::string> ScriptPlayer::BeforeFrame(Engine& engine, double
                     called = true;
                     break;
                 }
-            if (!called) return tl::unexpected("script " + e.field + ": '" + e.object + "' has no operation '" + e.op + "'");
+            if (!called)
+                return tl::unexpected("script " + e.field + ": '" + e.object + "' has no operation '" + e.op +
+                                      "'");
             continue;
         }
         DragHandler* drag = DragHandler::instance.Get();
@@ -185,14 +192,21 @@ tl::expected<void, std::string> ScriptPlayer::BeforeFrame(Engine& engine, double
         auto at = ScreenPointOf(engine, e.target, carrying);
         if (!at) return tl::unexpected("script " + e.field + ": " + at.error());
         switch (e.type) {
-        case ScriptEvent::Type::Down: input.OnPointerDown(*at); break;
-        case ScriptEvent::Type::Move: input.OnPointerMove(*at); break;
-        case ScriptEvent::Type::Up: input.OnPointerUp(*at); break;
+        case ScriptEvent::Type::Down:
+            input.OnPointerDown(*at);
+            break;
+        case ScriptEvent::Type::Move:
+            input.OnPointerMove(*at);
+            break;
+        case ScriptEvent::Type::Up:
+            input.OnPointerUp(*at);
+            break;
         case ScriptEvent::Type::Tap:
             input.OnPointerDown(*at);
             input.OnPointerUp(*at);
             break;
-        case ScriptEvent::Type::Call: break;
+        case ScriptEvent::Type::Call:
+            break;
         }
     }
     return {};

@@ -64,10 +64,12 @@ private:
 };
 
 /// The player of the script file a command line names; none without one. The error is a one-line message.
-tl::expected<std::optional<ScriptPlayer>, std::string> LoadScriptPlayer(const std::optional<std::string>& file);
+tl::expected<std::optional<ScriptPlayer>, std::string>
+LoadScriptPlayer(const std::optional<std::string>& file);
 
 /// Screen point of a target in the running game, or an error when it names nothing.
 /// With `carrying`, a slot target gives the finger point that puts the carried piece over the slot.
-tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget& target, bool carrying = false);
+tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget& target,
+                                              bool carrying = false);
 
 } // namespace orbisk

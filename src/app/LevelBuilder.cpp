@@ -9,7 +9,10 @@
 #include "board/PlacementPointManager.h"
 #include "conveyor/ConveyorManager.h"
 #include "core/OrbiskLevelManager.h"
+#include "cref/Crefs.h"
+#include "cref/helper/CrefListener.h"
 #include "economy/ClickSpeedHandler.h"
+#include "economy/IncomeTextUpdater.h"
 #include "economy/MoneyComponent.h"
 #include "economy/MoneyGainer.h"
 #include "economy/NumberMoneyGainHandler.h"
@@ -21,29 +24,26 @@
 #include "input/PlacementChecker.h"
 #include "input/PlayerController.h"
 #include "input/RaycastController.h"
-#include "platform/render/ParticleBurst.h"
-#include "platform/text/TextLabel.h"
-#include "cref/Crefs.h"
-#include "cref/helper/CrefListener.h"
-#include "economy/IncomeTextUpdater.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiCanvas.h"
-#include "platform/ui/UiGroup.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiRect.h"
-#include "progression/UpgradeCard.h"
-#include "progression/UpgradeCardAdd.h"
-#include "progression/UpgradeManager.h"
-#include "save/PlacementPointSaveHandler.h"
 #include "numbers/MergeHandler.h"
 #include "numbers/Number.h"
 #include "numbers/NumberManager.h"
 #include "numbers/NumberTable.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/text/TextLabel.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "progression/UnlockCost.h"
 #include "progression/UnlockManager.h"
 #include "progression/UnlockSystem.h"
+#include "progression/UpgradeCard.h"
+#include "progression/UpgradeCardAdd.h"
+#include "progression/UpgradeManager.h"
+#include "save/PlacementPointSaveHandler.h"
 
 #include <memory>
 #include <string>
@@ -54,16 +54,18 @@ namespace {
 
 // Shapes shared by every instance: made once per process, never per frame.
 struct Shapes {
-    std::shared_ptr<const Mesh> tile = std::make_shared<Mesh>(Mesh::RoundedTile({0.95f, 0.55f, 0.95f}, 0.22f));
-    std::shared_ptr<const Mesh> slotPad = std::make_shared<Mesh>(Mesh::RoundedTile({1.1f, 0.08f, 1.1f}, 0.25f));
-    std::shared_ptr<const Mesh> marker = std::make_shared<Mesh>(Mesh::RoundedTile({1.16f, 0.06f, 1.16f}, 0.28f));
+    std::shared_ptr<const Mesh> tile =
+        std::make_shared<Mesh>(Mesh::RoundedTile({0.95f, 0.55f, 0.95f}, 0.22f));
+    std::shared_ptr<const Mesh> slotPad =
+        std::make_shared<Mesh>(Mesh::RoundedTile({1.1f, 0.08f, 1.1f}, 0.25f));
+    std::shared_ptr<const Mesh> marker =
+        std::make_shared<Mesh>(Mesh::RoundedTile({1.16f, 0.06f, 1.16f}, 0.28f));
     std::shared_ptr<const Mesh> cap = std::make_shared<Mesh>(Mesh::Box({0.08f, 0.1f, 1.0f}));
     std::shared_ptr<const Mesh> dot = std::make_shared<Mesh>(Mesh::Sphere(0.09f));
     std::shared_ptr<const Mesh> coin = std::make_shared<Mesh>(Mesh::Cylinder(0.38f, 0.12f));
     std::shared_ptr<const Mesh> lockButton = std::make_shared<Mesh>(Mesh::Cylinder(0.45f, 0.2f));
     std::shared_ptr<const Mesh> lockRing = std::make_shared<Mesh>(Mesh::Cylinder(0.53f, 0.12f));
 };
-
 
 constexpr Color kSlotPad{0.88f, 0.90f, 0.94f, 1};
 constexpr Color kHover{1.0f, 0.85f, 0.25f, 1};
@@ -87,8 +89,8 @@ SceneObject& Child(Scene& scene, SceneObject& parent, const std::string& name, V
     return o;
 }
 
-TextLabel& AddLabel(Scene& scene, SceneObject& parent, const char* name, std::string_view text, float size, Vec3 at,
-                    Color color) {
+TextLabel& AddLabel(Scene& scene, SceneObject& parent, const char* name, std::string_view text, float size,
+                    Vec3 at, Color color) {
     SceneObject& o = Child(scene, parent, name, at);
     o.GetTransform().SetLocalRotation(kFaceUp);
     auto& label = o.AddComponent<TextLabel>(text);
@@ -178,9 +180,9 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
     return slot;
 }
 
-Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, const LevelDescription& level, float z,
-                const Shapes& shapes, const Template& floatingText, std::vector<Ref<PlacementPoint>>& allSlots,
-                std::vector<Ref<UnlockSystem>>& locks) {
+Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, const LevelDescription& level,
+                float z, const Shapes& shapes, const Template& floatingText,
+                std::vector<Ref<PlacementPoint>>& allSlots, std::vector<Ref<UnlockSystem>>& locks) {
     const BoardLayout& layout = level.layout;
     const LevelCrefs& crefs = level.crefs;
     SceneObject& o = Child(scene, parent, "Line", {0, 0, z});
@@ -239,34 +241,36 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     return line;
 }
 
-void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, const Shapes& shapes, NumberTable& table,
-               std::vector<Ref<PlacementPoint>>& allSlots) {
+void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, const Shapes& shapes,
+               NumberTable& table, std::vector<Ref<PlacementPoint>>& allSlots) {
     const UnlockCost* noPrices = nullptr;
     SceneObject& tray = Child(scene, parent, "Tray", {d.layout.trayX, 0, d.layout.trayZ});
     const float count = static_cast<float>(d.tray.size());
     const float firstX = -0.5f * (count - 1) * d.layout.traySpacing;
     for (std::size_t i = 0; i < d.tray.size(); ++i) {
         PlacementPoint& slot =
-            BuildSlot(scene, tray, d.tray[i], {firstX + static_cast<float>(i) * d.layout.traySpacing, 0, 0}, d.crefs,
-                      shapes, noPrices);
+            BuildSlot(scene, tray, d.tray[i], {firstX + static_cast<float>(i) * d.layout.traySpacing, 0, 0},
+                      d.crefs, shapes, noPrices);
         slot.IndexOnLine = static_cast<int>(i);
         table.spawnPoints.emplace_back(&slot);
         allSlots.emplace_back(&slot);
     }
     SceneObject& spawn = Child(scene, tray, "spawnPoint", {0, 0.5f, -2.0f});
-    SceneObject& remove = Child(scene, tray, "removePoint", {firstX + count * d.layout.traySpacing + 2.0f, 0.5f, 0});
+    SceneObject& remove =
+        Child(scene, tray, "removePoint", {firstX + count * d.layout.traySpacing + 2.0f, 0.5f, 0});
     table.spawnPoint = &spawn;
     table.removePoint = &remove;
 }
 
 // --- The level's UI: upgrade cards at the bottom, income under the money bar. ---
 
-SceneObject& UiNode(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 at = {}) {
+SceneObject& UiNode(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
+                    Vec2 at = {}) {
     return MakeUiElement(scene, parent, name, anchor, size, at);
 }
 
-TextLabel& UiLabel(Scene& scene, SceneObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 at, float fontSize,
-                   Color color) {
+TextLabel& UiLabel(Scene& scene, SceneObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 at,
+                   float fontSize, Color color) {
     return UiText(MakeUiElement(scene, parent, name, anchor, size, at), "", fontSize, color);
 }
 
@@ -342,7 +346,8 @@ void BuildLevelUi(Scene& scene, SceneObject& level, const LevelDescription& d, N
     iconImage.cornerRadius = 28;
     iconImage.raycastTarget = false;
     income.incomeImage = &iconImage;
-    income.moneyText = &UiLabel(scene, incomeBox, "Text", {0.5f, 0.5f}, {320, 70}, {30, 0}, 50, {1, 1, 1, 0.9f});
+    income.moneyText =
+        &UiLabel(scene, incomeBox, "Text", {0.5f, 0.5f}, {320, 70}, {30, 0}, 50, {1, 1, 1, 0.9f});
     income.money = d.crefs.moneyReal;
     income.speed = d.crefs.speed;
 }
@@ -419,7 +424,8 @@ Template MakeLevelTemplate(LevelDescription description) {
         auto& manager = level.AddComponent<OrbiskLevelManager>();
         manager.playerController = &AddManager<PlayerController>(scene, level, "PlayerController");
         manager.unlockManager = &AddManager<UnlockManager>(scene, level, "UnlockManager");
-        manager.numberMoneyGainHandler = &AddManager<NumberMoneyGainHandler>(scene, level, "NumberMoneyGainHandler");
+        manager.numberMoneyGainHandler =
+            &AddManager<NumberMoneyGainHandler>(scene, level, "NumberMoneyGainHandler");
         auto& numbers = AddManager<NumberManager>(scene, level, "NumberManager");
         manager.numberManager = &numbers;
         auto& slots = AddManager<PlacementPointManager>(scene, level, "PlacementPointManager");
@@ -486,8 +492,8 @@ Template MakeLevelTemplate(LevelDescription description) {
         SceneObject& board = Child(scene, level, "Board");
         for (std::size_t i = 0; i < d.lines.size(); ++i) {
             const float z = d.layout.boardTopZ - static_cast<float>(i) * d.layout.lineSpacing;
-            Line& line = BuildLine(scene, board, d.lines[i], d, z, *shapes, floatingText, slots.allPlacementPoints,
-                                   manager.unlockManager->UnlockSystems);
+            Line& line = BuildLine(scene, board, d.lines[i], d, z, *shapes, floatingText,
+                                   slots.allPlacementPoints, manager.unlockManager->UnlockSystems);
             lines.lines.emplace_back(&line);
         }
         BuildTray(scene, board, d, *shapes, table, slots.allPlacementPoints);

@@ -24,7 +24,9 @@ template<class Kind>
 LoadResult<Kind*> ReadCref(const JsonField& field, const CrefBrain& brain, const char* kindName) {
     ORBISK_TRY(id, field.NonEmptyString());
     auto* cref = dynamic_cast<Kind*>(brain.Find(id));
-    if (!cref) return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id + "\" is not)");
+    if (!cref)
+        return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id +
+                          "\" is not)");
     return cref;
 }
 
@@ -76,7 +78,8 @@ LoadResult<BoardLayout> ReadLayout(const JsonField& field) {
     ORBISK_TRY(tray, field["trayZ"].Float(l.trayZ));
     ORBISK_TRY(squeeze, field["connectedSqueeze"].Float(l.connectedSqueeze));
     ORBISK_TRY(trayX, field["trayX"].Float(l.trayX));
-    if (squeeze < 0 || squeeze >= slotSpacing) return field["connectedSqueeze"].Fail("a number in [0, slotSpacing)");
+    if (squeeze < 0 || squeeze >= slotSpacing)
+        return field["connectedSqueeze"].Fail("a number in [0, slotSpacing)");
     l = {slotSpacing, lineSpacing, top, tray, traySpacing, trayX, squeeze};
     return l;
 }
@@ -143,7 +146,8 @@ struct DataSource {
 LoadResult<DataSource> OpenData(const JsonField& field, const std::filesystem::path& assetDir) {
     if (field.IsObject()) return DataSource{nullptr, field, field.File() + "#" + field.Path()};
     auto relative = field.NonEmptyString();
-    if (!relative) return field.Fail("the name of a data file under the asset folder, or the data itself as an object");
+    if (!relative)
+        return field.Fail("the name of a data file under the asset folder, or the data itself as an object");
     ORBISK_TRY(doc, LoadJsonFile(assetDir / *relative));
     return DataSource{doc, JsonField::Root(*doc), *relative};
 }
@@ -157,7 +161,8 @@ LoadResult<const NumberColors*> LoadPalette(const JsonField& field, const std::f
     return static_cast<const NumberColors*>(&assets.Add(std::move(palette)));
 }
 
-LoadResult<const NumberTableSpawnList*> LoadSpawnLists(const JsonField& field, const std::filesystem::path& assetDir,
+LoadResult<const NumberTableSpawnList*> LoadSpawnLists(const JsonField& field,
+                                                       const std::filesystem::path& assetDir,
                                                        AssetStore& assets, int levels, std::size_t columns) {
     ORBISK_TRY(source, OpenData(field, assetDir));
     const JsonField lists = source.root["spawnLists"];
@@ -192,9 +197,9 @@ LoadResult<const UnlockCost*> LoadUnlockCost(const JsonField& field, const std::
     // Every purchase raises the shared counter, and every point is re-priced
     // with it afterwards: the list needs a price for each value it reaches.
     if (count < purchasable + 1)
-        return costs.Fail("a price for every value of the purchase counter: " + std::to_string(purchasable + 1) +
-                          " (the level has " + std::to_string(purchasable) + " slots to buy), found " +
-                          std::to_string(count));
+        return costs.Fail("a price for every value of the purchase counter: " +
+                          std::to_string(purchasable + 1) + " (the level has " + std::to_string(purchasable) +
+                          " slots to buy), found " + std::to_string(count));
     auto asset = std::make_unique<UnlockCost>();
     for (std::size_t i = 0; i < count; ++i) {
         ORBISK_TRY(price, costs[i].UInt64());
@@ -208,8 +213,9 @@ LoadResult<const UnlockCost*> LoadUnlockCost(const JsonField& field, const std::
 
 } // namespace
 
-LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const std::filesystem::path& assetDir,
-                                                  AssetStore& assets, const CrefBrain& brain) {
+LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
+                                                  const std::filesystem::path& assetDir, AssetStore& assets,
+                                                  const CrefBrain& brain) {
     const JsonField root = JsonField::Root(doc);
     ORBISK_TRY(object, root.Object());
     LevelDescription d;
@@ -230,13 +236,16 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const
     std::unordered_map<int, std::string> ids; // id -> field that took it
     auto claim = [&ids](const JsonField& field, int id) -> LoadResult<void> {
         auto [it, fresh] = ids.emplace(id, field.Path());
-        if (!fresh) return field.Fail("an id no other slot uses (" + std::to_string(id) + " is taken by " + it->second + ")");
+        if (!fresh)
+            return field.Fail("an id no other slot uses (" + std::to_string(id) + " is taken by " +
+                              it->second + ")");
         return {};
     };
     for (std::size_t i = 0; i < lineCount; ++i) {
         ORBISK_TRY(line, ReadLine(lines[i]));
         for (std::size_t j = 0; j < line.slots.size(); ++j)
-            if (auto ok = claim(lines[i]["slots"][j]["id"], line.slots[j].id); !ok) return tl::unexpected(ok.error());
+            if (auto ok = claim(lines[i]["slots"][j]["id"], line.slots[j].id); !ok)
+                return tl::unexpected(ok.error());
         d.lines.push_back(std::move(line));
     }
     const JsonField tray = object["tray"];
@@ -259,7 +268,8 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const
     d.spawnLists = spawnLists;
     std::size_t purchasable = 0;
     for (const LineDescription& line : d.lines)
-        for (const SlotDescription& slot : line.slots) purchasable += slot.hasLock && !slot.startUnlocked ? 1 : 0;
+        for (const SlotDescription& slot : line.slots)
+            purchasable += slot.hasLock && !slot.startUnlocked ? 1 : 0;
     ORBISK_TRY(unlockCost, LoadUnlockCost(object["unlockCost"], assetDir, assets, purchasable));
     d.unlockCost = unlockCost;
     ORBISK_TRY(speedSource, OpenData(object["speedList"], assetDir));

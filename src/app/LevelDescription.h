@@ -8,7 +8,8 @@
 //    "spawnLists": "data/spawnLists.json",
 //    "unlockCost": "data/unlockCost.json",
 //    "levels": 10,
-//    "crefs": {"money": "money", "moneyReal": "moneyReal", "canAdd": "canAdd", "tutorial": "tutorial", "unlockLevel": "unlockLevel",
+//    "crefs": {"money": "money", "moneyReal": "moneyReal", "canAdd": "canAdd", "tutorial": "tutorial",
+//    "unlockLevel": "unlockLevel",
 //              "roundsToEarnMoney": "roundsToEarnMoney",
 //              "speed": "speed", "currentSpeed": "currentSpeed", "speedUpgrade": "speedUpgrade"},
 //    "speedList": "data/speed.json",
@@ -27,13 +28,13 @@
 // column a line can unlock.
 
 #include "board/PlacementPointType.h"
+#include "economy/NumberSpeed.h"
 #include "numbers/NumberColors.h"
 #include "numbers/NumberTableSpawnList.h"
-#include "economy/NumberSpeed.h"
-#include "progression/UnlockCost.h"
-#include "progression/UpgradeIndividual.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/JsonField.h"
+#include "progression/UnlockCost.h"
+#include "progression/UpgradeIndividual.h"
 
 #include <filesystem>
 #include <string>
@@ -122,7 +123,8 @@ struct LevelDescription {
 };
 
 /// Reads and checks a level file; data assets it names are loaded into `assets`.
-LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc, const std::filesystem::path& assetDir,
-                                                  AssetStore& assets, const Tavel::Cref::CrefBrain& brain);
+LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
+                                                  const std::filesystem::path& assetDir, AssetStore& assets,
+                                                  const Tavel::Cref::CrefBrain& brain);
 
 } // namespace orbisk

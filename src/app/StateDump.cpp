@@ -1,24 +1,24 @@
 #include "app/StateDump.h"
 
 #include "app/GameScenes.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "board/Line.h"
 #include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "cref/Crefs.h"
+#include "economy/IncomeTextUpdater.h"
 #include "economy/NumberMoneyGainHandler.h"
 #include "input/DragHandler.h"
 #include "input/Draggable.h"
 #include "numbers/Number.h"
 #include "numbers/NumberTable.h"
-#include "economy/IncomeTextUpdater.h"
 #include "platform/text/TextLabel.h"
 #include "progression/UnlockManager.h"
+#include "progression/UnlockSystem.h"
 #include "progression/UpgradeCard.h"
 #include "progression/UpgradeCardAdd.h"
-#include "progression/UnlockSystem.h"
 
 namespace orbisk {
 
@@ -38,7 +38,9 @@ nlohmann::json DumpLevel(const GameData& data) {
             {"name", level ? nlohmann::json(level->Owner().Name()) : nlohmann::json(nullptr)}};
 }
 
-nlohmann::json NullOr(int value, bool present) { return present ? nlohmann::json(value) : nlohmann::json(nullptr); }
+nlohmann::json NullOr(int value, bool present) {
+    return present ? nlohmann::json(value) : nlohmann::json(nullptr);
+}
 
 nlohmann::json DumpBoard() {
     nlohmann::json board = nullptr;
@@ -98,10 +100,13 @@ nlohmann::json DumpTray(const Scene& scene) {
         const PlacementPoint* slot = ref.Get();
         levels.push_back(slot && slot->IsFull() ? nlohmann::json(slot->GetLevel()) : nlohmann::json(nullptr));
     }
-    return {{"levels", levels}, {"canAdd", table->canAdd ? nlohmann::json(table->canAdd->Value()) : nlohmann::json(nullptr)}};
+    return {{"levels", levels},
+            {"canAdd", table->canAdd ? nlohmann::json(table->canAdd->Value()) : nlohmann::json(nullptr)}};
 }
 
-const Tavel::Cref::CrefBase* FindCref(const GameData& data, std::string_view id) { return data.brain->Find(id); }
+const Tavel::Cref::CrefBase* FindCref(const GameData& data, std::string_view id) {
+    return data.brain->Find(id);
+}
 
 nlohmann::json DumpUnlocks() {
     nlohmann::json list = nlohmann::json::array();
@@ -112,9 +117,12 @@ nlohmann::json DumpUnlocks() {
         const UnlockSystem* lock = slot ? slot->GetUnlockSystem() : nullptr;
         if (!lock) continue;
         // Visible: the buy button can be seen and pressed.
-        const bool visible = !lock->GetIsUnlocked() && lock->Owner().ActiveInHierarchy() && lock->Root.Object() &&
-                             lock->Root.Object()->ActiveInHierarchy();
-        list.push_back({{"slot", slot->ID()}, {"price", lock->cost}, {"visible", visible}, {"unlocked", lock->GetIsUnlocked()}});
+        const bool visible = !lock->GetIsUnlocked() && lock->Owner().ActiveInHierarchy() &&
+                             lock->Root.Object() && lock->Root.Object()->ActiveInHierarchy();
+        list.push_back({{"slot", slot->ID()},
+                        {"price", lock->cost},
+                        {"visible", visible},
+                        {"unlocked", lock->GetIsUnlocked()}});
     }
     return list;
 }
@@ -125,11 +133,12 @@ nlohmann::json DumpCards(const Scene& scene) {
     scene.FindComponents(cards);
     for (UpgradeCard* card : cards) {
         const bool add = dynamic_cast<UpgradeCardAdd*>(card) != nullptr;
-        list.push_back({{"name", add ? "add" : "speed"},
-                        {"rank", card->Rank()},
-                        {"price", card->GetCurrentCost()},
-                        {"maxed", card->isCardMaxed()},
-                        {"text", card->costText ? nlohmann::json(card->costText->Text()) : nlohmann::json(nullptr)}});
+        list.push_back(
+            {{"name", add ? "add" : "speed"},
+             {"rank", card->Rank()},
+             {"price", card->GetCurrentCost()},
+             {"maxed", card->isCardMaxed()},
+             {"text", card->costText ? nlohmann::json(card->costText->Text()) : nlohmann::json(nullptr)}});
     }
     return list;
 }
@@ -151,8 +160,10 @@ nlohmann::json DumpPulse() {
     NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get();
     if (!pulse) return nullptr;
     return {{"phase", pulse->globalIncrease},
-            {"speed", pulse->currentSpeed ? nlohmann::json(pulse->currentSpeed->Value()) : nlohmann::json(nullptr)},
-            {"speedRank", pulse->speedUpgrade ? nlohmann::json(pulse->speedUpgrade->Value()) : nlohmann::json(nullptr)},
+            {"speed",
+             pulse->currentSpeed ? nlohmann::json(pulse->currentSpeed->Value()) : nlohmann::json(nullptr)},
+            {"speedRank",
+             pulse->speedUpgrade ? nlohmann::json(pulse->speedUpgrade->Value()) : nlohmann::json(nullptr)},
             {"running", pulse->canUseTimer}};
 }
 
@@ -162,14 +173,16 @@ nlohmann::json DumpCarried() {
     Number* piece = handle ? handle->GetNumber() : nullptr;
     if (!piece) return nullptr;
     const PlacementPoint* from = piece->GetCurrentPlacementPoint();
-    return {{"level", piece->GetLevel()}, {"from", from ? nlohmann::json(from->ID()) : nlohmann::json(nullptr)}};
+    return {{"level", piece->GetLevel()},
+            {"from", from ? nlohmann::json(from->ID()) : nlohmann::json(nullptr)}};
 }
 
 } // namespace
 
 nlohmann::json DumpState(Engine& engine, const GameData& data) { return DumpState(engine, data, nullptr); }
 
-nlohmann::json DumpState(Engine& engine, const GameData& data, const Tavel::Genericsystems::HapticRecorder* haptics) {
+nlohmann::json DumpState(Engine& engine, const GameData& data,
+                         const Tavel::Genericsystems::HapticRecorder* haptics) {
     const Clock& clock = engine.GetClock();
     nlohmann::json state;
     state["frames"] = clock.FrameCount();

@@ -17,6 +17,7 @@ namespace orbisk {
 /// The state of `engine` running the game described by `data`.
 nlohmann::json DumpState(Engine& engine, const GameData& data);
 /// The same with what the haptic service played.
-nlohmann::json DumpState(Engine& engine, const GameData& data, const Tavel::Genericsystems::HapticRecorder* haptics);
+nlohmann::json DumpState(Engine& engine, const GameData& data,
+                         const Tavel::Genericsystems::HapticRecorder* haptics);
 
 } // namespace orbisk

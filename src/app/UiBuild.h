@@ -12,8 +12,8 @@
 namespace orbisk {
 
 /// A UI element under `parent`, anchored at `anchor` (fractions of the parent, y up), `size` in canvas units.
-inline SceneObject& MakeUiElement(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
-                              Vec2 offset = {}) {
+inline SceneObject& MakeUiElement(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor,
+                                  Vec2 size, Vec2 offset = {}) {
     SceneObject& o = scene.CreateObject(name, &parent);
     o.AddComponent<UiRect>().AnchorAt(anchor, size);
     o.GetTransform().SetLocalPosition({offset.x, offset.y, 0});

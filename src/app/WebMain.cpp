@@ -17,12 +17,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "effects/HapticRecorder.h"
 #include "app/InputScript.h"
 #include "app/StateDump.h"
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
 #include "core/GameManager.h"
+#include "effects/HapticRecorder.h"
 #include "platform/gl/Renderer.h"
 #include "platform/render/Camera.h"
 
@@ -47,7 +47,8 @@ EM_JS(void, orbisk_js_save_soon, (), {
 });
 EM_JS(void, orbisk_js_mount_and_start, (void* app, const char* folderName), {
     Module.orbiskApp = app;
-    Module.orbiskOpenSaves(UTF8ToString(folderName), function() { Module._orbisk_web_start(app); });
+    Module.orbiskOpenSaves(
+        UTF8ToString(folderName), function() { Module._orbisk_web_start(app); });
 });
 
 namespace orbisk {
@@ -92,7 +93,8 @@ struct WebApp {
 
 std::optional<Key> KeyFromCode(const char* code) {
     const std::string_view c(code);
-    if (c.size() == 4 && c.substr(0, 3) == "Key") return KeyFromName(std::string(1, static_cast<char>(c[3] - 'A' + 'a')));
+    if (c.size() == 4 && c.substr(0, 3) == "Key")
+        return KeyFromName(std::string(1, static_cast<char>(c[3] - 'A' + 'a')));
     if (c.size() == 6 && c.substr(0, 5) == "Digit") return KeyFromName(c.substr(5));
     if (c == "Escape") return Key::Escape;
     if (c == "Space") return Key::Space;
@@ -128,7 +130,8 @@ void Frame(void* user) {
     // callbacks (the canvas keeps showing the last frame).
     const int fps = app.game->GetEngine().GetClock().TargetFrameRate();
     if (fps > 0 && now - app.lastFrameMs < 1000.0 / fps - 2.0) return;
-    const float dt = app.lastFrameMs > 0 ? static_cast<float>((now - app.lastFrameMs) / 1000.0) : 1.0f / 60.0f;
+    const float dt =
+        app.lastFrameMs > 0 ? static_cast<float>((now - app.lastFrameMs) / 1000.0) : 1.0f / 60.0f;
     app.lastFrameMs = now;
     FitCanvas(app);
     app.game->Frame(dt);
@@ -241,7 +244,8 @@ void AddScreenPoints(WebApp& app, nlohmann::json& state) {
         ScriptTarget target;
         target.kind = ScriptTarget::Kind::Slot;
         target.slot = slot->ID();
-        if (auto finger = ScreenPointOf(engine, target, true)) state["carryScreen"][id] = CssPoint(app, *finger);
+        if (auto finger = ScreenPointOf(engine, target, true))
+            state["carryScreen"][id] = CssPoint(app, *finger);
     }
 }
 

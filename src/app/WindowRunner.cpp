@@ -1,17 +1,17 @@
 #include "app/WindowRunner.h"
 
 #include "app/Game.h"
+#include "app/InputScript.h"
 #include "app/StateDump.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/gl/Window.h"
-#include "app/InputScript.h"
 #include "platform/time/FrameTimer.h"
 
 #include <chrono>
-#include <optional>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 namespace orbisk {
 
@@ -90,10 +90,12 @@ int RunScreenshot(const CommandLine& cl) {
         return 1;
     }
     const RenderStats& stats = session->renderer->Stats();
-    std::printf("screenshot %s: %dx%d, %lld frames, %.2f ms per frame to record, %d draw calls, %dx multisampling\n",
-                cl.screenshot->c_str(), engine.GetScreen().Width(), engine.GetScreen().Height(),
-                static_cast<long long>(frames), frames > 0 ? renderSeconds * 1000.0 / static_cast<double>(frames) : 0.0,
-                stats.drawCalls, session->renderer->Samples());
+    std::printf(
+        "screenshot %s: %dx%d, %lld frames, %.2f ms per frame to record, %d draw calls, %dx multisampling\n",
+        cl.screenshot->c_str(), engine.GetScreen().Width(), engine.GetScreen().Height(),
+        static_cast<long long>(frames),
+        frames > 0 ? renderSeconds * 1000.0 / static_cast<double>(frames) : 0.0, stats.drawCalls,
+        session->renderer->Samples());
     WriteDumpIfAsked(cl, *session->game);
     return 0;
 }

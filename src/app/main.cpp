@@ -11,7 +11,8 @@
 #include <span>
 
 int main(int argc, char** argv) {
-    auto cl = orbisk::ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    auto cl =
+        orbisk::ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (!cl) {
         std::fprintf(stderr, "orbisk: %s\n", cl.error().c_str());
         return 2;

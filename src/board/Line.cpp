@@ -5,12 +5,12 @@
 #include "cref/Crefs.h"
 #include "economy/ClickSpeedHandler.h"
 #include "economy/MoneyGainer.h"
-#include "platform/format/Rounding.h"
 #include "numbers/Number.h"
 #include "numbers/NumberColors.h"
 #include "numbers/NumberManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/Rounding.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/text/TextLabel.h"
 #include "progression/UnlockSystem.h"
@@ -66,7 +66,8 @@ bool Line::HaveSpaceRightOfThis(const PlacementPoint* point) const {
     const int start = PositionOf(point);
     if (start < 0) return false;
     for (std::size_t i = static_cast<std::size_t>(start); i < placementPoints.size(); ++i)
-        if (const PlacementPoint* p = placementPoints[i].Get(); p && !p->IsFull() && p->CanTakeNumber()) return true;
+        if (const PlacementPoint* p = placementPoints[i].Get(); p && !p->IsFull() && p->CanTakeNumber())
+            return true;
     return false;
 }
 
@@ -133,7 +134,8 @@ PlacementPoint* Line::GetLastFullPlacementPoint() const {
 int Line::GetMaxUnlockedColumn() const {
     int column = 0;
     for (std::size_t i = 0; i < placementPoints.size(); ++i)
-        if (const PlacementPoint* p = placementPoints[i].Get(); p && p->CanTakeNumber()) column = static_cast<int>(i);
+        if (const PlacementPoint* p = placementPoints[i].Get(); p && p->CanTakeNumber())
+            column = static_cast<int>(i);
     return column;
 }
 
@@ -204,8 +206,8 @@ void Line::CheckForColor() {
     const NumberColors* palette = Palette();
     if (!palette || palette->colors.empty()) return;
     const int k = GetConnectedCount();
-    const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(std::max(k - 1, 0)),
-                                                    palette->colors.size() - 1);
+    const std::size_t index =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(k - 1, 0)), palette->colors.size() - 1);
     const orbisk::Color run = palette->colors[index];
     bool on = true;
     for (std::size_t i = 0; i < placementPoints.size(); ++i) {
@@ -276,8 +278,8 @@ bool Line::IsAnyPlacementPointFullAndConnected() {
 }
 
 void Line::UpdateMultiplierPointTransform() {
-    for (std::size_t i = static_cast<std::size_t>(std::max(defaultPlacementPointCount, 0)); i < placementPoints.size();
-         ++i) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(defaultPlacementPointCount, 0));
+         i < placementPoints.size(); ++i) {
         PlacementPoint* p = placementPoints[i].Get();
         if (!p) continue;
         if (!p->CanTakeNumber())
@@ -299,11 +301,13 @@ Vec3 Line::CalculateMultiplierPointPos() const {
     const int base = defaultPlacementPointCount - 1;
     if (base >= 0 && static_cast<std::size_t>(base) < placementPoints.size())
         if (const PlacementPoint* p = placementPoints[static_cast<std::size_t>(base)].Get())
-            if (const orbisk::Transform* holder = p->GetNumberParent()) pos = holder->Position() + Vec3{1.85f, 0, 0};
-    for (std::size_t i = static_cast<std::size_t>(std::max(defaultPlacementPointCount, 0)); i < placementPoints.size();
-         ++i)
+            if (const orbisk::Transform* holder = p->GetNumberParent())
+                pos = holder->Position() + Vec3{1.85f, 0, 0};
+    for (std::size_t i = static_cast<std::size_t>(std::max(defaultPlacementPointCount, 0));
+         i < placementPoints.size(); ++i)
         if (const PlacementPoint* p = placementPoints[i].Get(); p && p->CanTakeNumber())
-            if (const orbisk::Transform* holder = p->GetNumberParent()) pos = holder->Position() + Vec3{1.5f, 0, 0};
+            if (const orbisk::Transform* holder = p->GetNumberParent())
+                pos = holder->Position() + Vec3{1.5f, 0, 0};
     return pos;
 }
 
@@ -460,11 +464,11 @@ void Line::LerpSize(float alpha) {
     const float a = std::clamp(alpha, 0.0f, 1.0f);
     if (dollarRoot) dollarRoot->SetLocalScale(orbisk::Lerp(Vec3::One(), scaleMax, a));
     if (IsAllUnlockedPointsFull()) {
-        if (canvas) canvas->SetLocalPosition(orbisk::Lerp(defaultCanvasPos, defaultCanvasPos + Vec3{0, 1, 0}, a));
+        if (canvas)
+            canvas->SetLocalPosition(orbisk::Lerp(defaultCanvasPos, defaultCanvasPos + Vec3{0, 1, 0}, a));
         if (multiplierMeshRoot) multiplierMeshRoot->SetLocalScale(orbisk::Lerp(Vec3::One(), scaleMax, a));
     }
 }
-
 
 void Line::ClickMovement() {
     if (!IsAnyPlacementPointFullAndConnected()) return;
@@ -480,10 +484,13 @@ void Line::ClickMovement() {
         DollarEnded();
     if (IsAllUnlockedPointsFull()) {
         if (multiplierMeshRoot)
-            tweens.Scale(*multiplierMeshRoot.Object(), scaleMax, ClickSpeedHandler::CurrentTapDuration() / 3.0f)
+            tweens
+                .Scale(*multiplierMeshRoot.Object(), scaleMax, ClickSpeedHandler::CurrentTapDuration() / 3.0f)
                 .OnComplete(orbisk::Callback::Of<&Line::MultiplierGrown>(*this));
         if (canvas)
-            tweens.LocalMove(*canvas.Object(), defaultCanvasPos + Vec3{0, 1, 0}, ClickSpeedHandler::CurrentTapDuration() / 3.0f)
+            tweens
+                .LocalMove(*canvas.Object(), defaultCanvasPos + Vec3{0, 1, 0},
+                           ClickSpeedHandler::CurrentTapDuration() / 3.0f)
                 .OnComplete(orbisk::Callback::Of<&Line::CanvasGrown>(*this));
     }
 }
@@ -502,9 +509,13 @@ void Line::DollarEnded() {
 }
 
 void Line::MultiplierGrown() {
-    if (multiplierMeshRoot) GetEngine().GetTweens().Scale(*multiplierMeshRoot.Object(), Vec3::One(), ClickSpeedHandler::CurrentTapDuration());
+    if (multiplierMeshRoot)
+        GetEngine().GetTweens().Scale(*multiplierMeshRoot.Object(), Vec3::One(),
+                                      ClickSpeedHandler::CurrentTapDuration());
 }
 
 void Line::CanvasGrown() {
-    if (canvas) GetEngine().GetTweens().LocalMove(*canvas.Object(), defaultCanvasPos, ClickSpeedHandler::CurrentTapDuration());
+    if (canvas)
+        GetEngine().GetTweens().LocalMove(*canvas.Object(), defaultCanvasPos,
+                                          ClickSpeedHandler::CurrentTapDuration());
 }

@@ -160,7 +160,6 @@ void PlacementPoint::LerpSize(float alpha) {
     numberParent->SetLocalScale(orbisk::Lerp(Vec3::One(), scaleMax, a));
 }
 
-
 void PlacementPoint::ClickMovement() {
     if (isClicking || !haveConnection) return;
     isClicking = true;
@@ -209,7 +208,8 @@ void PlacementPoint::LoadSave(const MainSaveLoad::PlacementReferences* reference
     if (reference->isFull)
         if (NumberManager* numbers = NumberManager::instance.Get())
             // A level this build has no template for leaves the slot empty.
-            if (Number* piece = numbers->SpawnNumber(GetNumberParent(), reference->level, true)) Occupy(piece, false);
+            if (Number* piece = numbers->SpawnNumber(GetNumberParent(), reference->level, true))
+                Occupy(piece, false);
     UnlockSystem* lock = unlockSystem.Get();
     if (lock && !lock->GetIsUnlocked() && reference->isUnlocked) lock->Unlock();
 }

@@ -5,7 +5,6 @@
 // mesh, connected pose, group-dot offsets, pulse and tap bounce).
 
 #include "board/PlacementPointType.h"
-#include "save/MainSaveLoad.h"
 #include "platform/events/CallbackList.h"
 #include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
@@ -14,6 +13,7 @@
 #include "platform/scene/TransformRef.h"
 #include "platform/time/Routine.h"
 #include "platform/tween/Tweens.h"
+#include "save/MainSaveLoad.h"
 
 class IndicatorChecker;
 class Line;

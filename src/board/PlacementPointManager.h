@@ -21,8 +21,12 @@ public:
     std::vector<orbisk::Ref<PlacementPoint>> placementPointsNormal;
     orbisk::Ref<PlacementPointSaveHandler> saveHandler;
 
-    const std::vector<orbisk::Ref<PlacementPoint>>& GetAllPlacementPoints() const { return allPlacementPoints; }
-    const std::vector<orbisk::Ref<PlacementPoint>>& GetPlacementPointsNormal() const { return placementPointsNormal; }
+    const std::vector<orbisk::Ref<PlacementPoint>>& GetAllPlacementPoints() const {
+        return allPlacementPoints;
+    }
+    const std::vector<orbisk::Ref<PlacementPoint>>& GetPlacementPointsNormal() const {
+        return placementPointsNormal;
+    }
     PlacementPointSaveHandler* GetPlacementPointSaveHandler() const { return saveHandler.Get(); }
 
     /// Registers, loads the board save (when there is a handler) and sets every slot up.

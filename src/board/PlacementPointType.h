@@ -15,9 +15,12 @@ enum class PlacementPointType : std::int32_t {
 /// Name of a kind as data files and the state dump spell it.
 constexpr std::string_view PlacementPointTypeName(PlacementPointType type) {
     switch (type) {
-    case PlacementPointType::normal: return "normal";
-    case PlacementPointType::main: return "main";
-    case PlacementPointType::table: return "table";
+    case PlacementPointType::normal:
+        return "normal";
+    case PlacementPointType::main:
+        return "main";
+    case PlacementPointType::table:
+        return "table";
     }
     return "normal";
 }

@@ -10,7 +10,8 @@ void UIEffectsManager::AssignToCamera() {
 }
 
 std::span<const orbisk::Operation> UIEffectsManager::Operations() const {
-    static constexpr orbisk::Operation ops[] = {orbisk::Op<&UIEffectsManager::AssignToCamera>("AssignToCamera")};
+    static constexpr orbisk::Operation ops[] = {
+        orbisk::Op<&UIEffectsManager::AssignToCamera>("AssignToCamera")};
     return ops;
 }
 

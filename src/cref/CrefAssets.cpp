@@ -59,9 +59,11 @@ LoadResult<void> LoadCrefAssets(const orbisk::JsonDocument& doc, orbisk::AssetSt
         ORBISK_TRY(id, entry["Id"].String());
         if (!IsSafeCrefId(id))
             return entry["Id"].Fail("an Id usable as a save file name (not empty, no '/', '\\', '..' or "
-                                    "control characters), got \"" + id + "\"");
+                                    "control characters), got \"" +
+                                    id + "\"");
         for (const auto& other : made)
-            if (other->Id == id) return entry["Id"].Fail("an Id not used by another variable (\"" + id + "\" is)");
+            if (other->Id == id)
+                return entry["Id"].Fail("an Id not used by another variable (\"" + id + "\" is)");
         if (brain.Find(id)) return entry["Id"].Fail("an Id not used by another variable (\"" + id + "\" is)");
         ORBISK_TRY(cref, MakeCref(entry));
         cref->Id = id;

@@ -8,7 +8,9 @@ void CrefBrain::Init() {
     for (CrefBase* cref : allCrefs) cref->Init();
 }
 
-std::string CrefBrain::CrefSaveFolderPath() const { return (folder_ ? folder_->Path() : std::string()) + "/Cref/"; }
+std::string CrefBrain::CrefSaveFolderPath() const {
+    return (folder_ ? folder_->Path() : std::string()) + "/Cref/";
+}
 
 CrefBase* CrefBrain::Find(std::string_view id) const {
     for (CrefBase* cref : allCrefs)

@@ -29,13 +29,17 @@ constexpr std::array<MemberLayout, 2> kIntMembers{Primitive("Value", PrimitiveTy
 constexpr std::array<MemberLayout, 2> kLongMembers{Primitive("Value", PrimitiveType::Int64), kId};
 constexpr std::array<MemberLayout, 2> kUlongMembers{Primitive("Value", PrimitiveType::UInt64), kId};
 constexpr std::array<MemberLayout, 2> kStringMembers{MemberLayout{"Value", BinaryType::String}, kId};
-constexpr std::array<MemberLayout, 11> kTransformMembers{
-    Primitive("posX", PrimitiveType::Single),   Primitive("posY", PrimitiveType::Single),
-    Primitive("posZ", PrimitiveType::Single),   Primitive("rotX", PrimitiveType::Single),
-    Primitive("rotY", PrimitiveType::Single),   Primitive("rotZ", PrimitiveType::Single),
-    Primitive("rotW", PrimitiveType::Single),   Primitive("scaleX", PrimitiveType::Single),
-    Primitive("scaleY", PrimitiveType::Single), Primitive("scaleZ", PrimitiveType::Single),
-    kId};
+constexpr std::array<MemberLayout, 11> kTransformMembers{Primitive("posX", PrimitiveType::Single),
+                                                         Primitive("posY", PrimitiveType::Single),
+                                                         Primitive("posZ", PrimitiveType::Single),
+                                                         Primitive("rotX", PrimitiveType::Single),
+                                                         Primitive("rotY", PrimitiveType::Single),
+                                                         Primitive("rotZ", PrimitiveType::Single),
+                                                         Primitive("rotW", PrimitiveType::Single),
+                                                         Primitive("scaleX", PrimitiveType::Single),
+                                                         Primitive("scaleY", PrimitiveType::Single),
+                                                         Primitive("scaleZ", PrimitiveType::Single),
+                                                         kId};
 
 // In the order of CrefRecord's alternatives, so a record's index picks its layout.
 constexpr std::array<ClassLayout, std::variant_size_v<CrefRecord>> kLayouts{{
@@ -59,13 +63,14 @@ void WriteValue(orbisk::nrbf::Writer& out, const CrefLONGSaveReference& r) { out
 void WriteValue(orbisk::nrbf::Writer& out, const CrefULONGSaveReference& r) { out.UInt64(r.Value); }
 void WriteValue(orbisk::nrbf::Writer& out, const CrefSTRINGSaveReference& r) { out.StringOrNull(r.Value); }
 void WriteValue(orbisk::nrbf::Writer& out, const CrefTransformSaveReference& r) {
-    for (float value : {r.posX, r.posY, r.posZ, r.rotX, r.rotY, r.rotZ, r.rotW, r.scaleX, r.scaleY, r.scaleZ}) {
+    for (float value :
+         {r.posX, r.posY, r.posZ, r.rotX, r.rotY, r.rotZ, r.rotW, r.scaleX, r.scaleY, r.scaleZ}) {
         out.Single(value);
     }
 }
 
 /// A record whose Value is the primitive member 0.
-template <typename Record, typename T>
+template<typename Record, typename T>
 tl::expected<CrefRecord, std::string> WithPrimitiveValue(const Object& root) {
     return orbisk::nrbf::PrimitiveMember<T>(root, 0).map([](T value) -> CrefRecord {
         Record record;
@@ -107,14 +112,22 @@ tl::expected<CrefRecord, std::string> TransformRecord(const Object& root) {
 tl::expected<CrefRecord, std::string> RecordWithoutId(const ObjectGraph& graph, const Object& root,
                                                       std::size_t index) {
     switch (index) {
-    case 0: return WithPrimitiveValue<CrefBOOLSaveReference, bool>(root);
-    case 1: return WithPrimitiveValue<CrefDOUBLESaveReference, double>(root);
-    case 2: return WithPrimitiveValue<CrefFLOATSaveReference, float>(root);
-    case 3: return WithPrimitiveValue<CrefINTSaveReference, std::int32_t>(root);
-    case 4: return WithPrimitiveValue<CrefLONGSaveReference, std::int64_t>(root);
-    case 5: return WithPrimitiveValue<CrefULONGSaveReference, std::uint64_t>(root);
-    case 6: return StringRecord(graph, root);
-    default: return TransformRecord(root);
+    case 0:
+        return WithPrimitiveValue<CrefBOOLSaveReference, bool>(root);
+    case 1:
+        return WithPrimitiveValue<CrefDOUBLESaveReference, double>(root);
+    case 2:
+        return WithPrimitiveValue<CrefFLOATSaveReference, float>(root);
+    case 3:
+        return WithPrimitiveValue<CrefINTSaveReference, std::int32_t>(root);
+    case 4:
+        return WithPrimitiveValue<CrefLONGSaveReference, std::int64_t>(root);
+    case 5:
+        return WithPrimitiveValue<CrefULONGSaveReference, std::uint64_t>(root);
+    case 6:
+        return StringRecord(graph, root);
+    default:
+        return TransformRecord(root);
     }
 }
 

@@ -38,7 +38,8 @@ T FromRecordValue(const V& v) {
     return static_cast<T>(v);
 }
 template<>
-inline std::string FromRecordValue<std::string, std::optional<std::string>>(const std::optional<std::string>& v) {
+inline std::string
+FromRecordValue<std::string, std::optional<std::string>>(const std::optional<std::string>& v) {
     return v.value_or(std::string());
 }
 } // namespace detail

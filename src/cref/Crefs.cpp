@@ -36,7 +36,8 @@ std::optional<CrefRecord> ReadSaveFile(const CrefBase& cref) {
 
 void SetAsideForeignRecord(const CrefBase& cref) {
     orbisk::SetAsideSave(*cref.SaveFolder(), cref.SaveFileName(),
-                         "save holds another kind of record than " + std::string(cref.KindName()), kKeptDefault);
+                         "save holds another kind of record than " + std::string(cref.KindName()),
+                         kKeptDefault);
 }
 
 void WriteSaveFile(const CrefBase& cref, const CrefRecord& record) {

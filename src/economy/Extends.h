@@ -44,7 +44,8 @@ struct Extends {
     /// Shuffles a list in place with a generator seeded from the clock.
     template<class T>
     static void Shuffle(std::vector<T>& list) {
-        std::minstd_rand rng(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::minstd_rand rng(
+            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::size_t n = list.size();
         while (n > 1) {
             const std::size_t k = static_cast<std::size_t>(rng() % n);

@@ -26,7 +26,8 @@ std::size_t Append(char* out, std::size_t cap, std::size_t len, std::string_view
     return len;
 }
 
-// The short money form (Extends::ToMoneyString) written into a buffer, because this label is rebuilt every frame.
+// The short money form (Extends::ToMoneyString) written into a buffer, because this label is rebuilt every
+// frame.
 std::size_t ShortMoney(char* out, std::size_t cap, std::uint64_t value) {
     return orbisk::WholeMoneyText(out, cap, value, 2, true);
 }

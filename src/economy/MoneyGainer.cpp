@@ -1,9 +1,9 @@
 #include "economy/MoneyGainer.h"
 
-#include "platform/format/MoneyText.h"
 #include "economy/MoneyComponent.h"
 #include "economy/UI_FloatingText.h"
 #include "input/PlayerController.h"
+#include "platform/format/MoneyText.h"
 #include "platform/format/NumberFormat.h"
 
 std::string MoneyGainer::ToMoneyString2(double val) {

@@ -45,6 +45,7 @@ void NumberMoneyGainHandler::OnUpdate() {
 }
 
 std::span<const orbisk::Operation> NumberMoneyGainHandler::Operations() const {
-    static constexpr orbisk::Operation ops[] = {orbisk::Op<&NumberMoneyGainHandler::UpdateSpeed>("UpdateSpeed")};
+    static constexpr orbisk::Operation ops[] = {
+        orbisk::Op<&NumberMoneyGainHandler::UpdateSpeed>("UpdateSpeed")};
     return ops;
 }

@@ -29,7 +29,9 @@ void DragHandler::SetDragable(Draggable* draggable) {
 PlacementPoint* DragHandler::GetLastHoveredPlacementPoint() const {
     return checker ? checker->GetLastHoveredPlacementPoint() : nullptr;
 }
-Number* DragHandler::GetLastHoveredMergeTarget() const { return checker ? checker->GetLastHoveredMergeTarget() : nullptr; }
+Number* DragHandler::GetLastHoveredMergeTarget() const {
+    return checker ? checker->GetLastHoveredMergeTarget() : nullptr;
+}
 int DragHandler::GetLastInteractedLevel() const { return checker ? checker->LastInteractLevel() : -1; }
 
 void DragHandler::OnUpdate() {

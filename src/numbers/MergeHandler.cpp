@@ -19,7 +19,8 @@ void MergeHandler::Merge(Number* numberOnHand, Number* numberOnGround) {
     if (!slot) return;
     slot->SetEmpty();
     NumberManager* numbers = NumberManager::instance.Get();
-    Number* merged = numbers ? numbers->SpawnNumber(slot->GetNumberParent(), numberOnHand->GetLevel() + 1, true) : nullptr;
+    Number* merged =
+        numbers ? numbers->SpawnNumber(slot->GetNumberParent(), numberOnHand->GetLevel() + 1, true) : nullptr;
     if (!merged) return;
     if (mergeParticle) {
         orbisk::SceneObject& burst = GetScene().Instantiate(mergeParticle);

@@ -50,7 +50,8 @@ void Number::ResetToDefaultColor() {
 void Number::SlideMeshTo(float x) {
     // A hover renews the slide every frame: restart it rather than stacking tweens.
     meshSlide_.Kill();
-    if (meshRoot) meshSlide_ = GetEngine().GetTweens().LocalMove(*meshRoot.Object(), {x, 0, 0}, kHoverSlideSeconds);
+    if (meshRoot)
+        meshSlide_ = GetEngine().GetTweens().LocalMove(*meshRoot.Object(), {x, 0, 0}, kHoverSlideSeconds);
     StartResetMeshLocalPosCor();
 }
 
@@ -59,7 +60,8 @@ void Number::LerpMeshToLeft() { SlideMeshTo(-kHoverSlide); }
 
 void Number::ResetMeshLocalPos() {
     meshSlide_.Kill();
-    if (meshRoot) meshSlide_ = GetEngine().GetTweens().LocalMove(*meshRoot.Object(), Vec3::Zero(), kHoverSlideSeconds);
+    if (meshRoot)
+        meshSlide_ = GetEngine().GetTweens().LocalMove(*meshRoot.Object(), Vec3::Zero(), kHoverSlideSeconds);
 }
 
 void Number::StartResetMeshLocalPosCor() {
@@ -102,7 +104,10 @@ void Number::MergeMovement() {
 }
 
 void Number::MergeSwelled() {
-    GetEngine().GetTweens().Scale(Owner(), Vec3::One(), 0.15f).OnComplete(orbisk::Callback::Of<&Number::MergeShrunk>(*this));
+    GetEngine()
+        .GetTweens()
+        .Scale(Owner(), Vec3::One(), 0.15f)
+        .OnComplete(orbisk::Callback::Of<&Number::MergeShrunk>(*this));
 }
 
 void Number::MergeShrunk() {

@@ -5,7 +5,8 @@
 std::vector<UnlockSystem*> UnlockManager::GetUnlockedOnes() const {
     std::vector<UnlockSystem*> bought;
     for (const auto& ref : UnlockSystems)
-        if (UnlockSystem* u = ref.Get(); u && u->GetIsUnlocked() && !u->GetStartAsUnlock()) bought.push_back(u);
+        if (UnlockSystem* u = ref.Get(); u && u->GetIsUnlocked() && !u->GetStartAsUnlock())
+            bought.push_back(u);
     return bought;
 }
 

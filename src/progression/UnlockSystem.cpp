@@ -3,10 +3,10 @@
 #include "board/LineManager.h"
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
-#include "platform/format/MoneyText.h"
 #include "economy/MoneyComponent.h"
 #include "input/PlayerController.h"
 #include "platform/engine/Engine.h"
+#include "platform/format/MoneyText.h"
 #include "platform/format/Rounding.h"
 #include "platform/render/AlphaTarget.h"
 #include "platform/text/TextLabel.h"
@@ -57,7 +57,9 @@ void UnlockSystem::OnPressed() {
         .OnComplete(orbisk::Callback::Of<&UnlockSystem::ShakeSettled>(*this));
 }
 
-void UnlockSystem::ShakeSettled() { GetEngine().GetTweens().LocalRotate(Owner(), orbisk::Vec3::Zero(), 0.1f); }
+void UnlockSystem::ShakeSettled() {
+    GetEngine().GetTweens().LocalRotate(Owner(), orbisk::Vec3::Zero(), 0.1f);
+}
 
 void UnlockSystem::Buy() {
     if (unlockLevel) {
@@ -77,7 +79,8 @@ std::uint64_t UnlockSystem::GetCurrentCost() const {
         // The level data keeps the counter inside the list; a save edited by hand
         // may not, and then the last price stands rather than reading past the end.
         const int counter = std::max(unlockLevel->Value(), 0);
-        base = unlockCost->costs[std::min<std::size_t>(static_cast<std::size_t>(counter), unlockCost->costs.size() - 1)];
+        base = unlockCost->costs[std::min<std::size_t>(static_cast<std::size_t>(counter),
+                                                       unlockCost->costs.size() - 1)];
     }
     const float total = static_cast<float>(static_cast<double>(base + surcharge));
     const float price = costMultiplier * total;
@@ -97,7 +100,8 @@ void UnlockSystem::CheckCanBuy() {
     if (!player) return;
     MoneyComponent* wallet = player->GetMoneyComp();
     const bool canPay = wallet && wallet->GetCurrentMoney() >= static_cast<double>(cost);
-    if (orbisk::ColorTarget* marker = circle.Get()) marker->SetColor(canPay ? orbisk::Color{0, 1, 0, 1} : orbisk::Color{1, 0, 0, 1});
+    if (orbisk::ColorTarget* marker = circle.Get())
+        marker->SetColor(canPay ? orbisk::Color{0, 1, 0, 1} : orbisk::Color{1, 0, 0, 1});
 }
 
 std::span<const orbisk::Operation> UnlockSystem::Operations() const {

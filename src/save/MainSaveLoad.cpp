@@ -35,7 +35,8 @@ constexpr ClassLayout kRecordLayout{"MainSaveLoad", kSaveLibrarySimpleName, kRec
 
 // The .NET generic list's own serialised form: backing array, count, change counter.
 constexpr std::array<MemberLayout, 3> kListMembers{{
-    {"_items", BinaryType::Class, PrimitiveType::None, "MainSaveLoad+PlacementReferences[]", kSaveLibrarySimpleName},
+    {"_items", BinaryType::Class, PrimitiveType::None, "MainSaveLoad+PlacementReferences[]",
+     kSaveLibrarySimpleName},
     {"_size", BinaryType::Primitive, PrimitiveType::Int32},
     {"_version", BinaryType::Primitive, PrimitiveType::Int32},
 }};
@@ -107,7 +108,8 @@ tl::expected<std::optional<PlacementReferences>, std::string> ReadEntry(const Ob
     auto isUnlocked = PrimitiveMember<bool>(entry, 2);
     auto id = PrimitiveMember<std::int32_t>(entry, 3);
     if (!isFull || !level || !isUnlocked || !id) {
-        return tl::make_unexpected(orbisk::nrbf::DescribeObject(entry) + ": entry members have the wrong types");
+        return tl::make_unexpected(orbisk::nrbf::DescribeObject(entry) +
+                                   ": entry members have the wrong types");
     }
     return std::optional<PlacementReferences>{std::in_place, *isFull, *level, *isUnlocked, *id};
 }
@@ -126,7 +128,8 @@ tl::expected<SavedList<PlacementReferences>, std::string> ReadList(const ObjectG
     const std::vector<orbisk::nrbf::Value>& slots = (*items)->values;
     auto size = PrimitiveMember<std::int32_t>(list, 1);
     auto version = PrimitiveMember<std::int32_t>(list, 2);
-    if (!size || !version) return tl::make_unexpected(orbisk::nrbf::DescribeObject(list) + ": bad _size or _version");
+    if (!size || !version)
+        return tl::make_unexpected(orbisk::nrbf::DescribeObject(list) + ": bad _size or _version");
     if (*size < 0 || static_cast<std::size_t>(*size) > slots.size()) {
         return tl::make_unexpected(orbisk::nrbf::DescribeObject(list) + ": _size " + std::to_string(*size) +
                                    " does not fit an _items array of " + std::to_string(slots.size()));
@@ -137,8 +140,8 @@ tl::expected<SavedList<PlacementReferences>, std::string> ReadList(const ObjectG
         if (i >= static_cast<std::size_t>(*size)) {
             // A .NET list clears every slot it gives up, so an entry here is a forged file.
             if (!std::holds_alternative<std::monostate>(slots[i])) {
-                return tl::make_unexpected(orbisk::nrbf::DescribeObject(**items) + ": slot " + std::to_string(i) +
-                                           " past the list's _size holds an entry");
+                return tl::make_unexpected(orbisk::nrbf::DescribeObject(**items) + ": slot " +
+                                           std::to_string(i) + " past the list's _size holds an entry");
             }
             continue;
         }
@@ -146,8 +149,8 @@ tl::expected<SavedList<PlacementReferences>, std::string> ReadList(const ObjectG
         if (!entry) return tl::make_unexpected(std::move(entry.error()));
         entries.push_back(std::move(*entry));
     }
-    return SavedList<PlacementReferences>::FromSaved(std::move(entries), static_cast<std::int32_t>(slots.size()),
-                                                     *version);
+    return SavedList<PlacementReferences>::FromSaved(std::move(entries),
+                                                     static_cast<std::int32_t>(slots.size()), *version);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ class Schema;
 /// null) plus the length of its backing array and its change counter. Both of
 /// those are in the file, so Add, RemoveAt, Set and Clear move them exactly as
 /// the .NET list does: capacity 0 → 4 → 8 → 16 …, version + 1 per change.
-template <typename T>
+template<typename T>
 class SavedList {
 public:
     /// An empty list, as `new List<T>()` makes it.
@@ -128,19 +128,19 @@ tl::expected<MainSaveLoad, std::string> MainSaveLoadFromGraph(const orbisk::nrbf
 
 // ---- SavedList ----
 
-template <typename T>
+template<typename T>
 SavedList<T> SavedList<T>::Null() {
     SavedList list;
     list.null_ = true;
     return list;
 }
 
-template <typename T>
+template<typename T>
 tl::expected<SavedList<T>, std::string> SavedList<T>::FromSaved(std::vector<std::optional<T>> entries,
                                                                 std::int32_t capacity, std::int32_t version) {
     if (capacity < 0 || entries.size() > static_cast<std::size_t>(capacity)) {
-        return tl::make_unexpected("a list of " + std::to_string(entries.size()) + " entries cannot have capacity " +
-                                   std::to_string(capacity));
+        return tl::make_unexpected("a list of " + std::to_string(entries.size()) +
+                                   " entries cannot have capacity " + std::to_string(capacity));
     }
     SavedList list;
     list.entries_ = std::move(entries);
@@ -149,7 +149,7 @@ tl::expected<SavedList<T>, std::string> SavedList<T>::FromSaved(std::vector<std:
     return list;
 }
 
-template <typename T>
+template<typename T>
 void SavedList<T>::Add(std::optional<T> entry) {
     assert(!null_);
     Touch();
@@ -161,21 +161,21 @@ void SavedList<T>::Add(std::optional<T> entry) {
     entries_.push_back(std::move(entry));
 }
 
-template <typename T>
+template<typename T>
 void SavedList<T>::Set(std::size_t index, std::optional<T> entry) {
     assert(index < entries_.size());
     entries_[index] = std::move(entry);
     Touch();
 }
 
-template <typename T>
+template<typename T>
 void SavedList<T>::RemoveAt(std::size_t index) {
     assert(index < entries_.size());
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     Touch();
 }
 
-template <typename T>
+template<typename T>
 void SavedList<T>::Clear() {
     assert(!null_);
     entries_.clear();

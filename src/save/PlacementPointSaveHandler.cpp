@@ -17,7 +17,8 @@ void PlacementPointSaveHandler::Init() {
     if (orbisk::DataFolder* folder = GetEngine().GetDataFolder())
         MainSaveLoad::Load(*folder);
     else
-        MainSaveLoad::instance = std::make_unique<MainSaveLoad>(); // a run without a data folder keeps the board in memory
+        MainSaveLoad::instance =
+            std::make_unique<MainSaveLoad>(); // a run without a data folder keeps the board in memory
 }
 
 void PlacementPointSaveHandler::Write() {

@@ -9,11 +9,11 @@ namespace {
 
 constexpr std::string_view kCrefNamespace = "Tavel.Cref.";
 
-template <typename... Ts>
+template<typename... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
-template <typename... Ts>
+template<typename... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 SaveRecord FromCref(Tavel::Cref::CrefRecord&& record) {
@@ -29,7 +29,7 @@ Tavel::Cref::CrefRecord ToCref(const SaveRecord& record) {
                       record);
 }
 
-template <std::size_t... Index>
+template<std::size_t... Index>
 std::optional<SaveRecord> EmptyRecordNamed(std::string_view name, std::index_sequence<Index...>) {
     std::optional<SaveRecord> found;
     const auto tryOne = [&](auto index) {
@@ -54,7 +54,8 @@ tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_
     const std::string_view root = graph->Root()->layout->name;
     if (root == "MainSaveLoad") return MainSaveLoadFromGraph(*graph);
     if (root == "SaveLoadSystem") return SaveLoadSystemFromGraph(*graph);
-    if (root.substr(0, kCrefNamespace.size()) == kCrefNamespace) return Tavel::Cref::CrefRecordFromGraph(*graph).map(FromCref);
+    if (root.substr(0, kCrefNamespace.size()) == kCrefNamespace)
+        return Tavel::Cref::CrefRecordFromGraph(*graph).map(FromCref);
     return tl::make_unexpected("the stream's root is a " + std::string(root) + ", not a save record");
 }
 

@@ -18,12 +18,11 @@
 #include <vector>
 
 /// One of the ten save records.
-using SaveRecord =
-    std::variant<Tavel::Cref::CrefBOOLSaveReference, Tavel::Cref::CrefDOUBLESaveReference,
-                 Tavel::Cref::CrefFLOATSaveReference, Tavel::Cref::CrefINTSaveReference,
-                 Tavel::Cref::CrefLONGSaveReference, Tavel::Cref::CrefULONGSaveReference,
-                 Tavel::Cref::CrefSTRINGSaveReference, Tavel::Cref::CrefTransformSaveReference, MainSaveLoad,
-                 SaveLoadSystem>;
+using SaveRecord = std::variant<Tavel::Cref::CrefBOOLSaveReference, Tavel::Cref::CrefDOUBLESaveReference,
+                                Tavel::Cref::CrefFLOATSaveReference, Tavel::Cref::CrefINTSaveReference,
+                                Tavel::Cref::CrefLONGSaveReference, Tavel::Cref::CrefULONGSaveReference,
+                                Tavel::Cref::CrefSTRINGSaveReference, Tavel::Cref::CrefTransformSaveReference,
+                                MainSaveLoad, SaveLoadSystem>;
 
 /// The record in a save file, whichever it is.
 tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_t> bytes);

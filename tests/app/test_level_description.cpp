@@ -27,8 +27,9 @@ protected:
     void Reset() {
         assets = std::make_unique<AssetStore>();
         brain = std::make_unique<Tavel::Cref::CrefBrain>();
-        dir = fs::temp_directory_path() /
-              ("orbisk-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            fs::temp_directory_path() /
+            ("orbisk-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::copy(ORBISK_ASSET_DIR, dir, fs::copy_options::recursive);
         auto crefs = LoadJsonFile(dir / "crefs.json");
@@ -78,23 +79,29 @@ TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
     const Case cases[] = {
         {"duplicate slot id", "levels/level0.json", [](json& j) { j["lines"][1]["slots"][2]["id"] = 0; },
          "levels/level0.json", "lines[1].slots[2].id"},
-        {"tray id used by a line", "levels/level0.json", [](json& j) { j["tray"][0]["id"] = 3; }, "levels/level0.json",
-         "tray[0].id"},
+        {"tray id used by a line", "levels/level0.json", [](json& j) { j["tray"][0]["id"] = 3; },
+         "levels/level0.json", "tray[0].id"},
         {"open slot after a locked one", "levels/level0.json",
          [](json& j) { j["lines"][0]["slots"][2]["unlocked"] = true; }, "levels/level0.json",
          "lines[0].slots[2].unlocked"},
         {"fewer colours than the longest line", "data/numberColors.json",
-         [](json& j) { j["colors"] = json::array({"#112233", "#445566", "#778899", "#AABBCC"}); }, "levels/level0.json", "numberColors"},
+         [](json& j) {
+             j["colors"] = json::array({"#112233", "#445566", "#778899", "#AABBCC"});
+         },
+         "levels/level0.json", "numberColors"},
         {"an unreachable spawn list column", "data/spawnLists.json",
          [](json& j) { j["spawnLists"].erase(j["spawnLists"].end() - 1); }, "spawnLists.json", "spawnLists"},
         {"an empty spawn list", "data/spawnLists.json",
          [](json& j) { j["spawnLists"][2]["spawnList"] = json::array(); }, "spawnLists.json",
          "spawnLists[2].spawnList"},
-        {"a level without a template", "data/spawnLists.json", [](json& j) { j["spawnLists"][0]["spawnList"][0] = 10; },
-         "spawnLists.json", "spawnLists[0].spawnList[0]"},
+        {"a level without a template", "data/spawnLists.json",
+         [](json& j) { j["spawnLists"][0]["spawnList"][0] = 10; }, "spawnLists.json",
+         "spawnLists[0].spawnList[0]"},
         {"a line shorter than its base", "levels/level0.json",
-         [](json& j) { j["lines"][0]["defaultPlacementPointCount"] = 6; }, "levels/level0.json", "lines[0].slots"},
-        {"no tray", "levels/level0.json", [](json& j) { j["tray"] = json::array(); }, "levels/level0.json", "tray"},
+         [](json& j) { j["lines"][0]["defaultPlacementPointCount"] = 6; }, "levels/level0.json",
+         "lines[0].slots"},
+        {"no tray", "levels/level0.json", [](json& j) { j["tray"] = json::array(); }, "levels/level0.json",
+         "tray"},
         {"unknown variable", "levels/level0.json", [](json& j) { j["crefs"]["canAdd"] = "nope"; },
          "levels/level0.json", "crefs.canAdd"},
     };
@@ -103,7 +110,8 @@ TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
         Edit(c.file, c.change);
         auto level = Load();
         ASSERT_FALSE(level) << c.what;
-        EXPECT_NE(level.error().file.find(c.errorFile), std::string::npos) << c.what << ": " << level.error().Message();
+        EXPECT_NE(level.error().file.find(c.errorFile), std::string::npos)
+            << c.what << ": " << level.error().Message();
         EXPECT_EQ(level.error().field, c.field) << c.what << ": " << level.error().Message();
     }
 }

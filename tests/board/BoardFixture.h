@@ -13,9 +13,9 @@
 #include "board/PlacementPointManager.h"
 #include "core/GameManager.h"
 #include "core/OrbiskLevelManager.h"
+#include "cref/Crefs.h"
 #include "economy/NumberMoneyGainHandler.h"
 #include "input/DragHandler.h"
-#include "cref/Crefs.h"
 #include "numbers/Number.h"
 #include "numbers/NumberColors.h"
 #include "numbers/NumberManager.h"
@@ -34,8 +34,8 @@ class BoardFixture {
 public:
     /// `pulse` false keeps the global pulse still, so a test decides every payout itself.
     /// `folder` makes the board save to (and restore from) a data folder.
-    explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool tutorial = true, int levels = 10,
-                          bool pulse = false, DataFolder* folder = nullptr) {
+    explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool tutorial = true,
+                          int levels = 10, bool pulse = false, DataFolder* folder = nullptr) {
         engine.SetDataFolder(folder);
         palette.colors = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0.3f, 0, 0, 1}, {0.4f, 0, 0, 1},
                           {0.5f, 0, 0, 1}, {0.6f, 0, 0, 1}, {0.7f, 0, 0, 1}, {0.8f, 0, 0, 1}};
@@ -50,7 +50,8 @@ public:
         speedTable.speed = {1, 2, 3};
         rounds.SetDefaultValue(1);
         for (Tavel::Cref::CrefBase* c : std::initializer_list<Tavel::Cref::CrefBase*>{
-                 &money, &moneyReal, &canAdd, &this->tutorial, &unlockLevel, &rounds, &speed, &currentSpeed, &speedUpgrade})
+                 &money, &moneyReal, &canAdd, &this->tutorial, &unlockLevel, &rounds, &speed, &currentSpeed,
+                 &speedUpgrade})
             c->Init();
 
         LevelDescription d;
@@ -68,7 +69,8 @@ public:
         d.crefs.currentSpeed = &currentSpeed;
         d.crefs.speedUpgrade = &speedUpgrade;
         d.speedList = &speedTable;
-        prices.costs = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
+        prices.costs = {100, 200,  300,  400,  500,  600,  700,  800,
+                        900, 1000, 1100, 1200, 1300, 1400, 1500, 1600};
         prices.additive = 10;
         d.unlockCost = &prices;
         int id = 0;
@@ -84,7 +86,7 @@ public:
         level = root.GetComponent<OrbiskLevelManager>();
         level->InitLevel();
         if (!pulse) NumberMoneyGainHandler::instance->lines.clear(); // a pulse without lines stands still
-        engine.Frame(kDt); // first-frame hooks
+        engine.Frame(kDt);                                           // first-frame hooks
         for (std::size_t l = 0; l < lines.size(); ++l)
             for (std::size_t i = 0; i < lines[l].size(); ++i)
                 if (lines[l][i] >= '0' && lines[l][i] <= '9') Put(Slot(l, i), lines[l][i] - '0');

@@ -44,7 +44,7 @@ TEST(LinePasses, OutlineConnectionAndColourTable) {
         {"5..", "LR n n ", "c..", "0--", 1},
         {"...", "n n n ", "...", "---", 0},
         {"123456", "L _ _ _ _ R ", "cccccc", "555555", 6}, // the colour follows the length
-        {"1#2", "LR n n ", "c..", "0-d", 1}, // a locked slot ends the run
+        {"1#2", "LR n n ", "c..", "0-d", 1},               // a locked slot ends the run
     };
     for (const Case& c : cases) {
         BoardFixture b({c.pattern});
@@ -97,9 +97,10 @@ TEST(LineQueries, FullnessTable) {
         int connected, maxColumn;
     };
     const Case cases[] = {
-        {"123", true, true, 3, 2},    {"123.", false, false, 3, 3}, {"012", true, false, 3, 2}, // counted regardless of levels, but never complete
-        {"12##", true, false, 2, 1},  {"123##", true, true, 3, 2},  {"###", true, false, 0, 0},
-        {"1##", true, false, 1, 0},
+        {"123", true, true, 3, 2},   {"123.", false, false, 3, 3},
+        {"012", true, false, 3, 2}, // counted regardless of levels, but never complete
+        {"12##", true, false, 2, 1}, {"123##", true, true, 3, 2},
+        {"###", true, false, 0, 0},  {"1##", true, false, 1, 0},
     };
     for (const Case& c : cases) {
         BoardFixture b({c.pattern});
@@ -131,7 +132,8 @@ TEST(LineQueries, FreeSpaceAndRunsTowardEachEnd) {
         {".34", 2, false, true, "4", "34"},
         {"1.3", 1, true, true, "", ""}, // an empty slot counts itself and moves nothing
         {"123#", 1, false, false, "32", "12"},
-        {"12#.", 0, true, false, "21", "1"}, // the space query looks past locks; level data forbids this layout
+        {"12#.", 0, true, false, "21",
+         "1"}, // the space query looks past locks; level data forbids this layout
     };
     for (const Case& c : cases) {
         BoardFixture b({c.pattern});
@@ -167,8 +169,8 @@ TEST(LineQueries, RelocationMakesRoomTowardTheFreeSide) {
         for (std::size_t i = 0; i < line.SlotCount(); ++i)
             if (Number* n = b.Slot(0, i).GetCurrentNumber()) {
                 EXPECT_EQ(n->GetCurrentPlacementPoint(), &b.Slot(0, i));
-                EXPECT_NEAR(Length(n->GetTransform().Position() - b.Slot(0, i).GetNumberParent()->Position()), 0,
-                            1e-3)
+                EXPECT_NEAR(Length(n->GetTransform().Position() - b.Slot(0, i).GetNumberParent()->Position()),
+                            0, 1e-3)
                     << "the piece flew into its new holder";
             }
     }

@@ -21,7 +21,8 @@ TEST(NumberTable, OnePieceAFifthOfASecondAfterStart) {
     EXPECT_FALSE(b.TraySlot(1).IsFull());
     EXPECT_EQ(b.Tray().spawnedNumbers.size(), 1u);
     Number* piece = b.TraySlot(0).GetCurrentNumber();
-    EXPECT_NEAR(Length(piece->GetTransform().Position() - b.TraySlot(0).GetNumberParent()->Position()), 0, 1e-4);
+    EXPECT_NEAR(Length(piece->GetTransform().Position() - b.TraySlot(0).GetNumberParent()->Position()), 0,
+                1e-4);
 }
 
 TEST(NumberTable, DrawsFromTheListOfTheHighestUnlockedColumn) {

@@ -87,7 +87,8 @@ TEST(PlacementPoint, TapBounceHaltsThePulseAndIgnoresThePulseUntilItEnds) {
     slot.LerpSize(0.0f); // the bounce owns the holder
     EXPECT_EQ(slot.numberParent->LocalScale(), during);
     slot.ClickMovement(); // a second tap while bouncing changes nothing
-    b.Settle(0.5f / 3.0f + 0.5f + 0.05f); // tap speed 1: 0.5 s tap, up over a third of it, down over all of it
+    b.Settle(0.5f / 3.0f + 0.5f +
+             0.05f); // tap speed 1: 0.5 s tap, up over a third of it, down over all of it
     EXPECT_FALSE(slot.IsClicking());
     EXPECT_TRUE(pulse.canUseTimer);
     EXPECT_EQ(slot.numberParent->LocalScale(), Vec3::One());
@@ -105,7 +106,8 @@ TEST(PlacementPoint, PulseAndTapSkipUnconnectedSlots) {
 }
 
 TEST(ClickSpeedHandler, TapDurationTable) {
-    const std::pair<float, float> cases[] = {{25, 0.02f}, {100, 0.01f}, {0.25f, 1.0f}, {0, 1.0f}, {-3, 0.01f}};
+    const std::pair<float, float> cases[] = {
+        {25, 0.02f}, {100, 0.01f}, {0.25f, 1.0f}, {0, 1.0f}, {-3, 0.01f}};
     BoardFixture b({"."});
     for (auto [speed, duration] : cases) {
         b.currentSpeed.SetValue(speed);

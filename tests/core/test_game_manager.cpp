@@ -69,7 +69,8 @@ protected:
         gm.rndLevelIndex = &rnd;
         gm._loader = &loader;
         for (int i = 0; i < levels; ++i) gm.Levels.push_back(Level("level" + std::to_string(i), log));
-        for (int i = 0; i < randomLevels; ++i) gm.RandomLevels.push_back(Level("random" + std::to_string(i), log));
+        for (int i = 0; i < randomLevels; ++i)
+            gm.RandomLevels.push_back(Level("random" + std::to_string(i), log));
         engine.GetScene().CreateObject("Main Camera").AddComponent<orbisk::Camera>().isMain = true;
         return gm;
     }
@@ -107,7 +108,8 @@ TEST_F(GameManagerTest, CreationGivesDefaultsThenLoadsThenSignals) {
     EXPECT_EQ(GameManager::instance.Get(), &gm);
     ASSERT_TRUE(GameManager::Cam);
     EXPECT_EQ(engine.GetClock().TargetFrameRate(), 60);
-    EXPECT_EQ(probe.seen, (std::vector<int>{0, 1, 1})) << "default, then the saved value, then the post-start signal";
+    EXPECT_EQ(probe.seen, (std::vector<int>{0, 1, 1}))
+        << "default, then the saved value, then the post-start signal";
     EXPECT_EQ(gm.RandomLevels.size(), 3u) << "no random levels: the authored ones repeat";
     EXPECT_TRUE(fs::exists(root / "TavelCore.dat"));
     EXPECT_TRUE(log.empty()) << "the level is made on the first frame, not at creation";
@@ -120,7 +122,8 @@ TEST_F(GameManagerTest, LevelChoiceTable) {
         int current, rnd;
         const char* expected;
     };
-    const Case cases[] = {{0, 1, "level0"}, {1, 1, "level1"}, {2, 0, "random0"}, {2, 1, "random1"}, {7, 1, "random1"}};
+    const Case cases[] = {
+        {0, 1, "level0"}, {1, 1, "level1"}, {2, 0, "random0"}, {2, 1, "random1"}, {7, 1, "random1"}};
     GameManager& gm = Build(2, 2);
     engine.Frame(0.1f);
     for (const Case& c : cases) {

@@ -52,8 +52,8 @@ protected:
     }
     void WriteRaw(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         fs::create_directories((root / name).parent_path());
-        std::ofstream(root / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     fs::path root;
@@ -122,9 +122,15 @@ TEST_F(CrefTest, TextForms) {
     l.SetValue(std::numeric_limits<std::int64_t>::min());
     u.SetValue(std::numeric_limits<std::uint64_t>::max());
     s.SetValue("Ada");
-    const std::pair<const CrefBase*, const char*> cases[] = {
-        {&b, "True"}, {&f, "0.5"}, {&d, "0.1"}, {&i, "-42"}, {&l, "-9223372036854775808"},
-        {&u, "18446744073709551615"}, {&s, "Ada"}, {&e, "Event: tick"}, {&t, ""}};
+    const std::pair<const CrefBase*, const char*> cases[] = {{&b, "True"},
+                                                             {&f, "0.5"},
+                                                             {&d, "0.1"},
+                                                             {&i, "-42"},
+                                                             {&l, "-9223372036854775808"},
+                                                             {&u, "18446744073709551615"},
+                                                             {&s, "Ada"},
+                                                             {&e, "Event: tick"},
+                                                             {&t, ""}};
     for (auto [cref, text] : cases) EXPECT_EQ(cref->ToString(), text) << cref->Id;
 
     orbisk::SceneObject& obj = engine.GetScene().CreateObject("Board");
@@ -282,7 +288,8 @@ TEST_F(CrefTest, BrainInitThenLoadWithoutFilesGivesOneEventPerVariable) {
     a.AddEvent(counter->Cb());
     b.AddEvent(counter->Cb());
     auto& loader = engine.GetScene().CreateObject("loader").AddComponent<Helper::CrefLoader>();
-    loader.crefs = {orbisk::Ref<CrefBase>(&a), nullptr, orbisk::Ref<CrefBase>(&b)}; // empty entries are skipped
+    loader.crefs = {orbisk::Ref<CrefBase>(&a), nullptr,
+                    orbisk::Ref<CrefBase>(&b)}; // empty entries are skipped
     brain.Init();
     loader.LoadAllCrefs();
     EXPECT_EQ(counter->changes, 2);

@@ -89,7 +89,7 @@ TEST(IncomeTextUpdater, ShowsIncomePerSecondAfterTheFirstSecond) {
     const Case cases[] = {
         {"12.", 4, "12.0/sec"}, // speed x 0.25 = 1
         {"12.", 8, "24.0/sec"},
-        {"...", 4, "0.0/sec"},  // no connected line
+        {"...", 4, "0.0/sec"}, // no connected line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

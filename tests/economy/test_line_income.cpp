@@ -15,14 +15,14 @@ TEST(LineIncome, PaymentTable) {
         double payment;
     };
     const Case cases[] = {
-        {"123", 2, 3, 246},          // complete: multiplied
-        {"123.", 2, 3, 123},         // a fourth open slot is empty: not complete
-        {"123#", 2, 3, 246},         // a locked fourth slot does not count
-        {"9..", 2, 3, 9},            // one piece, never multiplied
-        {"101", 1.125f, 3, 113.62},  // 113.625 rounds half to even
-        {"12", 2, 3, 12},            // fewer full than the base count: no multiplier
-        {"012", 2, 3, 0},            // a leading zero pays nothing
-        {"1.5", 2, 3, 1},            // only the run from the first slot pays
+        {"123", 2, 3, 246},         // complete: multiplied
+        {"123.", 2, 3, 123},        // a fourth open slot is empty: not complete
+        {"123#", 2, 3, 246},        // a locked fourth slot does not count
+        {"9..", 2, 3, 9},           // one piece, never multiplied
+        {"101", 1.125f, 3, 113.62}, // 113.625 rounds half to even
+        {"12", 2, 3, 12},           // fewer full than the base count: no multiplier
+        {"012", 2, 3, 0},           // a leading zero pays nothing
+        {"1.5", 2, 3, 1},           // only the run from the first slot pays
         {"", 2, 3, 0},
     };
     for (const Case& c : cases) {

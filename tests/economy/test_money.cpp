@@ -18,8 +18,14 @@ using Tavel::Genericsystems::Extends;
 
 TEST(MoneyText, ShortForm) {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0"},          {999, "999"},           {1000, "1.00 K"},          {1500, "1.50 K"},
-        {999999, "1000.00 K"}, {1000000, "1.00 M"}, {1000000000, "1.00 B"}, {1000000000000ull, "1000.00 B"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1.00 K"},
+        {1500, "1.50 K"},
+        {999999, "1000.00 K"},
+        {1000000, "1.00 M"},
+        {1000000000, "1.00 B"},
+        {1000000000000ull, "1000.00 B"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(Extends::ToMoneyString(value), text) << value;
 }
@@ -30,7 +36,8 @@ TEST(MoneyText, PriceForm) {
 }
 
 TEST(MoneyText, PayoutForm) {
-    const std::pair<double, const char*> cases[] = {{12.5, "12.5"}, {999.99, "999.99"}, {2500, "2.5 K"}, {0, "0"}};
+    const std::pair<double, const char*> cases[] = {
+        {12.5, "12.5"}, {999.99, "999.99"}, {2500, "2.5 K"}, {0, "0"}};
     for (auto [value, text] : cases) EXPECT_EQ(MoneyGainer::ToMoneyString2(value), text) << value;
 }
 
@@ -39,7 +46,9 @@ struct Ledger : Component {
     Tavel::Cref::CrefDOUBLE* money = nullptr;
     Tavel::Cref::CrefULONG* real = nullptr;
     std::vector<std::string> log;
-    void Money() { log.push_back("money " + std::to_string(money->Value()) + " real " + std::to_string(real->Value())); }
+    void Money() {
+        log.push_back("money " + std::to_string(money->Value()) + " real " + std::to_string(real->Value()));
+    }
     void Real() { log.push_back("real " + std::to_string(real->Value())); }
 };
 
@@ -53,7 +62,8 @@ TEST(MoneyComponent, SpendingMoreThanThereIsStopsAtZero) {
     b.money.AddEvent(Callback::Of<&Ledger::Money>(ledger));
     b.moneyReal.AddEvent(Callback::Of<&Ledger::Real>(ledger));
     wallet.DecreaseMoney(50);
-    EXPECT_EQ(ledger.log, (std::vector<std::string>{"money -20.000000 real 30", "money 0.000000 real 30", "real 0"}))
+    EXPECT_EQ(ledger.log,
+              (std::vector<std::string>{"money -20.000000 real 30", "money 0.000000 real 30", "real 0"}))
         << "money's listeners see the old whole amount; moneyReal follows last";
     EXPECT_EQ(b.money.Value(), 0);
 }
@@ -61,9 +71,10 @@ TEST(MoneyComponent, SpendingMoreThanThereIsStopsAtZero) {
 TEST(MoneyComponent, WholeCopyTruncatesAndStaysInRange) {
     BoardFixture b({"."});
     MoneyComponent& wallet = *PlayerController::instance->GetMoneyComp();
-    const std::pair<double, std::uint64_t> cases[] = {
-        {99.99, 99}, {0.5, 0}, {1e30, std::numeric_limits<std::uint64_t>::max()},
-        {std::numeric_limits<double>::quiet_NaN(), 0}};
+    const std::pair<double, std::uint64_t> cases[] = {{99.99, 99},
+                                                      {0.5, 0},
+                                                      {1e30, std::numeric_limits<std::uint64_t>::max()},
+                                                      {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (auto [value, whole] : cases) {
         b.money.SetValue(value);
         wallet.UpdateMoneyReal();

@@ -26,10 +26,10 @@ int FloatingTexts(BoardFixture& b, std::string_view text) {
 TEST(Drop, VerdictTable) {
     struct Case {
         const char* what;
-        const char* line;  // the board line before the drop
-        const char* tray;  // tray before
-        std::size_t from;  // tray slot the piece is carried from
-        int toLine;        // slot position on the line, or -1 for the tray
+        const char* line; // the board line before the drop
+        const char* tray; // tray before
+        std::size_t from; // tray slot the piece is carried from
+        int toLine;       // slot position on the line, or -1 for the tray
         std::size_t to;
         const char* lineAfter;
         const char* trayAfter;
@@ -92,7 +92,8 @@ TEST(Drop, DroppedOverNothingOrOutsideTheWindowFliesHome) {
         EXPECT_EQ(b.TrayPattern(), "4..");
         Number* piece = b.TraySlot(0).GetCurrentNumber();
         ASSERT_NE(piece, nullptr);
-        EXPECT_NEAR(Length(piece->GetTransform().Position() - b.TraySlot(0).GetNumberParent()->Position()), 0, 1e-3);
+        EXPECT_NEAR(Length(piece->GetTransform().Position() - b.TraySlot(0).GetNumberParent()->Position()), 0,
+                    1e-3);
         EXPECT_EQ(DragHandler::instance->CurrentDraggable(), nullptr);
     }
 }

@@ -30,10 +30,15 @@ void ExpectNear(Vec3 a, Vec3 b, float tolerance) {
 
 TEST_F(CameraTest, WorldToScreenToRayComesBackToTheSamePoint) {
     const Vec3 points[] = {{0, 0, 0}, {2, 0, 1}, {-3, 1, 4}, {1.5f, -0.5f, -2}, {0, 0, 8}, {-4, 0.3f, 0.5f}};
-    for (Screen size : {Screen{}, [] { Screen s; s.SetSize(1080, 1920); return s; }()}) {
+    for (Screen size : {Screen{}, [] {
+                            Screen s;
+                            s.SetSize(1080, 1920);
+                            return s;
+                        }()}) {
         engine.GetScreen() = size;
         for (Vec3 p : points) {
-            SCOPED_TRACE(testing::Message() << "point " << p.x << "," << p.y << "," << p.z << " screen " << size.Width());
+            SCOPED_TRACE(testing::Message()
+                         << "point " << p.x << "," << p.y << "," << p.z << " screen " << size.Width());
             const Vec3 screen = camera->WorldToScreenPoint(p);
             ASSERT_GT(screen.z, 0) << "the point lies in front of the camera";
             ExpectNear(camera->ScreenToWorldPoint({screen.x, screen.y}, screen.z), p, 1e-3f);
@@ -61,7 +66,8 @@ TEST_F(CameraTest, ScreenOriginIsTopLeftWithYDown) {
     const Ray corner = camera->ScreenPointToRay({0, 0});
     const Ray middle = camera->ScreenPointToRay({w / 2, h / 2});
     EXPECT_LT(corner.direction.x, 0);
-    EXPECT_GT(Dot(corner.direction, camera->GetTransform().Up()), Dot(middle.direction, camera->GetTransform().Up()));
+    EXPECT_GT(Dot(corner.direction, camera->GetTransform().Up()),
+              Dot(middle.direction, camera->GetTransform().Up()));
     // The ray starts on the near plane.
     EXPECT_NEAR(Dot(middle.origin - camera->GetTransform().Position(), camera->GetTransform().Forward()),
                 camera->nearClip, 1e-4f);

@@ -11,7 +11,9 @@ struct Flags {
     int touches;
 };
 
-Flags Read(const Input& in) { return {in.PointerWentDown(), in.PointerHeld(), in.PointerWentUp(), in.TouchCount()}; }
+Flags Read(const Input& in) {
+    return {in.PointerWentDown(), in.PointerHeld(), in.PointerWentUp(), in.TouchCount()};
+}
 
 void ExpectFlags(const Input& in, Flags want) {
     Flags got = Read(in);

@@ -48,7 +48,8 @@ TEST(Mesh, FrontFacesPointOutwards) {
             // Flat shapes have no inside: their faces point along the stored normal.
             const Vec3 outward = c.closed ? mid - centre : v[idx[t]].normal;
             EXPECT_GT(Dot(n, outward), 0) << "triangle " << t / 3 << " faces inwards";
-            EXPECT_GT(Dot(v[idx[t]].normal, n), 0) << "normal of triangle " << t / 3 << " disagrees with its winding";
+            EXPECT_GT(Dot(v[idx[t]].normal, n), 0)
+                << "normal of triangle " << t / 3 << " disagrees with its winding";
         }
     }
 }

@@ -29,8 +29,14 @@ TEST(NrbfByteReader, LengthPrefixes) {
         {"three bytes", {0xA0, 0x9C, 0x01}, 20000, ""},
         {"five bytes, largest length", {0xFF, 0xFF, 0xFF, 0xFF, 0x07}, 2147483647, ""},
         {"not shortest form, as .NET accepts", {0x80, 0x00}, 0, ""},
-        {"fifth byte too large", {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, -1, "byte 0: length prefix is longer than 5 bytes"},
-        {"six bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, -1, "byte 0: length prefix is longer than 5 bytes"},
+        {"fifth byte too large",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0x0F},
+         -1,
+         "byte 0: length prefix is longer than 5 bytes"},
+        {"six bytes",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01},
+         -1,
+         "byte 0: length prefix is longer than 5 bytes"},
         {"cut short", {0x80, 0x80}, -1, "byte 0: the stream ends inside a length prefix"},
     };
     for (const PrefixCase& c : cases) {
@@ -75,22 +81,26 @@ TEST(NrbfByteReader, FixedWidthReadsAreLittleEndianAndBounded) {
 TEST(NrbfUtf8, AcceptsOnlyWellFormedText) {
     const std::pair<std::string, bool> cases[] = {
         {"plain", true},
-        {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93 \xE6\x95\xB0\xE5\xAD\x97", true},
-        {"\xF0\x9F\x8E\xB2", true},       // U+1F3B2, four bytes
-        {"\xC0\x80", false},              // overlong NUL
-        {"\xE0\x80\xAF", false},          // overlong '/'
-        {"\xED\xA0\x80", false},          // a UTF-16 surrogate
-        {"\xF4\x90\x80\x80", false},      // above U+10FFFF
-        {"\xE2\x82", false},              // cut short
-        {"\x80", false},                  // stray continuation byte
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x9C\x93 \xE6\x95\xB0\xE5\xAD\x97",
+         true},
+        {"\xF0\x9F\x8E\xB2", true},  // U+1F3B2, four bytes
+        {"\xC0\x80", false},         // overlong NUL
+        {"\xE0\x80\xAF", false},     // overlong '/'
+        {"\xED\xA0\x80", false},     // a UTF-16 surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xE2\x82", false},         // cut short
+        {"\x80", false},             // stray continuation byte
         {"\xFF", false},
     };
-    for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(IsValidUtf8(text), valid) << testing::PrintToString(text);
 }
 
 TEST(NrbfTypeNames, LibrariesBindBySimpleName) {
-    const char* list = "System.Collections.Generic.List`1[[Game.Item, Game, Version=0.0.0.0, Culture=neutral, "
-                       "PublicKeyToken=null]]";
+    const char* list =
+        "System.Collections.Generic.List`1[[Game.Item, Game, Version=0.0.0.0, Culture=neutral, "
+        "PublicKeyToken=null]]";
     EXPECT_TRUE(SameTypeName(list, list));
     EXPECT_TRUE(SameTypeName(list, "System.Collections.Generic.List`1[[Game.Item, Game, Version=1.2.3.4, "
                                    "Culture=neutral, PublicKeyToken=0123456789abcdef]]"));

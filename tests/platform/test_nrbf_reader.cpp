@@ -22,10 +22,12 @@ constexpr MemberLayout kPointMembers[] = {{"x", BinaryType::Primitive, Primitive
                                           {"label", BinaryType::String}};
 constexpr ClassLayout kPoint{"Demo.Point", "Demo", kPointMembers};
 constexpr ArrayLayout kPoints{"Demo.Point", "Demo"};
-constexpr MemberLayout kBagMembers[] = {{"items", BinaryType::Class, PrimitiveType::None, "Demo.Point[]", "Demo"}};
+constexpr MemberLayout kBagMembers[] = {
+    {"items", BinaryType::Class, PrimitiveType::None, "Demo.Point[]", "Demo"}};
 constexpr ClassLayout kBag{"Demo.Bag", "Demo", kBagMembers};
-constexpr MemberLayout kNodeMembers[] = {{"next", BinaryType::Class, PrimitiveType::None, "Demo.Node", "Demo"},
-                                         {"value", BinaryType::Primitive, PrimitiveType::Int32}};
+constexpr MemberLayout kNodeMembers[] = {
+    {"next", BinaryType::Class, PrimitiveType::None, "Demo.Node", "Demo"},
+    {"value", BinaryType::Primitive, PrimitiveType::Int32}};
 constexpr ClassLayout kNode{"Demo.Node", "Demo", kNodeMembers};
 constexpr MemberLayout kPairMembers[] = {{"a", BinaryType::String}, {"b", BinaryType::String}};
 constexpr ClassLayout kPair{"Demo.Pair", "Demo", kPairMembers};
@@ -103,10 +105,12 @@ TEST(NrbfReader, ReadsMembersInLayoutOrder) {
 TEST(NrbfReader, NullRunsOfEveryKindFillArrayItems) {
     for (std::int32_t nulls : {1, 2, 255, 256, 1000}) {
         SCOPED_TRACE(nulls);
-        auto graph = ReadStream(BagStream(nulls + 1, [&](Writer& out) {
-                                    out.Reference(4);
-                                    out.Nulls(nulls);
-                                }, {4}),
+        auto graph = ReadStream(BagStream(nulls + 1,
+                                          [&](Writer& out) {
+                                              out.Reference(4);
+                                              out.Nulls(nulls);
+                                          },
+                                          {4}),
                                 DemoSchema());
         ASSERT_TRUE(graph) << graph.error();
         const Object* items = graph->Find(3);
@@ -118,7 +122,8 @@ TEST(NrbfReader, NullRunsOfEveryKindFillArrayItems) {
 }
 
 TEST(NrbfReader, RefusesNullRunsThatDoNotFit) {
-    EXPECT_NE(ReadError(BagStream(3, [](Writer& out) { out.Nulls(4); })).find("run of 4 nulls where 3 array items are left"),
+    EXPECT_NE(ReadError(BagStream(3, [](Writer& out) { out.Nulls(4); }))
+                  .find("run of 4 nulls where 3 array items are left"),
               std::string::npos);
     Bytes zeroRun = BagStream(3, [](Writer& out) { out.Nulls(3); });
     zeroRun[zeroRun.size() - 2] = 0; // 0D 03 0B → 0D 00 0B
@@ -140,15 +145,20 @@ TEST(NrbfReader, LimitsBoundRecordsNestingAndValues) {
     fewValues.maxValues = 100;
     // The bag's one member and its array's items count together.
     EXPECT_EQ(ReadError(BagStream(99, [](Writer& out) { out.Nulls(99); }), fewValues), "(read fine)");
-    EXPECT_NE(ReadError(BagStream(100, [](Writer& out) { out.Nulls(100); }), fewValues).find("goes over the limit"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadError(BagStream(100, [](Writer& out) { out.Nulls(100); }), fewValues).find("goes over the limit"),
+        std::string::npos);
 }
 
 TEST(NrbfReader, RefusesClassesAndMembersOutsideTheSchema) {
-    constexpr MemberLayout kRenamed[] = {{"y", BinaryType::Primitive, PrimitiveType::Int32}, {"label", BinaryType::String}};
-    constexpr MemberLayout kWider[] = {{"x", BinaryType::Primitive, PrimitiveType::Int64}, {"label", BinaryType::String}};
-    constexpr MemberLayout kRetyped[] = {{"x", BinaryType::Primitive, PrimitiveType::Int32}, {"label", BinaryType::Object}};
-    constexpr MemberLayout kLonger[] = {{"x", BinaryType::Primitive, PrimitiveType::Int32}, {"label", BinaryType::String},
+    constexpr MemberLayout kRenamed[] = {{"y", BinaryType::Primitive, PrimitiveType::Int32},
+                                         {"label", BinaryType::String}};
+    constexpr MemberLayout kWider[] = {{"x", BinaryType::Primitive, PrimitiveType::Int64},
+                                       {"label", BinaryType::String}};
+    constexpr MemberLayout kRetyped[] = {{"x", BinaryType::Primitive, PrimitiveType::Int32},
+                                         {"label", BinaryType::Object}};
+    constexpr MemberLayout kLonger[] = {{"x", BinaryType::Primitive, PrimitiveType::Int32},
+                                        {"label", BinaryType::String},
                                         {"z", BinaryType::String}};
     constexpr ClassLayout kOther{"Demo.Other", "Demo", kPointMembers};
     struct Case {
@@ -159,26 +169,40 @@ TEST(NrbfReader, RefusesClassesAndMembersOutsideTheSchema) {
     };
     const Case cases[] = {
         {"unknown class", kOther, kDemoLibrary, "class 'Demo.Other' is not a class this reader accepts"},
-        {"renamed member", {"Demo.Point", "Demo", kRenamed}, kDemoLibrary, "has member 'y' where 'x' is expected"},
-        {"other primitive", {"Demo.Point", "Demo", kWider}, kDemoLibrary, "has primitive type 0x09, expected 0x08"},
+        {"renamed member",
+         {"Demo.Point", "Demo", kRenamed},
+         kDemoLibrary,
+         "has member 'y' where 'x' is expected"},
+        {"other primitive",
+         {"Demo.Point", "Demo", kWider},
+         kDemoLibrary,
+         "has primitive type 0x09, expected 0x08"},
         {"other member type", {"Demo.Point", "Demo", kRetyped}, kDemoLibrary, "has type 0x02, expected 0x01"},
         {"extra member", {"Demo.Point", "Demo", kLonger}, kDemoLibrary, "has 3 members, expected 2"},
-        {"foreign library", {"Demo.Point", "Other", kPointMembers}, "Other, Version=1.0.0.0",
+        {"foreign library",
+         {"Demo.Point", "Other", kPointMembers},
+         "Other, Version=1.0.0.0",
          "comes from library 'Other, Version=1.0.0.0', expected 'Demo'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes bytes = Stream(c.layout, [](Writer& out) {
-            out.Int32(1);
-            out.Null();
-        }, c.library);
+        const Bytes bytes = Stream(
+            c.layout,
+            [](Writer& out) {
+                out.Int32(1);
+                out.Null();
+            },
+            c.library);
         EXPECT_NE(ReadError(bytes).find(c.error), std::string::npos) << ReadError(bytes);
     }
     // Another version and key of the same library is the same library.
-    const Bytes newer = Stream(kPoint, [](Writer& out) {
-        out.Int32(1);
-        out.Null();
-    }, "Demo, Version=9.9.9.9, Culture=neutral, PublicKeyToken=0123456789abcdef");
+    const Bytes newer = Stream(
+        kPoint,
+        [](Writer& out) {
+            out.Int32(1);
+            out.Null();
+        },
+        "Demo, Version=9.9.9.9, Culture=neutral, PublicKeyToken=0123456789abcdef");
     EXPECT_EQ(ReadError(newer), "(read fine)");
 }
 
@@ -205,10 +229,11 @@ TEST(NrbfReader, RefusesRecordKindsSavesNeverHold) {
 }
 
 TEST(NrbfReader, SharedStringIsOneObject) {
-    auto graph = ReadStream(Stream(kPair, [](Writer& out) {
-                                out.String(out.NewId(), "coins");
-                                out.Reference(3);
-                            }),
+    auto graph = ReadStream(Stream(kPair,
+                                   [](Writer& out) {
+                                       out.String(out.NewId(), "coins");
+                                       out.Reference(3);
+                                   }),
                             DemoSchema());
     ASSERT_TRUE(graph) << graph.error();
     const Object& root = *graph->Root();
@@ -234,23 +259,29 @@ TEST(NrbfReader, RefusesCyclesAndDanglingReferences) {
         out.Reference(42);
         out.Int32(0);
     });
-    EXPECT_NE(ReadError(dangling).find("reference to object 42, which the stream never defines"), std::string::npos);
+    EXPECT_NE(ReadError(dangling).find("reference to object 42, which the stream never defines"),
+              std::string::npos);
     // Two points naming one shared item is a tree with a shared leaf, not a cycle.
-    EXPECT_EQ(ReadError(BagStream(2, [](Writer& out) {
-                  out.Reference(4);
-                  out.Reference(4);
-              }, {4})),
+    EXPECT_EQ(ReadError(BagStream(2,
+                                  [](Writer& out) {
+                                      out.Reference(4);
+                                      out.Reference(4);
+                                  },
+                                  {4})),
               "(read fine)");
 }
 
 TEST(NrbfReader, RefusesDuplicateIdsMissingMetadataAndBadText) {
-    EXPECT_NE(ReadError(Stream(kPair, [](Writer& out) {
-                  out.String(3, "a");
-                  out.String(3, "b");
-              })).find("object id 3 is defined twice"),
+    EXPECT_NE(ReadError(Stream(kPair,
+                               [](Writer& out) {
+                                   out.String(3, "a");
+                                   out.String(3, "b");
+                               }))
+                  .find("object id 3 is defined twice"),
               std::string::npos);
-    EXPECT_NE(ReadError(BagStream(1, [](Writer& out) { out.ClassWithId(4, 9); })).find("metadata of object 9"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadError(BagStream(1, [](Writer& out) { out.ClassWithId(4, 9); })).find("metadata of object 9"),
+        std::string::npos);
     EXPECT_NE(ReadError(PointStream(1, "\xC0\x80")).find("string is not valid UTF-8"), std::string::npos);
 }
 
@@ -265,12 +296,14 @@ TEST(NrbfReader, StopsAtMessageEnd) {
 }
 
 TEST(NrbfReader, EveryCutOfAStreamIsRefused) {
-    const Bytes bytes = BagStream(6, [](Writer& out) {
-        out.Reference(4);
-        out.Nulls(2);
-        out.Reference(5);
-        out.Nulls(2);
-    }, {4, 5});
+    const Bytes bytes = BagStream(6,
+                                  [](Writer& out) {
+                                      out.Reference(4);
+                                      out.Nulls(2);
+                                      out.Reference(5);
+                                      out.Nulls(2);
+                                  },
+                                  {4, 5});
     ASSERT_EQ(ReadError(bytes), "(read fine)");
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
@@ -280,7 +313,8 @@ TEST(NrbfReader, EveryCutOfAStreamIsRefused) {
 
 TEST(NrbfReader, RefusesStreamsThatAreNotSaves) {
     EXPECT_EQ(ReadError({}), "byte 0: the stream is empty");
-    EXPECT_EQ(ReadError({'{', '"', 'a'}), "byte 0: not a save stream: it starts with 0x7B, not a stream header");
+    EXPECT_EQ(ReadError({'{', '"', 'a'}),
+              "byte 0: not a save stream: it starts with 0x7B, not a stream header");
     Bytes version = PointStream(1, nullptr);
     version[9] = 2;
     EXPECT_EQ(ReadError(version), "byte 9: stream format version 2.0 is not 1.0");

@@ -16,8 +16,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 TEST(NrbfWriter, StringLengthPrefixCountsBytesInSevenBitGroups) {
     const std::pair<std::size_t, Bytes> cases[] = {
-        {0, {0x00}},          {1, {0x01}},          {127, {0x7F}},
-        {128, {0x80, 0x01}},  {16383, {0xFF, 0x7F}}, {16384, {0x80, 0x80, 0x01}},
+        {0, {0x00}},
+        {1, {0x01}},
+        {127, {0x7F}},
+        {128, {0x80, 0x01}},
+        {16383, {0xFF, 0x7F}},
+        {16384, {0x80, 0x80, 0x01}},
         {20000, {0xA0, 0x9C, 0x01}},
     };
     for (const auto& [length, prefix] : cases) {
@@ -58,12 +62,13 @@ TEST(NrbfWriter, ClassRecordsNameTheirLibraryBySimpleName) {
     out.ClassWithMembersAndTypes(root, kLayout);
     out.Int32(-2);
     out.MessageEnd();
-    const Bytes expected = {
-        0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, 0, 0x00, 0, 0, 0, // header
-        0x0C, 0x02, 0, 0, 0, 20, 'L', 'i', 'b', ',', ' ', 'V', 'e', 'r', 's', 'i', 'o', 'n', '=', '2', '.', '0',
-        '.', '0', '.', '0',                                                         // library 2
-        0x05, 0x01, 0, 0, 0, 0x01, 'A', 0x01, 0, 0, 0, 0x01, 'n', 0x00, 0x08, 0x02, 0, 0, 0, // class, lib 2
-        0xFE, 0xFF, 0xFF, 0xFF, 0x0B};
+    const Bytes expected = {0x00, 0x01, 0,    0,    0,   0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0,   0,    0,   0x00,
+                            0,    0,    0, // header
+                            0x0C, 0x02, 0,    0,    0,   20,   'L',  'i',  'b',  ',',  ' ', 'V',  'e', 'r',
+                            's',  'i',  'o',  'n',  '=', '2',  '.',  '0',  '.',  '0',  '.', '0', // library 2
+                            0x05, 0x01, 0,    0,    0,   0x01, 'A',  0x01, 0,    0,    0,   0x01, 'n', 0x00,
+                            0x08, 0x02, 0,    0,    0, // class, lib 2
+                            0xFE, 0xFF, 0xFF, 0xFF, 0x0B};
     EXPECT_EQ(library, 2);
     EXPECT_EQ(out.Bytes(), expected);
 }

@@ -113,8 +113,7 @@ TEST(NumberFormat, GeneralIsShortestRoundTrip) {
         {0.0, "0"},
         {-0.0, "-0"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatGeneral(c.value), c.expected) << c.expected;
+    for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.value), c.expected) << c.expected;
 
     struct FloatCase {
         float value;
@@ -135,8 +134,7 @@ TEST(NumberFormat, GeneralIsShortestRoundTrip) {
         {1.5474251e26f, "1.5474251E+26"},
         {-0.0f, "-0"},
     };
-    for (const auto& c : floatCases)
-        EXPECT_EQ(FormatGeneral(c.value), c.expected) << c.expected;
+    for (const auto& c : floatCases) EXPECT_EQ(FormatGeneral(c.value), c.expected) << c.expected;
 }
 
 TEST(NumberFormat, SpecialValuesIgnoreThePattern) {

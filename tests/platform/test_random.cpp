@@ -15,8 +15,7 @@ TEST(Random, MatchesTheReferenceSequence) {
     Random r(42);
     const std::uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u,
                                       0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
-    for (std::uint32_t e : expected)
-        EXPECT_EQ(r.NextU32(), e);
+    for (std::uint32_t e : expected) EXPECT_EQ(r.NextU32(), e);
 }
 
 TEST(Random, SameSeedSameSequence) {
@@ -39,8 +38,7 @@ TEST(Random, IntegerRangeStaysInBoundsAndReachesEveryValue) {
         ASSERT_LT(v, 100);
         ++hits[static_cast<std::size_t>(v)];
     }
-    for (int h : hits)
-        EXPECT_GT(h, 0);
+    for (int h : hits) EXPECT_GT(h, 0);
 
     for (int i = 0; i < 1000; ++i) {
         int v = r.Range(-3, 2);
@@ -63,8 +61,7 @@ TEST(Random, LargeSpansAreNotBiased) {
     const int third = lo + (1 << 30);
     int low = 0;
     const int draws = 60000;
-    for (int i = 0; i < draws; ++i)
-        low += r.Range(lo, hi) < third;
+    for (int i = 0; i < draws; ++i) low += r.Range(lo, hi) < third;
     EXPECT_NEAR(static_cast<double>(low) / draws, 1.0 / 3.0, 0.01);
 }
 

@@ -104,8 +104,8 @@ TEST_F(RoutineTest, StopFromInsideEndsAtTheNextWait) {
     runner->self = runner->StartRoutine(runner->StopsItself());
     Frames(3);
     EXPECT_FALSE(runner->self.Running());
-    EXPECT_EQ(runner->log,
-              (std::vector<std::string>{"before@2", "still runs to its next wait@2", "late", "late", "late"}));
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"before@2", "still runs to its next wait@2", "late",
+                                                     "late", "late"}));
     EXPECT_EQ(engine.GetRoutines().RoutineCount(), 0u);
 }
 
@@ -146,8 +146,7 @@ TEST_F(RoutineTest, DelayedCallsRunInFireTimeOrderAndByName) {
     EXPECT_FALSE(runner->InvokeByName("NoSuchOperation", 0.1f));
     runner->Invoke<&Runner::Ping>(0.0f);
     Frames(3);
-    EXPECT_EQ(runner->log,
-              (std::vector<std::string>{"ping@2", "late", "ping@3", "late", "pong@4", "late"}));
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"ping@2", "late", "ping@3", "late", "pong@4", "late"}));
 }
 
 TEST_F(RoutineTest, CancelInvokeDropsPendingCalls) {

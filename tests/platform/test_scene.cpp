@@ -48,7 +48,8 @@ TEST_F(SceneTest, HooksRunInPhaseOrderAndCreationOrder) {
     EXPECT_EQ(log, (Log{"a.create", "a.enable", "b.create", "b.enable"}));
     log.clear();
     engine.Frame(1.0f / 60.0f);
-    EXPECT_EQ(log, (Log{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update", "a.late", "b.late"}));
+    EXPECT_EQ(log,
+              (Log{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update", "a.late", "b.late"}));
 }
 
 TEST_F(SceneTest, OutsideABuildACreatedComponentWakesAtOnce) {
@@ -104,7 +105,8 @@ TEST_F(SceneTest, DestroyTimingTable) {
         float delay; // < 0: end of frame
         int framesAlive;
     };
-    const Case cases[] = {{"end of frame", -1, 0}, {"zero delay", 0, 0}, {"0.25 s at 0.1 s frames", 0.25f, 2}};
+    const Case cases[] = {
+        {"end of frame", -1, 0}, {"zero delay", 0, 0}, {"0.25 s at 0.1 s frames", 0.25f, 2}};
     for (const Case& c : cases) {
         Engine e;
         SceneObject& o = e.GetScene().CreateObject("x");

@@ -21,9 +21,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), t
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-void Plant(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void Plant(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string Slurp(const fs::path& path) {
     const auto bytes = ReadWholeFile(path);
@@ -34,7 +32,8 @@ std::string Slurp(const fs::path& path) {
 std::vector<std::string> Listing(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -79,7 +78,8 @@ TEST_P(AtomicWriteTest, ReplacesTheWholeFileAndLeavesOnlyIt) {
     EXPECT_EQ(Listing(dir_), std::vector<std::string>{"money.sav"});
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSyncModes, AtomicWriteTest, ::testing::Values(WriteSync::kNone, WriteSync::kDurable));
+INSTANTIATE_TEST_SUITE_P(BothSyncModes, AtomicWriteTest,
+                         ::testing::Values(WriteSync::kNone, WriteSync::kDurable));
 
 TEST_F(StorageTest, FailedRenameKeepsWhatWasThereAndRemovesTheTemporary) {
     // A folder squatting on the save's name: everything up to the rename works.
@@ -140,7 +140,8 @@ TEST_F(StorageTest, ReadRefusesWhatIsNotASmallRegularFile) {
     for (const auto& c : cases) {
         const auto result = ReadWholeFile(c.path, c.cap);
         ASSERT_FALSE(result) << c.what;
-        EXPECT_NE(result.error().find(c.path.string()), std::string::npos) << c.what << ": " << result.error();
+        EXPECT_NE(result.error().find(c.path.string()), std::string::npos)
+            << c.what << ": " << result.error();
         EXPECT_NE(result.error().find(c.mention), std::string::npos) << c.what << ": " << result.error();
     }
 }
@@ -169,7 +170,8 @@ TEST(DataFolderRoot, DefaultRootFollowsTheEnvironment) {
         {"", "", "./orbisk-data"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DataFolder::DefaultRoot(c.xdg, c.home), c.expected) << "xdg='" << c.xdg << "' home='" << c.home << "'";
+        EXPECT_EQ(DataFolder::DefaultRoot(c.xdg, c.home), c.expected)
+            << "xdg='" << c.xdg << "' home='" << c.home << "'";
     }
 }
 
@@ -250,7 +252,8 @@ TEST_F(StorageTest, AfterWriteHookRunsOncePerChange) {
 
 TEST_F(StorageTest, MoveAsideNeverOverwritesAnEarlierBadSave) {
     DataFolder folder(dir_);
-    const char* expected[] = {"/Cref/money.sav.corrupt", "/Cref/money.sav.1.corrupt", "/Cref/money.sav.2.corrupt"};
+    const char* expected[] = {"/Cref/money.sav.corrupt", "/Cref/money.sav.1.corrupt",
+                              "/Cref/money.sav.2.corrupt"};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(folder.Write("/Cref/money.sav", Bytes("bad " + std::to_string(i))));
         const auto aside = folder.MoveAside("/Cref/money.sav");

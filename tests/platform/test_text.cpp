@@ -58,10 +58,10 @@ TEST_F(TextTest, AutoSizeShrinksToFitWithinItsLimits) {
         bool wrap;
     };
     const Case cases[] = {
-        {"7", {200, 100}, 10, 60, false},            // short text: capped at the maximum
-        {"1234567890", {200, 100}, 10, 200, false},  // long number: shrinks to the width
-        {"1234567890", {2000, 30}, 10, 200, false},  // flat box: shrinks to the height
-        {"1234567890123456", {40, 40}, 10, 60, false}, // cannot fit: stops at the minimum
+        {"7", {200, 100}, 10, 60, false},                        // short text: capped at the maximum
+        {"1234567890", {200, 100}, 10, 200, false},              // long number: shrinks to the width
+        {"1234567890", {2000, 30}, 10, 200, false},              // flat box: shrinks to the height
+        {"1234567890123456", {40, 40}, 10, 60, false},           // cannot fit: stops at the minimum
         {"tap to speed up the belt", {300, 200}, 10, 120, true}, // wrapping finds a bigger size
     };
     for (const Case& c : cases) {
@@ -128,7 +128,8 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheBox) {
         TextAlign align;
         float firstX;
     };
-    for (Case c : {Case{TextAlign::Left, -200}, Case{TextAlign::Center, -width / 2}, Case{TextAlign::Right, 200 - width}}) {
+    for (Case c : {Case{TextAlign::Left, -200}, Case{TextAlign::Center, -width / 2},
+                   Case{TextAlign::Right, 200 - width}}) {
         s.align = c.align;
         TextLayout layout;
         layout.Build(Regular(), "88", s);
@@ -141,7 +142,8 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheBox) {
         float baseline;
     };
     const float blockHeight = TextLayout::Measure(Regular(), "88", 20).y;
-    for (VCase c : {VCase{TextVerticalAlign::Top, 100 - ascent}, VCase{TextVerticalAlign::Middle, blockHeight / 2 - ascent},
+    for (VCase c : {VCase{TextVerticalAlign::Top, 100 - ascent},
+                    VCase{TextVerticalAlign::Middle, blockHeight / 2 - ascent},
                     VCase{TextVerticalAlign::Bottom, -100 + blockHeight - ascent}}) {
         s.verticalAlign = c.align;
         TextLayout layout;
@@ -177,7 +179,8 @@ TEST(FontLibrary, MissingFontsLeaveLabelsBlank) {
 }
 
 TEST(Font, RefusesBytesThatAreNotAFont) {
-    auto font = Font::FromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk.ttf");
+    auto font =
+        Font::FromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk.ttf");
     ASSERT_FALSE(font);
     EXPECT_EQ(font.error(), "junk.ttf: not a TrueType font");
 }
@@ -200,7 +203,8 @@ TEST(GlyphAtlas, EveryInkedGlyphIsPackedWithoutOverlap) {
         const Font& font = *fonts.Get(static_cast<FontStyle>(f));
         for (std::size_t s = 0; s < font.Glyphs().size(); ++s) {
             const GlyphAtlas::Entry& e = atlas.Lookup(f, static_cast<int>(s));
-            EXPECT_EQ(e.present, font.Glyphs()[s].HasInk()) << "glyph " << static_cast<unsigned>(font.Glyphs()[s].codepoint);
+            EXPECT_EQ(e.present, font.Glyphs()[s].HasInk())
+                << "glyph " << static_cast<unsigned>(font.Glyphs()[s].codepoint);
             if (!e.present) continue;
             EXPECT_GE(e.u0, 0);
             EXPECT_LE(e.u1, 1);
@@ -214,8 +218,8 @@ TEST(GlyphAtlas, EveryInkedGlyphIsPackedWithoutOverlap) {
     }
     for (std::size_t a = 0; a < boxes.size(); ++a)
         for (std::size_t b = a + 1; b < boxes.size(); ++b) {
-            const bool apart = boxes[a].u1 <= boxes[b].u0 || boxes[b].u1 <= boxes[a].u0 || boxes[a].v1 <= boxes[b].v0 ||
-                               boxes[b].v1 <= boxes[a].v0;
+            const bool apart = boxes[a].u1 <= boxes[b].u0 || boxes[b].u1 <= boxes[a].u0 ||
+                               boxes[a].v1 <= boxes[b].v0 || boxes[b].v1 <= boxes[a].v0;
             ASSERT_TRUE(apart) << "glyph boxes " << a << " and " << b << " overlap";
         }
     // Inside the bar of a '1' the field says "inside", just past the padding "far outside".

@@ -64,7 +64,8 @@ struct Rig {
 };
 
 void ExpectNear(const Four& actual, const Four& expected, const std::string& what) {
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << what << " [" << i << "]";
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5f) << what << " [" << i << "]";
 }
 
 TEST(Tweens, EveryKindIsHalfwayAtHalfTimeAndLandsExactlyOnItsEnd) {
@@ -76,31 +77,54 @@ TEST(Tweens, EveryKindIsHalfwayAtHalfTimeAndLandsExactlyOnItsEnd) {
         Four end; // exactly, at 0.2 s
     };
     const Case cases[] = {
-        {"Move (world)", [](Rig& r) { return r.tweens.Move(r.piece, {21, 4, 3}, 0.2f); },
+        {"Move (world)",
+         [](Rig& r) {
+             return r.tweens.Move(r.piece, {21, 4, 3}, 0.2f);
+         },
          [](Rig& r) { return Of(r.T().Position()); }, Of(Vec3{16, 3, 3}), Of(Vec3{21, 4, 3})},
-        {"LocalMove", [](Rig& r) { return r.tweens.LocalMove(r.T(), {5, 6, 7}, 0.2f); },
+        {"LocalMove",
+         [](Rig& r) {
+             return r.tweens.LocalMove(r.T(), {5, 6, 7}, 0.2f);
+         },
          [](Rig& r) { return Of(r.T().LocalPosition()); }, Of(Vec3{3, 4, 5}), Of(Vec3{5, 6, 7})},
         {"MoveY leaves x and z", [](Rig& r) { return r.tweens.MoveY(r.piece, 10, 0.2f); },
          [](Rig& r) { return Of(r.T().Position()); }, Of(Vec3{11, 6, 3}), Of(Vec3{11, 10, 3})},
-        {"Rotate to degrees", [](Rig& r) { return r.tweens.Rotate(r.piece, {0, 90, 0}, 0.2f); },
-         [](Rig& r) { return Of(r.T().Rotation()); }, Of(Quat::Euler({0, 45, 0})), Of(Quat::Euler({0, 90, 0}))},
+        {"Rotate to degrees",
+         [](Rig& r) {
+             return r.tweens.Rotate(r.piece, {0, 90, 0}, 0.2f);
+         },
+         [](Rig& r) { return Of(r.T().Rotation()); }, Of(Quat::Euler({0, 45, 0})),
+         Of(Quat::Euler({0, 90, 0}))},
         {"Rotate to a quaternion",
-         [](Rig& r) { return r.tweens.Rotate(r.piece, Quat::AngleAxis(90, {0, 0, 1}), 0.2f); },
+         [](Rig& r) {
+             return r.tweens.Rotate(r.piece, Quat::AngleAxis(90, {0, 0, 1}), 0.2f);
+         },
          [](Rig& r) { return Of(r.T().Rotation()); }, Of(Quat::AngleAxis(45, {0, 0, 1})),
          Of(Quat::AngleAxis(90, {0, 0, 1}))},
-        {"LocalRotate", [](Rig& r) { return r.tweens.LocalRotate(r.piece, Vec3{90, 0, 0}, 0.2f); },
+        {"LocalRotate",
+         [](Rig& r) {
+             return r.tweens.LocalRotate(r.piece, Vec3{90, 0, 0}, 0.2f);
+         },
          [](Rig& r) { return Of(r.T().LocalRotation()); }, Of(Quat::Euler({45, 0, 0})),
          Of(Quat::Euler({90, 0, 0}))},
-        {"Scale", [](Rig& r) { return r.tweens.Scale(r.piece, Vec3{3, 5, 7}, 0.2f); },
+        {"Scale",
+         [](Rig& r) {
+             return r.tweens.Scale(r.piece, Vec3{3, 5, 7}, 0.2f);
+         },
          [](Rig& r) { return Of(r.T().LocalScale()); }, Of(Vec3{2, 3, 4}), Of(Vec3{3, 5, 7})},
         {"Scale uniform", [](Rig& r) { return r.tweens.Scale(r.piece, 0.0f, 0.2f); },
          [](Rig& r) { return Of(r.T().LocalScale()); }, Of(Vec3{0.5f, 0.5f, 0.5f}), Of(Vec3{0, 0, 0})},
-        {"Color of a component", [](Rig& r) { return r.tweens.Color(r.label, {1, 0, 0, 0}, 0.2f); },
+        {"Color of a component",
+         [](Rig& r) {
+             return r.tweens.Color(r.label, {1, 0, 0, 0}, 0.2f);
+         },
          [](Rig& r) { return Of(r.label.color); }, Four{0.6f, 0.2f, 0.3f, 0.5f}, Four{1, 0, 0, 0}},
         {"Fade of a component keeps the tint", [](Rig& r) { return r.tweens.Fade(r.label, 0, 0.2f); },
          [](Rig& r) { return Of(r.label.color); }, Four{0.2f, 0.4f, 0.6f, 0.5f}, Four{0.2f, 0.4f, 0.6f, 0}},
         {"Color of a material",
-         [](Rig& r) { return r.tweens.Color(r.tinted, r.tinted.material, "_BaseColor", {1, 0, 0, 0}, 0.2f); },
+         [](Rig& r) {
+             return r.tweens.Color(r.tinted, r.tinted.material, "_BaseColor", {1, 0, 0, 0}, 0.2f);
+         },
          [](Rig& r) { return Of(r.tinted.material.GetColor("_BaseColor")); }, Four{0.6f, 0.2f, 0.3f, 0.5f},
          Four{1, 0, 0, 0}},
         {"Fade of a material keeps the tint",
@@ -139,7 +163,8 @@ TEST(Tweens, PunchPeaksAtFullStrengthAndReturnsExactlyToTheStart) {
         // 10 swings a second over 0.4 s: four swings, the first peak at 1/16 of the tween.
         rig.tweens.PunchRotation(rig.piece, {0, 20, 0}, 0.4f, 10, c.elasticity).SetEase(Ease::Linear);
         rig.engine.Frame(0.025f);
-        EXPECT_NEAR(AngleBetween(rig.T().LocalRotation(), start), 20.0f, 1e-2f) << "full punch at the first peak";
+        EXPECT_NEAR(AngleBetween(rig.T().LocalRotation(), start), 20.0f, 1e-2f)
+            << "full punch at the first peak";
         bool wentBack = false;
         for (int i = 0; i < 15; ++i) {
             rig.engine.Frame(0.025f);
@@ -249,12 +274,18 @@ TEST(Tweens, CompletionRunsOnceAfterTheEndValueInEveryForm) {
 class Bumper : public Component {
 public:
     void Bump() {
-        GetEngine().GetTweens().Scale(Owner(), 2.0f, 0.1f).SetEase(Ease::Linear).OnComplete(
-            Callback::Of<&Bumper::Back>(*this));
+        GetEngine()
+            .GetTweens()
+            .Scale(Owner(), 2.0f, 0.1f)
+            .SetEase(Ease::Linear)
+            .OnComplete(Callback::Of<&Bumper::Back>(*this));
     }
     void Back() {
-        GetEngine().GetTweens().Scale(Owner(), 1.0f, 0.3f).SetEase(Ease::Linear).OnComplete(
-            Callback::Of<&Bumper::Done>(*this));
+        GetEngine()
+            .GetTweens()
+            .Scale(Owner(), 1.0f, 0.3f)
+            .SetEase(Ease::Linear)
+            .OnComplete(Callback::Of<&Bumper::Done>(*this));
     }
     void Done() { ++done; }
     int done = 0;
@@ -283,8 +314,9 @@ TEST(Tweens, KillWithAndWithoutCompleting) {
     };
     for (const Case c : {Case{false, 1.5f, 0}, Case{true, 2.0f, 1}}) {
         Rig rig;
-        TweenHandle h = rig.tweens.Scale(rig.piece, 2.0f, 0.2f).SetEase(Ease::Linear).OnComplete(
-            Callback::Of<&Probe::Done>(rig.probe));
+        TweenHandle h = rig.tweens.Scale(rig.piece, 2.0f, 0.2f)
+                            .SetEase(Ease::Linear)
+                            .OnComplete(Callback::Of<&Probe::Done>(rig.probe));
         rig.Frames(1);
         h.Kill(c.complete);
         EXPECT_FALSE(h.IsActive());

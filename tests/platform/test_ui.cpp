@@ -51,8 +51,11 @@ TEST_F(UiTest, AnchorsFollowTheScreenAt9By16And9By19Point5) {
         int width, height;
         float scale, canvasHeight;
     };
-    const Case cases[] = {{1080, 1920, 1.0f, 1920}, {540, 960, 0.5f, 1920}, {1080, 2340, 1.0f, 2340},
-                          {540, 1170, 0.5f, 2340}, {1920, 1080, 1080.0f / 1920, 1920}};
+    const Case cases[] = {{1080, 1920, 1.0f, 1920},
+                          {540, 960, 0.5f, 1920},
+                          {1080, 2340, 1.0f, 2340},
+                          {540, 1170, 0.5f, 2340},
+                          {1920, 1080, 1080.0f / 1920, 1920}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         engine.GetScreen().SetSize(c.width, c.height);
@@ -77,7 +80,8 @@ TEST_F(UiTest, ScaleActsAboutThePivotAndCarriesToChildren) {
     EXPECT_EQ(canvas->RectOf(*panel), (Rect{540 - 150, 960 - 100, 300, 200}));
     EXPECT_EQ(canvas->RectOf(*inner), (Rect{540 - 125, 960 - 75, 250, 150}));
     button->GetTransform().SetLocalScale({2, 2, 1});
-    EXPECT_EQ(canvas->RectOf(*button), (Rect{1080 - 30 - 600, 30, 600, 240})) << "the bottom-right pivot stays put";
+    EXPECT_EQ(canvas->RectOf(*button), (Rect{1080 - 30 - 600, 30, 600, 240}))
+        << "the bottom-right pivot stays put";
 }
 
 TEST_F(UiTest, HitTestUsesScreenPixelsRoundedCornersAndGroups) {
@@ -87,12 +91,12 @@ TEST_F(UiTest, HitTestUsesScreenPixelsRoundedCornersAndGroups) {
         Vec2 screen;
         bool over;
     };
-    const Case cases[] = {{{450, 915}, true},   // middle of the button
-                          {{376, 886}, false},  // inside the box but outside the rounded corner
-                          {{380, 915}, true},   // left edge, middle height: the round end still covers it
-                          {{270, 480}, true},   // panel centre
-                          {{10, 480}, false},   // empty screen beside the panel
-                          {{270, 5}, true}};    // top bar
+    const Case cases[] = {{{450, 915}, true},  // middle of the button
+                          {{376, 886}, false}, // inside the box but outside the rounded corner
+                          {{380, 915}, true},  // left edge, middle height: the round end still covers it
+                          {{270, 480}, true},  // panel centre
+                          {{10, 480}, false},  // empty screen beside the panel
+                          {{270, 5}, true}};   // top bar
     for (const Case& c : cases)
         EXPECT_EQ(IsPointerOverUi(scene, c.screen), c.over) << c.screen.x << "," << c.screen.y;
 

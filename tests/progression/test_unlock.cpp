@@ -2,17 +2,19 @@
 
 #include "economy/MoneyComponent.h"
 #include "input/PlayerController.h"
-#include "progression/UnlockManager.h"
-#include "progression/UnlockSystem.h"
 #include "platform/render/AlphaTarget.h"
 #include "platform/text/TextLabel.h"
+#include "progression/UnlockManager.h"
+#include "progression/UnlockSystem.h"
 
 #include <gtest/gtest.h>
 
 namespace orbisk::testing {
 namespace {
 
-UnlockSystem& LockOf(BoardFixture& b, std::size_t l, std::size_t i) { return *b.Slot(l, i).GetUnlockSystem(); }
+UnlockSystem& LockOf(BoardFixture& b, std::size_t l, std::size_t i) {
+    return *b.Slot(l, i).GetUnlockSystem();
+}
 
 TEST(UnlockPrice, CostsSurchargesAndMultiplierTable) {
     // One line of four locked slots sharing one price list and counter.
@@ -71,7 +73,8 @@ TEST(UnlockPress, ExactMoneyBuysAndShortMoneyShakes) {
     EXPECT_FALSE(lock.GetIsUnlocked());
     EXPECT_EQ(b.money.Value(), 39);
     b.Settle(0.5f);
-    EXPECT_NEAR(AngleBetween(lock.GetTransform().LocalRotation(), Quat::Identity()), 0, 0.5f) << "settles after the shake";
+    EXPECT_NEAR(AngleBetween(lock.GetTransform().LocalRotation(), Quat::Identity()), 0, 0.5f)
+        << "settles after the shake";
     b.money.SetValue(40);
     lock.OnPressed();
     EXPECT_TRUE(lock.GetIsUnlocked());

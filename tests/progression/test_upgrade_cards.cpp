@@ -39,14 +39,21 @@ TEST(UpgradeCard, PriceRule) {
         std::uint64_t price;
     };
     const Case cases[] = {
-        {0, 0, 10}, {0, 1, 20}, {0, 2, 40},
-        {0, 3, 40},                // the first purchase past the list costs the last listed price
-        {0, 4, 65}, {0, 30, 1390}, // 40 + 27 x 50: the step follows the rank, not the distance past the list
-        {0, 300000, 2999970040},   // past what 32 bits hold: no wrap to a price below the list
-        {0, -1, 10},               // a rank below zero (a save edited by hand) pays the first price
-        {1, 3, 40}, {1, 10, 1790},
-        {1, 149, 14600040}, {1, 150, 147040}, // the step of index 1 falls at rank 150
-        {2, 3, 40}, {2, 1000, 40}, {-1, 50, 40}, // other indexes keep the last price
+        {0, 0, 10},
+        {0, 1, 20},
+        {0, 2, 40},
+        {0, 3, 40}, // the first purchase past the list costs the last listed price
+        {0, 4, 65},
+        {0, 30, 1390},           // 40 + 27 x 50: the step follows the rank, not the distance past the list
+        {0, 300000, 2999970040}, // past what 32 bits hold: no wrap to a price below the list
+        {0, -1, 10},             // a rank below zero (a save edited by hand) pays the first price
+        {1, 3, 40},
+        {1, 10, 1790},
+        {1, 149, 14600040},
+        {1, 150, 147040}, // the step of index 1 falls at rank 150
+        {2, 3, 40},
+        {2, 1000, 40},
+        {-1, 50, 40}, // other indexes keep the last price
     };
     for (const Case& c : cases) {
         card.cardIndex = c.cardIndex;

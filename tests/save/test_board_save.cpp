@@ -1,9 +1,9 @@
 #include "../board/BoardFixture.h"
 
 #include "platform/storage/DataFolder.h"
+#include "progression/UnlockSystem.h"
 #include "save/MainSaveLoad.h"
 #include "save/PlacementPointSaveHandler.h"
-#include "progression/UnlockSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,9 @@ using Entry = MainSaveLoad::PlacementReferences;
 class BoardSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orbisk-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root =
+            fs::temp_directory_path() /
+            ("orbisk-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         DataFolder::Options options;
         options.report = [this](const std::string& line) { reports.push_back(line); };

@@ -95,7 +95,8 @@ TEST_P(GoldenSave, ReadsAsListedAndWritesBack) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenSave, testing::ValuesIn(CaseNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string id;
-                             for (char c : info.param) id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : info.param)
+                                 id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return id;
                          });
 
@@ -118,7 +119,8 @@ TEST(SaveRecordCodecs, EachDecoderTakesOnlyItsOwnRecord) {
     EXPECT_TRUE(DecodeMainSaveLoad(board));
     EXPECT_TRUE(Tavel::Cref::DecodeCrefRecord(cref));
     EXPECT_TRUE(DecodeSaveLoadSystem(legacy));
-    EXPECT_NE(Tavel::Cref::DecodeCrefRecord(board).error().find("'MainSaveLoad' is not a class this reader accepts"),
+    EXPECT_NE(Tavel::Cref::DecodeCrefRecord(board).error().find(
+                  "'MainSaveLoad' is not a class this reader accepts"),
               std::string::npos);
     EXPECT_FALSE(DecodeMainSaveLoad(cref));
     EXPECT_FALSE(DecodeSaveLoadSystem(board));
@@ -168,20 +170,31 @@ TEST(SavedList, AppendingLikeTheGameWritesTheGoldenFile) {
 
 TEST(SaveRecordJson, NumbersTakeTheShortestFormThatReadsBack) {
     const std::pair<float, const char*> singles[] = {
-        {1.5f, "1.5"},           {0.1f, "0.1"},
-        {3.4028235e38f, "3.4028235e+38"}, {1e-45f, "1e-45"},
-        {16777216.0f, "16777216"}, {-0.0f, "-0.0"},
-        {0.0f, "0"},             {orbisk::nrbf::BitCast<float>(0x7F800000u), "\"Infinity\""},
+        {1.5f, "1.5"},
+        {0.1f, "0.1"},
+        {3.4028235e38f, "3.4028235e+38"},
+        {1e-45f, "1e-45"},
+        {16777216.0f, "16777216"},
+        {-0.0f, "-0.0"},
+        {0.0f, "0"},
+        {orbisk::nrbf::BitCast<float>(0x7F800000u), "\"Infinity\""},
         {orbisk::nrbf::BitCast<float>(0xFFC00000u), "\"NaN\""},
         // Powers of two, where the closest decimal of the shortest length misses and its
         // neighbour on the far side is the one that reads back.
-        {0x1p-96f, "1.2621775e-29"}, {0x1p90f, "1.2379401e+27"},
+        {0x1p-96f, "1.2621775e-29"},
+        {0x1p90f, "1.2379401e+27"},
     };
     for (const auto& [value, text] : singles) EXPECT_EQ(SingleToJson(value), text);
     const std::pair<double, const char*> doubles[] = {
-        {0.1, "0.1"},     {1e300, "1e+300"},  {123456789.125, "123456789.125"},
-        {1e21, "1e+21"},  {1e20, "100000000000000000000"}, {1e-7, "1e-7"},
-        {1.5e-6, "0.0000015"}, {5e-324, "5e-324"}, {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {1e300, "1e+300"},
+        {123456789.125, "123456789.125"},
+        {1e21, "1e+21"},
+        {1e20, "100000000000000000000"},
+        {1e-7, "1e-7"},
+        {1.5e-6, "0.0000015"},
+        {5e-324, "5e-324"},
+        {-2.5, "-2.5"},
         {0x1p-1017, "7.120236347223045e-307"},
     };
     for (const auto& [value, text] : doubles) EXPECT_EQ(DoubleToJson(value), text);
@@ -193,24 +206,32 @@ TEST(SaveRecordJson, SingleIsRoundedOnceFromItsDigits) {
     auto record = SaveRecordFromJsonText(
         R"({"record":"CrefFLOATSaveReference","Value":1.00000005960464477539062500000001,"ID":null})");
     ASSERT_TRUE(record) << record.error();
-    EXPECT_EQ(orbisk::nrbf::BitCast<std::uint32_t>(std::get<Tavel::Cref::CrefFLOATSaveReference>(*record).Value),
-              0x3F800001u);
+    EXPECT_EQ(
+        orbisk::nrbf::BitCast<std::uint32_t>(std::get<Tavel::Cref::CrefFLOATSaveReference>(*record).Value),
+        0x3F800001u);
 }
 
 TEST(SaveRecordJson, RefusesWhatIsNotARecord) {
     const std::pair<const char*, const char*> cases[] = {
         {R"([1,2])", "record: expected a JSON object"},
         {R"({"record":"CrefINTSaveReference","Value":1)", "syntax error"},
-        {R"({"record":"CrefCHARSaveReference","Value":1,"ID":null})", "record: expected the name of a save record"},
+        {R"({"record":"CrefCHARSaveReference","Value":1,"ID":null})",
+         "record: expected the name of a save record"},
         {R"({"record":"CrefINTSaveReference","ID":null})", "Value: missing"},
-        {R"({"record":"CrefINTSaveReference","Value":1,"ID":null,"Extra":0})", "Extra: not a member of this record"},
+        {R"({"record":"CrefINTSaveReference","Value":1,"ID":null,"Extra":0})",
+         "Extra: not a member of this record"},
         {R"({"record":"CrefINTSaveReference","Value":1,"Value":2,"ID":null})", "duplicate key \"Value\""},
-        {R"({"record":"CrefINTSaveReference","Value":"5","ID":null})", "Value: expected an Int32 integer, got \"5\""},
-        {R"({"record":"CrefINTSaveReference","Value":2147483648,"ID":null})", "Value: expected an Int32 integer"},
-        {R"({"record":"CrefINTSaveReference","Value":1.0,"ID":null})", "Value: expected an Int32 integer, got 1.0"},
+        {R"({"record":"CrefINTSaveReference","Value":"5","ID":null})",
+         "Value: expected an Int32 integer, got \"5\""},
+        {R"({"record":"CrefINTSaveReference","Value":2147483648,"ID":null})",
+         "Value: expected an Int32 integer"},
+        {R"({"record":"CrefINTSaveReference","Value":1.0,"ID":null})",
+         "Value: expected an Int32 integer, got 1.0"},
         {R"({"record":"CrefULONGSaveReference","Value":-1,"ID":null})", "Value: expected a UInt64 integer"},
-        {R"({"record":"CrefULONGSaveReference","Value":18446744073709551616,"ID":null})", "expected a UInt64 integer"},
-        {R"({"record":"CrefFLOATSaveReference","Value":1e39,"ID":null})", "Value: expected a Single in range"},
+        {R"({"record":"CrefULONGSaveReference","Value":18446744073709551616,"ID":null})",
+         "expected a UInt64 integer"},
+        {R"({"record":"CrefFLOATSaveReference","Value":1e39,"ID":null})",
+         "Value: expected a Single in range"},
         {R"({"record":"CrefDOUBLESaveReference","Value":"nan","ID":null})", "Value: expected a Double"},
         {R"({"record":"CrefSTRINGSaveReference","Value":7,"ID":null})", "Value: expected a string or null"},
         {R"({"record":"CrefBOOLSaveReference","Value":1,"ID":null})", "Value: expected true or false"},
@@ -228,7 +249,8 @@ TEST(SaveRecordJson, RefusesWhatIsNotARecord) {
         ASSERT_FALSE(record) << text;
         EXPECT_NE(record.error().find(error), std::string::npos) << text << "\n  gave: " << record.error();
     }
-    auto largest = SaveRecordFromJsonText(R"({"record":"CrefULONGSaveReference","Value":18446744073709551615,"ID":"x"})");
+    auto largest = SaveRecordFromJsonText(
+        R"({"record":"CrefULONGSaveReference","Value":18446744073709551615,"ID":"x"})");
     ASSERT_TRUE(largest) << largest.error();
     EXPECT_EQ(std::get<Tavel::Cref::CrefULONGSaveReference>(*largest).Value, 18446744073709551615u);
 }

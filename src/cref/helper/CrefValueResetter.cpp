@@ -16,7 +16,8 @@ void CrefValueResetter::OnStart() {
 }
 
 std::span<const orbisk::Operation> CrefValueResetter::Operations() const {
-    static constexpr orbisk::Operation ops[] = {orbisk::Op<&CrefValueResetter::ResetAllCrefs>("ResetAllCrefs")};
+    static constexpr orbisk::Operation ops[] = {
+        orbisk::Op<&CrefValueResetter::ResetAllCrefs>("ResetAllCrefs")};
     return ops;
 }
 

@@ -34,7 +34,8 @@ JsonField JsonField::operator[](std::string_view key) const {
 
 JsonField JsonField::operator[](std::size_t i) const {
     std::string path = path_ + "[" + std::to_string(i) + "]";
-    if (!value_ || !value_->is_array() || i >= value_->size()) return JsonField(*doc_, nullptr, std::move(path));
+    if (!value_ || !value_->is_array() || i >= value_->size())
+        return JsonField(*doc_, nullptr, std::move(path));
     return JsonField(*doc_, &(*value_)[i], std::move(path));
 }
 
@@ -57,7 +58,8 @@ LoadResult<bool> JsonField::Bool() const {
 LoadResult<std::int64_t> JsonField::Int64() const {
     if (value_ && value_->is_number_integer()) {
         if (value_->is_number_unsigned() &&
-            value_->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            value_->get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             return Fail("an integer that fits in 64 bits");
         return value_->get<std::int64_t>();
     }
@@ -104,7 +106,9 @@ LoadResult<JsonField> JsonField::Object() const {
 LoadResult<std::string> JsonField::String(std::string fallback) const {
     return Present() ? String() : LoadResult<std::string>(std::move(fallback));
 }
-LoadResult<bool> JsonField::Bool(bool fallback) const { return Present() ? Bool() : LoadResult<bool>(fallback); }
+LoadResult<bool> JsonField::Bool(bool fallback) const {
+    return Present() ? Bool() : LoadResult<bool>(fallback);
+}
 LoadResult<std::int32_t> JsonField::Int(std::int32_t fallback) const {
     return Present() ? Int() : LoadResult<std::int32_t>(fallback);
 }

@@ -72,7 +72,9 @@ public:
 
     /// An error at this field.
     LoadError Error(std::string expected) const { return {doc_->file, path_, std::move(expected)}; }
-    tl::unexpected<LoadError> Fail(std::string expected) const { return tl::unexpected(Error(std::move(expected))); }
+    tl::unexpected<LoadError> Fail(std::string expected) const {
+        return tl::unexpected(Error(std::move(expected)));
+    }
 
 private:
     const JsonDocument* doc_;

@@ -30,7 +30,7 @@ using LoadResult = tl::expected<T, LoadError>;
 } // namespace orbisk
 
 /// Unwraps a LoadResult into `var`, or returns its error from the calling function.
-#define ORBISK_TRY(var, expr)                                                                                  \
-    auto var##_result = (expr);                                                                                \
-    if (!var##_result) return tl::unexpected(std::move(var##_result.error()));                                 \
+#define ORBISK_TRY(var, expr)                                                                                \
+    auto var##_result = (expr);                                                                              \
+    if (!var##_result) return tl::unexpected(std::move(var##_result.error()));                               \
     auto var = std::move(*var##_result)

@@ -10,7 +10,8 @@ namespace {
 std::string OperationNames(const SceneObject& object) {
     std::string names;
     for (const auto& c : object.Components())
-        for (const Operation& op : c->Operations()) names += (names.empty() ? "" : ", ") + std::string(op.name);
+        for (const Operation& op : c->Operations())
+            names += (names.empty() ? "" : ", ") + std::string(op.name);
     return names.empty() ? "none" : names;
 }
 
@@ -20,11 +21,13 @@ LoadResult<Callback> ResolveOne(const JsonField& entry, const Scene& scene, cons
     if (SceneObject* object = scene.Find(objectName)) {
         for (const auto& c : object->Components())
             if (const Operation* op = FindOperation(c->Operations(), opName)) return Callback(*c, op->thunk);
-        return entry["op"].Fail("an operation of '" + objectName + "' (it has: " + OperationNames(*object) + ")");
+        return entry["op"].Fail("an operation of '" + objectName + "' (it has: " + OperationNames(*object) +
+                                ")");
     }
     if (assets)
         if (DataAsset* asset = assets->Find<DataAsset>(objectName)) {
-            if (const Operation* op = FindOperation(asset->Operations(), opName)) return Callback(*asset, op->thunk);
+            if (const Operation* op = FindOperation(asset->Operations(), opName))
+                return Callback(*asset, op->thunk);
             return entry["op"].Fail("an operation of asset '" + objectName + "'");
         }
     return entry["object"].Fail("the name of an object of the level or of a data asset (no '" + objectName +

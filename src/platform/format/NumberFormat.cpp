@@ -32,12 +32,10 @@ public:
         ++len_;
     }
     void Repeat(char c, int n) {
-        for (int i = 0; i < n; ++i)
-            Put(c);
+        for (int i = 0; i < n; ++i) Put(c);
     }
     void Append(std::string_view s) {
-        for (char c : s)
-            Put(c);
+        for (char c : s) Put(c);
     }
     std::size_t Finish() {
         if (cap_ > 0) out_[std::min(len_, cap_ - 1)] = '\0';
@@ -59,8 +57,7 @@ struct Digits {
 };
 
 void TrimTrailingZeros(Digits& d) {
-    while (d.count > 0 && d.d[d.count - 1] == '0')
-        --d.count;
+    while (d.count > 0 && d.d[d.count - 1] == '0') --d.count;
     if (d.count == 0) d.scale = 0;
 }
 
@@ -80,8 +77,7 @@ void CorrectlyRoundedDigits(double x, int significant, Digits& out) {
     bool negativeExp = false;
     if (i < n && (buf[i] == '-' || buf[i] == '+')) negativeExp = buf[i++] == '-';
     int e = 0;
-    for (; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i)
-        e = e * 10 + (buf[i] - '0');
+    for (; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i) e = e * 10 + (buf[i] - '0');
     out.scale = (negativeExp ? -e : e) + 1;
 }
 
@@ -102,8 +98,7 @@ void IntegerDigits(std::uint64_t v, Digits& out) {
     char tmp[20];
     int n = DigitsLowFirst(v, tmp);
     out.count = 0;
-    for (int i = n - 1; i >= 0 && out.count < kMaxSignificant; --i)
-        out.d[out.count++] = tmp[i];
+    for (int i = n - 1; i >= 0 && out.count < kMaxSignificant; --i) out.d[out.count++] = tmp[i];
     out.scale = n;
     TrimTrailingZeros(out);
 }
@@ -114,8 +109,7 @@ template<typename T>
 T ReadBack(const Digits& d) {
     char buf[40];
     int len = 0;
-    for (int i = 0; i < d.count; ++i)
-        buf[len++] = d.d[i];
+    for (int i = 0; i < d.count; ++i) buf[len++] = d.d[i];
     std::snprintf(buf + len, sizeof buf - static_cast<std::size_t>(len), "e%d", d.scale - d.count);
     if constexpr (std::is_same_v<T, float>)
         return std::strtof(buf, nullptr);
@@ -127,8 +121,7 @@ T ReadBack(const Digits& d) {
 // scale one higher).
 void StepUp(Digits& d) {
     int i = d.count - 1;
-    while (i >= 0 && d.d[i] == '9')
-        d.d[i--] = '0';
+    while (i >= 0 && d.d[i] == '9') d.d[i--] = '0';
     if (i < 0) {
         d.d[0] = '1';
         ++d.scale;
@@ -211,8 +204,7 @@ void RoundDigitsAwayFromZero(Digits& d, int keep) {
     d.count = keep;
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && d.d[i] == '9')
-            --i;
+        while (i >= 0 && d.d[i] == '9') --i;
         if (i < 0) {
             d.d[0] = '1';
             d.count = 1;
@@ -245,8 +237,7 @@ void WriteFixedDigits(Sink& s, bool negative, Digits d, int minIntDigits, int de
     if (negative) s.Put('-');
     int intDigits = std::max(d.scale, 0);
     s.Repeat('0', minIntDigits - intDigits);
-    for (int i = 0; i < intDigits; ++i)
-        s.Put(i < d.count ? d.d[i] : '0');
+    for (int i = 0; i < intDigits; ++i) s.Put(i < d.count ? d.d[i] : '0');
     if (decimals == 0) return;
     s.Put('.');
     for (int i = 0; i < decimals; ++i) {
@@ -273,8 +264,7 @@ void WriteExponent(Sink& s, char exponentChar, int e) {
     char tmp[20];
     int n = DigitsLowFirst(static_cast<std::uint64_t>(e < 0 ? -e : e), tmp);
     if (n < 2) tmp[n++] = '0';
-    while (n > 0)
-        s.Put(tmp[--n]);
+    while (n > 0) s.Put(tmp[--n]);
 }
 
 void WriteGeneralDigits(Sink& s, bool negative, const Digits& d, int fixedDigits, char exponentChar) {
@@ -348,14 +338,12 @@ bool ParseNumberPattern(std::string_view text, NumberPattern& out) {
         return true;
     }
     std::size_t i = 0;
-    while (i < text.size() && text[i] == '0')
-        ++i;
+    while (i < text.size() && text[i] == '0') ++i;
     std::size_t ints = i;
     std::size_t decimals = 0;
     if (i < text.size() && text[i] == '.') {
         std::size_t start = ++i;
-        while (i < text.size() && text[i] == '0')
-            ++i;
+        while (i < text.size() && text[i] == '0') ++i;
         decimals = i - start;
         if (decimals == 0) return false;
     }
@@ -429,8 +417,7 @@ std::size_t FormatSignedInteger(char* out, std::size_t cap, std::int64_t v) {
     int n = DigitsLowFirst(magnitude, tmp);
     Sink s(out, cap);
     if (v < 0) s.Put('-');
-    while (n > 0)
-        s.Put(tmp[--n]);
+    while (n > 0) s.Put(tmp[--n]);
     return s.Finish();
 }
 
@@ -438,8 +425,7 @@ std::size_t FormatUnsignedInteger(char* out, std::size_t cap, std::uint64_t v) {
     char tmp[20];
     int n = DigitsLowFirst(v, tmp);
     Sink s(out, cap);
-    while (n > 0)
-        s.Put(tmp[--n]);
+    while (n > 0) s.Put(tmp[--n]);
     return s.Finish();
 }
 

@@ -21,8 +21,7 @@ struct Pow10Table {
     std::uint64_t value[kMaxDecimals + 1];
     constexpr Pow10Table() : value() {
         value[0] = 1;
-        for (int i = 1; i <= kMaxDecimals; ++i)
-            value[i] = value[i - 1] * 10;
+        for (int i = 1; i <= kMaxDecimals; ++i) value[i] = value[i - 1] * 10;
     }
 };
 constexpr Pow10Table kPow10;
@@ -34,7 +33,8 @@ constexpr double kTwoPow53 = 9007199254740992.0;
 // so the locale cannot interfere.
 double DecimalToDouble(U128 q, int decimals) {
     if (q < static_cast<U128>(kTwoPow53))
-        return static_cast<double>(static_cast<std::uint64_t>(q)) / static_cast<double>(kPow10.value[decimals]);
+        return static_cast<double>(static_cast<std::uint64_t>(q)) /
+               static_cast<double>(kPow10.value[decimals]);
     char tmp[48];
     int n = 0;
     do {
@@ -43,8 +43,7 @@ double DecimalToDouble(U128 q, int decimals) {
     } while (q != 0);
     char text[64];
     int len = 0;
-    while (n > 0)
-        text[len++] = tmp[--n];
+    while (n > 0) text[len++] = tmp[--n];
     std::snprintf(text + len, sizeof text - static_cast<std::size_t>(len), "e-%d", decimals);
     return std::strtod(text, nullptr);
 }

@@ -18,7 +18,8 @@ tl::expected<GLuint, std::string> Compile(GLenum type, const char* source) {
     std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
     glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
     glDeleteShader(shader);
-    return tl::unexpected(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data());
+    return tl::unexpected(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                          " shader: " + log.data());
 }
 
 } // namespace
@@ -36,7 +37,8 @@ GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
 }
 
-tl::expected<GlShader, std::string> GlShader::Build(const char* name, const char* vertex, const char* fragment) {
+tl::expected<GlShader, std::string> GlShader::Build(const char* name, const char* vertex,
+                                                    const char* fragment) {
     auto vs = Compile(GL_VERTEX_SHADER, vertex);
     if (!vs) return tl::unexpected(std::string(name) + ": " + vs.error());
     auto fs = Compile(GL_FRAGMENT_SHADER, fragment);

@@ -25,7 +25,8 @@ public:
     ~GlShader();
 
     /// Compiles and links `vertex` and `fragment`; `name` labels the error.
-    static tl::expected<GlShader, std::string> Build(const char* name, const char* vertex, const char* fragment);
+    static tl::expected<GlShader, std::string> Build(const char* name, const char* vertex,
+                                                     const char* fragment);
 
     /// The GL program name.
     GLuint Program() const { return program_; }

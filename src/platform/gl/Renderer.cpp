@@ -25,7 +25,9 @@ constexpr int kWantedSamples = 4;
 // Meshes nobody drew for this many frames give their GPU copy back.
 constexpr std::uint64_t kMeshGraceFrames = 120;
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void PackColor(Color c, std::uint8_t out[4]) {
     out[0] = ToByte(c.r);
@@ -106,13 +108,17 @@ tl::expected<void, std::string> Renderer::Init() {
     spriteBuffer_.Bind();
     const auto sv = static_cast<GLsizei>(sizeof(SpriteVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sv, reinterpret_cast<const void*>(offsetof(SpriteVertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sv,
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sv, reinterpret_cast<const void*>(offsetof(SpriteVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sv,
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sv, reinterpret_cast<const void*>(offsetof(SpriteVertex, rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sv,
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, rgba)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sv, reinterpret_cast<const void*>(offsetof(SpriteVertex, mode)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sv,
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, mode)));
     quadIndexBuffer_.Bind();
 
     glGenVertexArrays(1, &uiVao_);
@@ -124,18 +130,22 @@ tl::expected<void, std::string> Renderer::Init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uv, reinterpret_cast<const void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, uv, reinterpret_cast<const void*>(offsetof(UiVertex, rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, uv,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, rgba)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, uv, reinterpret_cast<const void*>(offsetof(UiVertex, outline)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, uv,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, outline)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, uv, reinterpret_cast<const void*>(offsetof(UiVertex, shape)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, uv,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shape)));
     quadIndexBuffer_.Bind();
     glBindVertexArray(0);
 
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(static_cast<int>(maxSamples), 1, kWantedSamples);
-    if (glGetError() != GL_NO_ERROR) return tl::unexpected(std::string("the GL driver refused the renderer's set-up"));
+    if (glGetError() != GL_NO_ERROR)
+        return tl::unexpected(std::string("the GL driver refused the renderer's set-up"));
     return {};
 }
 
@@ -230,12 +240,15 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
                  mesh->Vertices().data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glGenBuffers(1, &m.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint16_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint16_t)),
                  mesh->Indices().data(), GL_STATIC_DRAW);
     for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
@@ -298,8 +311,8 @@ void Renderer::Render(Engine& engine) {
     // Resolve the samples once; presenting and screenshots read the result.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
     if (frame_ % kMeshGraceFrames == 0) ReleaseUnusedMeshes();
@@ -382,11 +395,14 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
             glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(base + offsetof(Instance, model) + col * 16));
         for (GLuint col = 0; col < 3; ++col)
-            glVertexAttribPointer(7 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(Instance, normal) + col * 16));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+            glVertexAttribPointer(
+                7 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(base + offsetof(Instance, normal) + col * 16));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, color)));
         glUniform1f(meshLit_, first.renderer->lit ? 1.0f : 0.0f);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - begin));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(end - begin);
         begin = end;
@@ -396,7 +412,8 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color, float mode) {
+void Renderer::AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color,
+                             float mode) {
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
@@ -430,7 +447,8 @@ void Renderer::AddWorldLabel(TextLabel& label) {
 void Renderer::AddParticles(const ParticleBurst& burst, Vec3 right, Vec3 up) {
     for (const ParticleBurst::Particle& p : burst.Particles()) {
         const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-        const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+        const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                 p.position - r + u};
         AddSpriteQuad(corners, 0, 0, 1, 1, p.color, 1.0f);
         ++stats_.particles;
     }
@@ -442,7 +460,8 @@ void Renderer::DrawSprites(Camera& camera, const Mat4& viewProjection) {
         if (b->visible && b->IsActiveAndEnabled() && camera.DrawsLayer(b->layer))
             AddParticles(*b, camera.GetTransform().Right(), camera.GetTransform().Up());
     for (TextLabel* label : labels_)
-        if (label->ShouldDraw() && camera.DrawsLayer(label->layer) && !IsUiLabel(*label)) AddWorldLabel(*label);
+        if (label->ShouldDraw() && camera.DrawsLayer(label->layer) && !IsUiLabel(*label))
+            AddWorldLabel(*label);
     if (sprites_.empty()) return;
     const std::size_t quads = sprites_.size() / 4;
     EnsureQuadIndices(quads);
@@ -478,8 +497,13 @@ void Renderer::AddUiImage(const UiElement& e, float pixelsPerUnit) {
     const float ys[4] = {e.rect.y, e.rect.y, e.rect.y + e.rect.height, e.rect.y + e.rect.height};
     const float sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     for (int i = 0; i < 4; ++i) {
-        UiVertex v{xs[i], ys[i], sx[i] * halfW, sy[i] * halfH, {}, {}, {halfW, halfH, image->cornerRadius * scale,
-                                                                      image->outlineWidth * scale}};
+        UiVertex v{xs[i],
+                   ys[i],
+                   sx[i] * halfW,
+                   sy[i] * halfH,
+                   {},
+                   {},
+                   {halfW, halfH, image->cornerRadius * scale, image->outlineWidth * scale}};
         PackColor(fill, v.rgba);
         PackColor(image->outlineColor, v.outline);
         ui_.push_back(v);
@@ -593,7 +617,8 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
     for (int y = 0; y < height / 2; ++y)
         std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
                          rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
-                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row));
+                         rgba.begin() +
+                             static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row));
     return true;
 }
 

@@ -129,7 +129,8 @@ private:
     void DrawUi(Engine& engine);
     void AddUiImage(const UiElement& e, float pixelsPerUnit);
     void AddUiLabel(const UiElement& e, TextLabel& label);
-    void AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color, float mode);
+    void AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color,
+                       float mode);
 
     FontLibrary& fonts_;
     GlShader meshShader_, spriteShader_, uiShader_;

@@ -21,8 +21,8 @@ void AppendBytes(void* context, void* data, int size) {
 
 } // namespace
 
-tl::expected<void, std::string> WritePng(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgba,
-                                         int width, int height) {
+tl::expected<void, std::string> WritePng(const std::filesystem::path& file,
+                                         const std::vector<std::uint8_t>& rgba, int width, int height) {
     // The frame's alpha is whatever blending left there; a screenshot is opaque.
     std::vector<std::uint8_t> opaque(rgba);
     for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;

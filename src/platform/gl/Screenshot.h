@@ -14,8 +14,8 @@ namespace orbisk {
 class Renderer;
 
 /// Writes RGBA rows (from the top) as an opaque PNG; the error names the file.
-tl::expected<void, std::string> WritePng(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgba,
-                                         int width, int height);
+tl::expected<void, std::string> WritePng(const std::filesystem::path& file,
+                                         const std::vector<std::uint8_t>& rgba, int width, int height);
 /// Reads the renderer's last frame and writes it to `file`.
 tl::expected<void, std::string> SaveScreenshot(Renderer& renderer, const std::filesystem::path& file);
 

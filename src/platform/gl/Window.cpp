@@ -11,20 +11,31 @@ namespace orbisk {
 namespace {
 
 std::optional<Key> MapKey(int key) {
-    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return static_cast<Key>(static_cast<int>(Key::A) + (key - GLFW_KEY_A));
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (key - GLFW_KEY_A));
     if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)
         return static_cast<Key>(static_cast<int>(Key::Digit0) + (key - GLFW_KEY_0));
     switch (key) {
-    case GLFW_KEY_ESCAPE: return Key::Escape;
-    case GLFW_KEY_SPACE: return Key::Space;
-    case GLFW_KEY_ENTER: return Key::Enter;
-    case GLFW_KEY_BACKSPACE: return Key::Backspace;
-    case GLFW_KEY_TAB: return Key::Tab;
-    case GLFW_KEY_LEFT: return Key::Left;
-    case GLFW_KEY_RIGHT: return Key::Right;
-    case GLFW_KEY_UP: return Key::Up;
-    case GLFW_KEY_DOWN: return Key::Down;
-    default: return std::nullopt;
+    case GLFW_KEY_ESCAPE:
+        return Key::Escape;
+    case GLFW_KEY_SPACE:
+        return Key::Space;
+    case GLFW_KEY_ENTER:
+        return Key::Enter;
+    case GLFW_KEY_BACKSPACE:
+        return Key::Backspace;
+    case GLFW_KEY_TAB:
+        return Key::Tab;
+    case GLFW_KEY_LEFT:
+        return Key::Left;
+    case GLFW_KEY_RIGHT:
+        return Key::Right;
+    case GLFW_KEY_UP:
+        return Key::Up;
+    case GLFW_KEY_DOWN:
+        return Key::Down;
+    default:
+        return std::nullopt;
     }
 }
 

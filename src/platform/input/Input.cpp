@@ -26,7 +26,8 @@ void Input::OnPointerUp(Vec2 screen) {
 
 int Input::FindTouch(std::int64_t id) const {
     for (int i = 0; i < kMaxTouches; ++i)
-        if (touches_[static_cast<std::size_t>(i)].active && touches_[static_cast<std::size_t>(i)].id == id) return i;
+        if (touches_[static_cast<std::size_t>(i)].active && touches_[static_cast<std::size_t>(i)].id == id)
+            return i;
     return -1;
 }
 

@@ -40,7 +40,8 @@ Vec3 Mat4::MultiplyPoint(Vec3 p) const {
 }
 
 Vec3 Mat4::MultiplyVector(Vec3 v) const {
-    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+            At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
             At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
 }
 

@@ -9,7 +9,7 @@
 namespace orbisk::nrbf {
 
 /// The bits of `from` read as a `To` of the same size.
-template <typename To, typename From>
+template<typename To, typename From>
 To BitCast(const From& from) {
     static_assert(sizeof(To) == sizeof(From), "BitCast needs types of one size");
     static_assert(std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);

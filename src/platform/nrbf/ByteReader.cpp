@@ -5,7 +5,7 @@
 namespace orbisk::nrbf {
 namespace {
 
-template <typename T>
+template<typename T>
 T LittleEndian(std::span<const std::uint8_t> bytes) {
     std::uint64_t value = 0;
     for (std::size_t i = bytes.size(); i-- > 0;) value = (value << 8) | bytes[i];
@@ -62,11 +62,13 @@ tl::expected<std::int32_t, std::string> ByteReader::LengthPrefix() {
     const std::size_t start = offset_;
     std::uint32_t value = 0;
     for (int i = 0; i < 5; ++i) {
-        if (Remaining() == 0) return tl::make_unexpected(ErrorAt(start, "the stream ends inside a length prefix"));
+        if (Remaining() == 0)
+            return tl::make_unexpected(ErrorAt(start, "the stream ends inside a length prefix"));
         const std::uint8_t byte = bytes_[offset_++];
         // The fifth byte holds bits 28-31; anything past bit 30 would not fit a length.
         if (i == 4 && byte > 0x07) {
-            return tl::make_unexpected(ErrorAt(start, "length prefix is longer than 5 bytes or above 2147483647"));
+            return tl::make_unexpected(
+                ErrorAt(start, "length prefix is longer than 5 bytes or above 2147483647"));
         }
         value |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
         if ((byte & 0x80) == 0) break;

@@ -44,8 +44,7 @@ public:
     tl::expected<std::string_view, std::string> LengthPrefixedString();
 
 private:
-    tl::expected<std::span<const std::uint8_t>, std::string> Take(std::size_t count,
-                                                                  std::string_view what);
+    tl::expected<std::span<const std::uint8_t>, std::string> Take(std::size_t count, std::string_view what);
 
     std::span<const std::uint8_t> bytes_;
     std::size_t offset_ = 0;

@@ -14,8 +14,8 @@ std::string_view Trim(std::string_view text) {
 
 /// True when `rest` (the text after a comma) is a library attribute we bind without.
 bool IsLibraryAttribute(std::string_view rest) {
-    static constexpr std::array<std::string_view, 3> kAttributes = {"Version=", "Culture=",
-                                                                     "PublicKeyToken="};
+    static constexpr std::array<std::string_view, 3> kAttributes = {
+        "Version=", "Culture=", "PublicKeyToken="};
     rest = Trim(rest);
     for (std::string_view attribute : kAttributes) {
         if (rest.substr(0, attribute.size()) == attribute) return true;

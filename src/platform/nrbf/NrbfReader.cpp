@@ -45,20 +45,28 @@ enum class Slot : std::uint8_t {
 
 std::string_view SlotName(Slot slot) {
     switch (slot) {
-    case Slot::TopLevel: return "between objects";
-    case Slot::StringMember: return "in a string member";
-    case Slot::ObjectMember: return "in a class member";
-    case Slot::AnyMember: return "in an object member";
-    case Slot::ArrayItem: return "in an array item";
+    case Slot::TopLevel:
+        return "between objects";
+    case Slot::StringMember:
+        return "in a string member";
+    case Slot::ObjectMember:
+        return "in a class member";
+    case Slot::AnyMember:
+        return "in an object member";
+    case Slot::ArrayItem:
+        return "in an array item";
     }
     return "here";
 }
 
 Slot SlotFor(const MemberLayout& member) {
     switch (member.type) {
-    case BinaryType::String: return Slot::StringMember;
-    case BinaryType::Object: return Slot::AnyMember;
-    default: return Slot::ObjectMember;
+    case BinaryType::String:
+        return Slot::StringMember;
+    case BinaryType::Object:
+        return Slot::AnyMember;
+    default:
+        return Slot::ObjectMember;
     }
 }
 
@@ -145,12 +153,12 @@ tl::expected<ObjectGraph, std::string> StreamParser::Run() {
         if (auto filled = ReadInlinePrimitives(); !filled) return tl::make_unexpected(filled.error());
         const std::size_t offset = in_.Offset();
         if (in_.Remaining() == 0) {
-            return tl::make_unexpected(ErrorAt(offset, "the stream ends " + Where() +
-                                                           " without a MessageEnd record"));
+            return tl::make_unexpected(
+                ErrorAt(offset, "the stream ends " + Where() + " without a MessageEnd record"));
         }
         if (++records_ > limits_.maxRecords) {
-            return tl::make_unexpected(ErrorAt(offset, "more than " + std::to_string(limits_.maxRecords) +
-                                                           " records"));
+            return tl::make_unexpected(
+                ErrorAt(offset, "more than " + std::to_string(limits_.maxRecords) + " records"));
         }
         const auto type = static_cast<RecordType>(*in_.U8());
         if (type == RecordType::MessageEnd) {
@@ -183,8 +191,7 @@ Status StreamParser::ReadHeader() {
     if (!minor) return tl::make_unexpected(minor.error());
     if (*major != 1 || *minor != 0) {
         return tl::make_unexpected(ErrorAt(versionOffset, "stream format version " + std::to_string(*major) +
-                                                              "." + std::to_string(*minor) +
-                                                              " is not 1.0"));
+                                                              "." + std::to_string(*minor) + " is not 1.0"));
     }
     graph_.rootId_ = *rootId;
     (void)headerId; // The .NET reader ignores it too.
@@ -244,7 +251,8 @@ Status StreamParser::ReadLibrary(std::size_t offset) {
     auto name = in_.LengthPrefixedString();
     if (!name) return tl::make_unexpected(name.error());
     if (!libraries_.try_emplace(*id, std::string(*name)).second) {
-        return tl::make_unexpected(ErrorAt(offset, "library id " + std::to_string(*id) + " is declared twice"));
+        return tl::make_unexpected(
+            ErrorAt(offset, "library id " + std::to_string(*id) + " is declared twice"));
     }
     return {};
 }
@@ -259,14 +267,16 @@ Status StreamParser::ReadClass(std::size_t offset, RecordType type) {
     const ClassLayout* layout = schema_.FindClass(*name, systemClass);
     if (layout == nullptr) {
         return tl::make_unexpected(ErrorAt(nameOffset, std::string(systemClass ? "system class " : "class ") +
-                                                           Quote(*name) + " is not a class this reader accepts"));
+                                                           Quote(*name) +
+                                                           " is not a class this reader accepts"));
     }
     if (auto members = CheckMembers(nameOffset, *layout); !members) return members;
     if (!systemClass) {
         const std::size_t libraryOffset = in_.Offset();
         auto libraryId = in_.I32();
         if (!libraryId) return tl::make_unexpected(libraryId.error());
-        auto library = CheckLibrary(libraryOffset, *libraryId, layout->library, "class " + Quote(layout->name));
+        auto library =
+            CheckLibrary(libraryOffset, *libraryId, layout->library, "class " + Quote(layout->name));
         if (!library) return library;
     }
     metadata_[*id] = layout;
@@ -282,7 +292,8 @@ Status StreamParser::CheckMembers(std::size_t offset, const ClassLayout& layout)
     auto count = in_.I32();
     if (!count) return tl::make_unexpected(count.error());
     if (*count < 0 || static_cast<std::size_t>(*count) != layout.members.size()) {
-        return tl::make_unexpected(ErrorAt(offset, what + " has " + std::to_string(*count) + " members, expected " +
+        return tl::make_unexpected(ErrorAt(offset, what + " has " + std::to_string(*count) +
+                                                       " members, expected " +
                                                        std::to_string(layout.members.size())));
     }
     for (const MemberLayout& member : layout.members) {
@@ -371,9 +382,9 @@ Status StreamParser::ReadClassWithId(std::size_t offset) {
     if (!metadataId) return tl::make_unexpected(metadataId.error());
     const auto found = metadata_.find(*metadataId);
     if (found == metadata_.end()) {
-        return tl::make_unexpected(ErrorAt(metadataOffset, "class record reuses the metadata of object " +
-                                                               std::to_string(*metadataId) +
-                                                               ", which is not a class record with metadata read before it"));
+        return tl::make_unexpected(ErrorAt(
+            metadataOffset, "class record reuses the metadata of object " + std::to_string(*metadataId) +
+                                ", which is not a class record with metadata read before it"));
     }
     // Only records that carry metadata may be named by a later ClassWithId, as in the .NET reader.
     const ClassLayout* layout = found->second;
@@ -393,15 +404,16 @@ Status StreamParser::ReadArray(std::size_t offset) {
     auto rank = in_.I32();
     if (!rank) return tl::make_unexpected(rank.error());
     if (*shape != static_cast<std::uint8_t>(BinaryArrayType::Single) || *rank != 1) {
-        return tl::make_unexpected(ErrorAt(shapeOffset, "array shape " + Hex(*shape) + " of rank " +
-                                                            std::to_string(*rank) +
-                                                            " is not accepted; saves hold single-dimension arrays"));
+        return tl::make_unexpected(
+            ErrorAt(shapeOffset, "array shape " + Hex(*shape) + " of rank " + std::to_string(*rank) +
+                                     " is not accepted; saves hold single-dimension arrays"));
     }
     const std::size_t lengthOffset = in_.Offset();
     auto length = in_.I32();
     if (!length) return tl::make_unexpected(length.error());
     if (*length < 0) {
-        return tl::make_unexpected(ErrorAt(lengthOffset, "array length " + std::to_string(*length) + " is negative"));
+        return tl::make_unexpected(
+            ErrorAt(lengthOffset, "array length " + std::to_string(*length) + " is negative"));
     }
     if (static_cast<std::size_t>(*length) > limits_.maxValues - values_) {
         return tl::make_unexpected(ErrorAt(lengthOffset, "array length " + std::to_string(*length) +
@@ -412,21 +424,23 @@ Status StreamParser::ReadArray(std::size_t offset) {
     auto itemType = in_.U8();
     if (!itemType) return tl::make_unexpected(itemType.error());
     if (*itemType != static_cast<std::uint8_t>(BinaryType::Class)) {
-        return tl::make_unexpected(ErrorAt(itemTypeOffset, "array item type " + Hex(*itemType) +
-                                                               " is not accepted; saves hold arrays of class instances"));
+        return tl::make_unexpected(
+            ErrorAt(itemTypeOffset, "array item type " + Hex(*itemType) +
+                                        " is not accepted; saves hold arrays of class instances"));
     }
     const std::size_t classOffset = in_.Offset();
     auto elementClass = in_.LengthPrefixedString();
     if (!elementClass) return tl::make_unexpected(elementClass.error());
     const ArrayLayout* layout = schema_.FindArray(*elementClass);
     if (layout == nullptr) {
-        return tl::make_unexpected(ErrorAt(classOffset, "arrays of " + Quote(*elementClass) +
-                                                            " are not accepted"));
+        return tl::make_unexpected(
+            ErrorAt(classOffset, "arrays of " + Quote(*elementClass) + " are not accepted"));
     }
     const std::size_t libraryOffset = in_.Offset();
     auto libraryId = in_.I32();
     if (!libraryId) return tl::make_unexpected(libraryId.error());
-    auto library = CheckLibrary(libraryOffset, *libraryId, layout->library, "array of " + Quote(*elementClass));
+    auto library =
+        CheckLibrary(libraryOffset, *libraryId, layout->library, "array of " + Quote(*elementClass));
     if (!library) return library;
     Object object;
     object.kind = ObjectKind::Array;
@@ -491,15 +505,21 @@ tl::expected<std::int32_t, std::string> StreamParser::ReadObjectId() {
 tl::expected<Value, std::string> StreamParser::ReadPrimitive(PrimitiveType type) {
     const std::size_t offset = in_.Offset();
     switch (type) {
-    case PrimitiveType::Boolean: return in_.U8().map([](std::uint8_t b) { return Value{b != 0}; });
-    case PrimitiveType::Int32: return in_.I32().map([](std::int32_t v) { return Value{v}; });
-    case PrimitiveType::Int64: return in_.I64().map([](std::int64_t v) { return Value{v}; });
-    case PrimitiveType::UInt64: return in_.U64().map([](std::uint64_t v) { return Value{v}; });
-    case PrimitiveType::Single: return in_.F32().map([](float v) { return Value{v}; });
-    case PrimitiveType::Double: return in_.F64().map([](double v) { return Value{v}; });
+    case PrimitiveType::Boolean:
+        return in_.U8().map([](std::uint8_t b) { return Value{b != 0}; });
+    case PrimitiveType::Int32:
+        return in_.I32().map([](std::int32_t v) { return Value{v}; });
+    case PrimitiveType::Int64:
+        return in_.I64().map([](std::int64_t v) { return Value{v}; });
+    case PrimitiveType::UInt64:
+        return in_.U64().map([](std::uint64_t v) { return Value{v}; });
+    case PrimitiveType::Single:
+        return in_.F32().map([](float v) { return Value{v}; });
+    case PrimitiveType::Double:
+        return in_.F64().map([](double v) { return Value{v}; });
     default:
-        return tl::make_unexpected(ErrorAt(offset, "primitive type " + Hex(static_cast<std::uint8_t>(type)) +
-                                                       " is not supported"));
+        return tl::make_unexpected(
+            ErrorAt(offset, "primitive type " + Hex(static_cast<std::uint8_t>(type)) + " is not supported"));
     }
 }
 
@@ -511,7 +531,8 @@ Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t va
     }
     values_ += valueCount;
     if (!stack_.empty() && valueCount > 0 && stack_.size() >= limits_.maxDepth) {
-        return tl::make_unexpected(ErrorAt(offset, "objects nest deeper than " + std::to_string(limits_.maxDepth)));
+        return tl::make_unexpected(
+            ErrorAt(offset, "objects nest deeper than " + std::to_string(limits_.maxDepth)));
     }
     const std::int32_t id = object.id;
     object.offset = offset;
@@ -523,7 +544,8 @@ Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t va
     graph_.objects_.push_back(std::move(object));
     Deliver(ObjectRef{id, static_cast<std::uint32_t>(offset)});
     if (valueCount > 0) {
-        stack_.push_back({graph_.objects_.size() - 1, 0, valueCount, graph_.objects_.back().kind == ObjectKind::Array});
+        stack_.push_back(
+            {graph_.objects_.size() - 1, 0, valueCount, graph_.objects_.back().kind == ObjectKind::Array});
     }
     return {};
 }
@@ -550,8 +572,8 @@ std::string StreamParser::Where() const {
 Status StreamParser::Finish() {
     const Object* root = graph_.Root();
     if (root == nullptr) {
-        return tl::make_unexpected(ErrorAt(1, "the stream never defines its root object " +
-                                                  std::to_string(graph_.rootId_)));
+        return tl::make_unexpected(
+            ErrorAt(1, "the stream never defines its root object " + std::to_string(graph_.rootId_)));
     }
     if (root->kind != ObjectKind::Class) {
         return tl::make_unexpected(ErrorAt(root->offset, "the root object is not a class instance"));
@@ -595,8 +617,8 @@ Status StreamParser::CheckForCycles() const {
             if (found == graph_.index_.end()) continue; // CheckReferences has refused these already.
             const std::size_t target = found->second;
             if (state[target] == kOnPath) {
-                return tl::make_unexpected(ErrorAt(ref->offset, "reference to object " + std::to_string(ref->id) +
-                                                                    " makes a cycle"));
+                return tl::make_unexpected(ErrorAt(
+                    ref->offset, "reference to object " + std::to_string(ref->id) + " makes a cycle"));
             }
             if (state[target] == kUnseen) {
                 state[target] = kOnPath;

@@ -28,8 +28,7 @@ struct ReadLimits {
 /// Reads the stream at the start of `bytes` up to its MessageEnd record (bytes after it are
 /// ignored). The root must be an instance of a class in `schema`; every reference must name an
 /// object of the stream, and no object may reach itself through references.
-tl::expected<ObjectGraph, std::string> ReadStream(std::span<const std::uint8_t> bytes,
-                                                  const Schema& schema,
+tl::expected<ObjectGraph, std::string> ReadStream(std::span<const std::uint8_t> bytes, const Schema& schema,
                                                   const ReadLimits& limits = {});
 
 } // namespace orbisk::nrbf

@@ -7,9 +7,12 @@ namespace {
 
 std::string_view KindName(ObjectKind kind) {
     switch (kind) {
-    case ObjectKind::Class: return "a class instance";
-    case ObjectKind::String: return "a string";
-    case ObjectKind::Array: return "an array";
+    case ObjectKind::Class:
+        return "a class instance";
+    case ObjectKind::String:
+        return "a string";
+    case ObjectKind::Array:
+        return "an array";
     }
     return "an object";
 }
@@ -36,9 +39,9 @@ tl::expected<const Object*, std::string> ObjectGraph::Target(const Value& value,
             ErrorAt(ref->offset, "object " + std::to_string(ref->id) + " is never defined"));
     }
     if (target->kind != kind) {
-        return tl::make_unexpected(ErrorAt(ref->offset, "object " + std::to_string(ref->id) + " is " +
-                                                            std::string(KindName(target->kind)) + ", expected " +
-                                                            std::string(expected) + std::string(expectedName)));
+        return tl::make_unexpected(ErrorAt(
+            ref->offset, "object " + std::to_string(ref->id) + " is " + std::string(KindName(target->kind)) +
+                             ", expected " + std::string(expected) + std::string(expectedName)));
     }
     return target;
 }
@@ -49,10 +52,10 @@ tl::expected<const Object*, std::string> ObjectGraph::ClassOrNull(const Value& v
     if (!target || *target == nullptr) return target;
     if ((*target)->layout != &layout) {
         const auto offset = std::get<ObjectRef>(value).offset;
-        return tl::make_unexpected(ErrorAt(offset, "object " + std::to_string((*target)->id) +
-                                                       " is an instance of " +
-                                                       std::string((*target)->layout->name) +
-                                                       ", expected an instance of " + std::string(layout.name)));
+        return tl::make_unexpected(
+            ErrorAt(offset, "object " + std::to_string((*target)->id) + " is an instance of " +
+                                std::string((*target)->layout->name) + ", expected an instance of " +
+                                std::string(layout.name)));
     }
     return target;
 }
@@ -63,23 +66,23 @@ tl::expected<const Object*, std::string> ObjectGraph::ArrayOrNull(const Value& v
     if (!target || *target == nullptr) return target;
     if ((*target)->arrayLayout != &layout) {
         const auto offset = std::get<ObjectRef>(value).offset;
-        return tl::make_unexpected(ErrorAt(offset, "object " + std::to_string((*target)->id) +
-                                                       " is an array of " +
-                                                       std::string((*target)->arrayLayout->elementClass) +
-                                                       ", expected an array of " + std::string(layout.elementClass)));
+        return tl::make_unexpected(
+            ErrorAt(offset, "object " + std::to_string((*target)->id) + " is an array of " +
+                                std::string((*target)->arrayLayout->elementClass) +
+                                ", expected an array of " + std::string(layout.elementClass)));
     }
     return target;
 }
 
-tl::expected<std::optional<std::string_view>, std::string> ObjectGraph::StringOrNull(
-    const Value& value) const {
+tl::expected<std::optional<std::string_view>, std::string>
+ObjectGraph::StringOrNull(const Value& value) const {
     auto target = Target(value, ObjectKind::String, "a string", "");
     if (!target) return tl::make_unexpected(std::move(target.error()));
     if (*target == nullptr) return std::optional<std::string_view>{};
     return std::optional<std::string_view>{(*target)->text};
 }
 
-template <typename T>
+template<typename T>
 tl::expected<T, std::string> PrimitiveMember(const Object& object, std::size_t index) {
     if (index < object.values.size()) {
         if (const T* value = std::get_if<T>(&object.values[index])) return *value;

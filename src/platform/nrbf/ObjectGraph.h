@@ -25,8 +25,8 @@ struct ObjectRef {
 };
 
 /// A member value or array item: null, an inline primitive, or a reference.
-using Value = std::variant<std::monostate, bool, std::int32_t, std::int64_t, std::uint64_t, float,
-                           double, ObjectRef>;
+using Value =
+    std::variant<std::monostate, bool, std::int32_t, std::int64_t, std::uint64_t, float, double, ObjectRef>;
 
 /// The three kinds of object a save stream holds.
 enum class ObjectKind : std::uint8_t { Class, String, Array };
@@ -35,11 +35,11 @@ enum class ObjectKind : std::uint8_t { Class, String, Array };
 struct Object {
     ObjectKind kind = ObjectKind::Class;
     std::int32_t id = 0;
-    std::size_t offset = 0;                  ///< Where its record starts.
-    const ClassLayout* layout = nullptr;     ///< Class objects: the accepted layout it matched.
+    std::size_t offset = 0;                   ///< Where its record starts.
+    const ClassLayout* layout = nullptr;      ///< Class objects: the accepted layout it matched.
     const ArrayLayout* arrayLayout = nullptr; ///< Arrays: the accepted item class.
-    std::string text;                        ///< Strings: the UTF-8 text.
-    std::vector<Value> values;               ///< Class members in layout order, or array items.
+    std::string text;                         ///< Strings: the UTF-8 text.
+    std::vector<Value> values;                ///< Class members in layout order, or array items.
 };
 
 /// All objects of one stream, looked up by id. Only the reader builds one.
@@ -53,11 +53,9 @@ public:
     const std::vector<Object>& Objects() const { return objects_; }
 
     /// The class object `value` names, null for a null value; an error unless it is an instance of `layout`.
-    tl::expected<const Object*, std::string> ClassOrNull(const Value& value,
-                                                         const ClassLayout& layout) const;
+    tl::expected<const Object*, std::string> ClassOrNull(const Value& value, const ClassLayout& layout) const;
     /// The array `value` names, null for a null value; an error unless it is an array of `layout`.
-    tl::expected<const Object*, std::string> ArrayOrNull(const Value& value,
-                                                         const ArrayLayout& layout) const;
+    tl::expected<const Object*, std::string> ArrayOrNull(const Value& value, const ArrayLayout& layout) const;
     /// The text of the string `value` names, nullopt for a null value; an error otherwise.
     tl::expected<std::optional<std::string_view>, std::string> StringOrNull(const Value& value) const;
 
@@ -65,7 +63,8 @@ private:
     friend class StreamParser;
 
     // `expected` and `expectedName` together say what should be there, for the error message.
-    tl::expected<const Object*, std::string> Target(const Value& value, ObjectKind kind, std::string_view expected,
+    tl::expected<const Object*, std::string> Target(const Value& value, ObjectKind kind,
+                                                    std::string_view expected,
                                                     std::string_view expectedName) const;
 
     std::vector<Object> objects_;
@@ -75,7 +74,7 @@ private:
 
 /// The primitive member `index` of class object `object`, or an error naming it
 /// (defined for bool, std::int32_t, std::int64_t, std::uint64_t, float and double).
-template <typename T>
+template<typename T>
 tl::expected<T, std::string> PrimitiveMember(const Object& object, std::size_t index);
 
 /// Text for error messages: "object 5 (byte 601)".

@@ -42,7 +42,8 @@ std::optional<float> RayEntersBox(const Ray& ray, const BoxCollider& collider) {
     return Length(worldPoint - ray.origin);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) const {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
+                                                std::uint32_t layerMask) const {
     std::optional<RaycastHit> best;
     for (BoxCollider* c : colliders_) {
         if (!(c->LayerBit() & layerMask) || !c->IsActiveAndEnabled()) continue;
@@ -54,7 +55,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 }
 
 void PhysicsWorld::Add(BoxCollider& collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
+        colliders_.push_back(&collider);
 }
 
 void PhysicsWorld::Remove(BoxCollider& collider) {

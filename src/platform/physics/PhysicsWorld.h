@@ -32,7 +32,8 @@ public:
 
     /// The nearest enabled collider on `layerMask` that the ray enters within `maxDistance`.
     /// A ray that starts inside a box does not hit that box.
-    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask = kAllLayers) const;
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance,
+                                      std::uint32_t layerMask = kAllLayers) const;
 
     /// Called by colliders as they are enabled and disabled.
     void Add(BoxCollider& collider);

@@ -65,7 +65,8 @@ public:
     /// ProjectionMatrix() * ViewMatrix().
     Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
 
-    /// Screen pixel (x right, y down from the top-left) of a world point; z is its distance in front of the camera.
+    /// Screen pixel (x right, y down from the top-left) of a world point; z is its distance in front of the
+    /// camera.
     Vec3 WorldToScreenPoint(Vec3 world) const;
     /// The world point `distance` units in front of the camera under screen pixel `screen`.
     Vec3 ScreenToWorldPoint(Vec2 screen, float distance) const;

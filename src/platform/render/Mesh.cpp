@@ -70,7 +70,8 @@ Mesh Mesh::RoundedTile(Vec3 size, float cornerRadius, int cornerSegments) {
     const float cz[4] = {h.z - r, h.z - r, -(h.z - r), -(h.z - r)};
     for (int corner = 0; corner < 4; ++corner)
         for (int s = 0; s <= seg; ++s) {
-            const float a = (static_cast<float>(corner) + static_cast<float>(s) / static_cast<float>(seg)) * kPi * 0.5f;
+            const float a =
+                (static_cast<float>(corner) + static_cast<float>(s) / static_cast<float>(seg)) * kPi * 0.5f;
             const float nx = std::cos(a), nz = std::sin(a);
             outline.push_back({cx[corner] + nx * r, cz[corner] + nz * r, nx, nz});
         }
@@ -104,7 +105,8 @@ Mesh Mesh::RoundedTile(Vec3 size, float cornerRadius, int cornerSegments) {
         for (std::size_t i = 0; i < n; ++i) {
             const auto a = static_cast<std::uint16_t>(ring + i);
             const auto b = static_cast<std::uint16_t>(ring + (i + 1) % n);
-            if (std::fabs(outline[i].x - outline[(i + 1) % n].x) + std::fabs(outline[i].z - outline[(i + 1) % n].z) <
+            if (std::fabs(outline[i].x - outline[(i + 1) % n].x) +
+                    std::fabs(outline[i].z - outline[(i + 1) % n].z) <
                 1e-7f)
                 continue;
             m.AddTriangle(center, a, b, normal);
@@ -130,7 +132,8 @@ Mesh Mesh::Disc(float radius, int segments) {
         m.AddVertex({{x * radius, 0, z * radius}, up, 0.5f + x * 0.5f, 0.5f + z * 0.5f});
     }
     for (int i = 0; i < seg; ++i)
-        m.AddTriangle(center, static_cast<std::uint16_t>(1 + i), static_cast<std::uint16_t>(1 + (i + 1) % seg), up);
+        m.AddTriangle(center, static_cast<std::uint16_t>(1 + i),
+                      static_cast<std::uint16_t>(1 + (i + 1) % seg), up);
     return m;
 }
 
@@ -184,7 +187,8 @@ Mesh Mesh::Sphere(float radius, int rings, int segments) {
         for (int s = 0; s < ns; ++s) {
             const auto a = static_cast<std::uint16_t>(r * row + s), b = static_cast<std::uint16_t>(a + 1);
             const auto c = static_cast<std::uint16_t>(a + row + 1), d = static_cast<std::uint16_t>(a + row);
-            const Vec3 out = m.vertices_[a].normal + m.vertices_[b].normal + m.vertices_[c].normal + m.vertices_[d].normal;
+            const Vec3 out =
+                m.vertices_[a].normal + m.vertices_[b].normal + m.vertices_[c].normal + m.vertices_[d].normal;
             // The rows at the poles collapse to a point: keep only the real triangle.
             if (r == 0)
                 m.AddTriangle(a, c, d, out);

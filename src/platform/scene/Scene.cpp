@@ -200,14 +200,16 @@ void Scene::ReclaimDestroyed() {
     hasDead_ = false;
     auto dead = [](Component* c) { return c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
+                        pendingStart_.end());
     for (auto& o : objects_) {
         auto& comps = o->components_;
         comps.erase(std::remove_if(comps.begin(), comps.end(), [](const auto& c) { return c->destroyed_; }),
                     comps.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
+        objects_.end());
 }
 
 void Scene::SendTrigger(SceneObject& object, SceneObject& other, bool entered) {

@@ -51,7 +51,9 @@ void Transform::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? parent_->Rotation().Conjugate() * world : world);
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_; }
+Vec3 Transform::LossyScale() const {
+    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return LocalToWorld().AffineInverse().MultiplyPoint(world);
@@ -74,8 +76,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetPosition(pos);
         SetRotation(rot);
         Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
-        SetLocalScale({ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
-                       ps.z != 0 ? scale.z / ps.z : 0});
+        SetLocalScale(
+            {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0});
     }
     owner_.OnParentChanged();
 }

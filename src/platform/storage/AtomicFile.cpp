@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -33,7 +33,9 @@ int OpenRetrying(const char* p, int flags, mode_t mode = 0) {
     }
 }
 
-int OpenRetrying(const std::filesystem::path& p, int flags, mode_t mode = 0) { return OpenRetrying(p.c_str(), flags, mode); }
+int OpenRetrying(const std::filesystem::path& p, int flags, mode_t mode = 0) {
+    return OpenRetrying(p.c_str(), flags, mode);
+}
 
 // Returns 0 or the errno of the write that failed. A short write is not an
 // error by itself (signals, pipes), so we keep going until every byte is in.

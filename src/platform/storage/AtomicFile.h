@@ -37,7 +37,7 @@ tl::expected<void, std::string> WriteFileAtomic(const std::string& target, std::
                                                 WriteSync sync = WriteSync::kNone);
 
 /// Reads a whole regular file; refuses files larger than `maxBytes` before allocating.
-tl::expected<std::vector<std::uint8_t>, std::string> ReadWholeFile(
-    const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxReadFileBytes);
+tl::expected<std::vector<std::uint8_t>, std::string>
+ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxReadFileBytes);
 
 } // namespace orbisk

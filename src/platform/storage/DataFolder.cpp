@@ -42,15 +42,14 @@ fs::path DataFolder::DefaultRoot(std::string_view xdgDataHome, std::string_view 
     return fs::path(".") / "orbisk-data";
 }
 
-fs::path DataFolder::DefaultRootFromEnvironment() {
-    return DefaultRoot(Env("XDG_DATA_HOME"), Env("HOME"));
-}
+fs::path DataFolder::DefaultRootFromEnvironment() { return DefaultRoot(Env("XDG_DATA_HOME"), Env("HOME")); }
 
 // Two constructors rather than a default argument: a nested struct with member
 // initializers cannot be default-constructed inside its own class's declaration.
 DataFolder::DataFolder(fs::path root) : DataFolder(std::move(root), Options{}) {}
 
-DataFolder::DataFolder(fs::path root, Options options) : root_(std::move(root)), options_(std::move(options)) {
+DataFolder::DataFolder(fs::path root, Options options)
+    : root_(std::move(root)), options_(std::move(options)) {
     // An empty root would turn "/Cref/x.sav" into an absolute path at the top of the disk.
     if (root_.empty()) root_ = ".";
     rootText_ = root_.string();
@@ -61,7 +60,8 @@ DataFolder::DataFolder(fs::path root, Options options) : root_(std::move(root)),
 tl::expected<fs::path, std::string> DataFolder::Resolve(std::string_view name) const {
     const std::string_view relative = StripLeadingSlashes(name);
     if (ClimbsOut(relative)) {
-        return tl::unexpected("'" + std::string(name) + "': the name reaches outside the data folder " + rootText_);
+        return tl::unexpected("'" + std::string(name) + "': the name reaches outside the data folder " +
+                              rootText_);
     }
     if (relative.empty()) return rootText_.empty() ? fs::path("/") : fs::path(rootText_);
     return fs::path(rootText_ + "/" + std::string(relative));
@@ -114,7 +114,8 @@ bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> byte
     const std::string_view relative = StripLeadingSlashes(name);
     if (ClimbsOut(relative) || relative.empty()) {
         const auto path = Resolve(name);
-        ReportOnce(name, path ? "cannot save '" + path->string() + "': the name is not a file" : "cannot save " + path.error());
+        ReportOnce(name, path ? "cannot save '" + path->string() + "': the name is not a file"
+                              : "cannot save " + path.error());
         return false;
     }
     // The folders may be missing on a first launch, or because the player
@@ -122,7 +123,8 @@ bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> byte
     // payout then costs no stat and no allocation; if one vanished meanwhile,
     // the write fails and is retried once after making the folders again.
     const std::size_t slash = relative.rfind('/');
-    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
     if (auto made = EnsureFolder(folder); !made) { // "" is the data folder itself
         ReportOnce(name, "cannot save '" + rootText_ + "/" + std::string(relative) + "': " + made.error());
         return false;
@@ -152,8 +154,8 @@ tl::expected<std::string, std::string> DataFolder::MoveAside(std::string_view na
     }
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(*from, ec))) {
-        return tl::unexpected("cannot move '" + from->string() + "' aside: " +
-                              (ec ? ec.message() : std::string("it does not exist")));
+        return tl::unexpected("cannot move '" + from->string() +
+                              "' aside: " + (ec ? ec.message() : std::string("it does not exist")));
     }
 
     // Every bad save is kept for a bug report, so an earlier one is never
@@ -167,8 +169,8 @@ tl::expected<std::string, std::string> DataFolder::MoveAside(std::string_view na
         const fs::file_status st = fs::symlink_status(*to, ec);
         if (fs::exists(st)) continue;
         if (st.type() != fs::file_type::not_found) {
-            return tl::unexpected("cannot move '" + from->string() + "' aside: cannot check '" + to->string() +
-                                  "': " + ec.message());
+            return tl::unexpected("cannot move '" + from->string() + "' aside: cannot check '" +
+                                  to->string() + "': " + ec.message());
         }
         fs::rename(*from, *to, ec);
         if (ec) {
@@ -184,7 +186,8 @@ tl::expected<std::string, std::string> DataFolder::MoveAside(std::string_view na
 
 void DataFolder::ReportOnce(std::string_view name, const std::string& error) {
     if (!reported_.insert(std::string(StripLeadingSlashes(name))).second) return;
-    const std::string line = "orbisk: " + error + " (play goes on; further failures of this file are not reported)";
+    const std::string line =
+        "orbisk: " + error + " (play goes on; further failures of this file are not reported)";
     if (options_.report) {
         options_.report(line);
     } else {
@@ -193,7 +196,8 @@ void DataFolder::ReportOnce(std::string_view name, const std::string& error) {
 }
 
 void DataFolder::Report(std::string_view name, const std::string& problem) const {
-    const std::string line = "orbisk: " + rootText_ + "/" + std::string(StripLeadingSlashes(name)) + ": " + problem;
+    const std::string line =
+        "orbisk: " + rootText_ + "/" + std::string(StripLeadingSlashes(name)) + ": " + problem;
     if (options_.report) {
         options_.report(line);
     } else {

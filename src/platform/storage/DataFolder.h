@@ -77,7 +77,8 @@ public:
     /// Renames a bad save to "<name>.corrupt" (or "<name>.N.corrupt" if taken); returns the new name.
     tl::expected<std::string, std::string> MoveAside(std::string_view name);
 
-    /// Tells the player about a problem with one save (a damaged file set aside, say), through the report sink.
+    /// Tells the player about a problem with one save (a damaged file set aside, say), through the report
+    /// sink.
     void Report(std::string_view name, const std::string& problem) const;
 
 private:

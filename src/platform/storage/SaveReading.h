@@ -17,7 +17,8 @@
 namespace orbisk {
 
 /// Moves the save `name` aside and reports `problem` and what the game does `instead`.
-void SetAsideSave(DataFolder& folder, std::string_view name, const std::string& problem, std::string_view instead);
+void SetAsideSave(DataFolder& folder, std::string_view name, const std::string& problem,
+                  std::string_view instead);
 
 /// Reads and decodes the save `name` with `decode` (bytes -> expected record). No file: nothing.
 /// A file that cannot be read or decoded is set aside (SetAsideSave) and gives nothing too.

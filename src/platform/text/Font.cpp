@@ -35,7 +35,7 @@ tl::expected<std::unique_ptr<Font>, std::string> Font::Load(const std::filesyste
 }
 
 tl::expected<std::unique_ptr<Font>, std::string> Font::FromBytes(std::vector<std::uint8_t> bytes,
-                                                                   const std::string& name) {
+                                                                 const std::string& name) {
     std::unique_ptr<Font> font(new Font());
     Impl& impl = *font->impl_;
     impl.bytes = std::move(bytes);
@@ -63,7 +63,8 @@ tl::expected<std::unique_ptr<Font>, std::string> Font::FromBytes(std::vector<std
         stbtt_GetGlyphHMetrics(&impl.info, index, &advance, &bearing);
         g.advance = static_cast<float>(advance) * impl.emScale;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (!stbtt_IsGlyphEmpty(&impl.info, index) && stbtt_GetGlyphBox(&impl.info, index, &x0, &y0, &x1, &y1)) {
+        if (!stbtt_IsGlyphEmpty(&impl.info, index) &&
+            stbtt_GetGlyphBox(&impl.info, index, &x0, &y0, &x1, &y1)) {
             g.x0 = static_cast<float>(x0) * impl.emScale;
             g.y0 = static_cast<float>(y0) * impl.emScale;
             g.x1 = static_cast<float>(x1) * impl.emScale;
@@ -101,11 +102,12 @@ Font::DistanceField Font::RasterizeDistanceField(int slot, float pixelsPerEm, in
     const Glyph& g = glyphs_[static_cast<std::size_t>(slot)];
     if (!g.HasInk()) return field;
     const float onEdgePerPixel = 128.0f / static_cast<float>(std::max(padding, 1));
-    unsigned char* sdf = stbtt_GetGlyphSDF(&impl_->info, impl_->emScale * pixelsPerEm, g.fontIndex, padding, 128,
-                                           onEdgePerPixel, &field.width, &field.height, &field.offsetX,
-                                           &field.offsetY);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&impl_->info, impl_->emScale * pixelsPerEm, g.fontIndex, padding, 128,
+                          onEdgePerPixel, &field.width, &field.height, &field.offsetX, &field.offsetY);
     if (!sdf) return DistanceField{};
-    field.pixels.assign(sdf, sdf + static_cast<std::size_t>(field.width) * static_cast<std::size_t>(field.height));
+    field.pixels.assign(sdf,
+                        sdf + static_cast<std::size_t>(field.width) * static_cast<std::size_t>(field.height));
     stbtt_FreeSDF(sdf, nullptr);
     return field;
 }

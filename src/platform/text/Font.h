@@ -38,7 +38,7 @@ public:
     static tl::expected<std::unique_ptr<Font>, std::string> Load(const std::filesystem::path& file);
     /// Reads a font from its bytes; `name` is used in the error.
     static tl::expected<std::unique_ptr<Font>, std::string> FromBytes(std::vector<std::uint8_t> bytes,
-                                                                        const std::string& name);
+                                                                      const std::string& name);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -57,7 +57,8 @@ public:
     /// Extra advance between two glyph slots, in em (usually zero or negative).
     float Kerning(int leftSlot, int rightSlot) const;
 
-    /// Signed distance field of a glyph slot, rasterised at `pixelsPerEm` with `padding` pixels around the ink.
+    /// Signed distance field of a glyph slot, rasterised at `pixelsPerEm` with `padding` pixels around the
+    /// ink.
     struct DistanceField {
         int width = 0, height = 0;
         /// Offset of the bitmap's top-left corner from the pen, in pixels, y down.

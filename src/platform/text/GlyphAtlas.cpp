@@ -18,16 +18,19 @@ GlyphAtlas GlyphAtlas::Build(std::span<const Font* const> fonts) {
         const auto glyphs = fonts[f]->Glyphs();
         atlas.entries_[f].resize(glyphs.size());
         for (std::size_t s = 0; s < glyphs.size(); ++s) {
-            Font::DistanceField field = fonts[f]->RasterizeDistanceField(static_cast<int>(s), kPixelsPerEm, kPadding);
-            if (field.width > 0) pending.push_back({static_cast<int>(f), static_cast<int>(s), std::move(field)});
+            Font::DistanceField field =
+                fonts[f]->RasterizeDistanceField(static_cast<int>(s), kPixelsPerEm, kPadding);
+            if (field.width > 0)
+                pending.push_back({static_cast<int>(f), static_cast<int>(s), std::move(field)});
         }
     }
     // Shelf packing, tallest first: simple, and wastes little on glyphs of similar height.
     std::vector<std::size_t> order(pending.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return pending[a].field.height != pending[b].field.height ? pending[a].field.height > pending[b].field.height
-                                                                  : a < b;
+        return pending[a].field.height != pending[b].field.height
+                   ? pending[a].field.height > pending[b].field.height
+                   : a < b;
     });
     struct Place {
         int x, y;
@@ -56,9 +59,10 @@ GlyphAtlas GlyphAtlas::Build(std::span<const Font* const> fonts) {
         const Font::DistanceField& f = pending[i].field;
         for (int row = 0; row < f.height; ++row)
             std::copy_n(f.pixels.begin() + static_cast<std::ptrdiff_t>(row) * f.width, f.width,
-                        atlas.pixels_.begin() +
-                            static_cast<std::ptrdiff_t>(places[i].y + row) * kWidth + places[i].x);
-        Entry& e = atlas.entries_[static_cast<std::size_t>(pending[i].font)][static_cast<std::size_t>(pending[i].slot)];
+                        atlas.pixels_.begin() + static_cast<std::ptrdiff_t>(places[i].y + row) * kWidth +
+                            places[i].x);
+        Entry& e = atlas.entries_[static_cast<std::size_t>(pending[i].font)]
+                                 [static_cast<std::size_t>(pending[i].slot)];
         e.present = true;
         e.u0 = static_cast<float>(places[i].x) / w;
         e.v0 = static_cast<float>(places[i].y) / h;

@@ -32,7 +32,8 @@ public:
         bool present = false;
     };
 
-    /// Rasterises and packs every glyph of `fonts` (referred to by their order here; null entries are skipped).
+    /// Rasterises and packs every glyph of `fonts` (referred to by their order here; null entries are
+    /// skipped).
     static GlyphAtlas Build(std::span<const Font* const> fonts);
 
     /// Bitmap width in pixels.

@@ -146,9 +146,15 @@ void TextLayout::Place(const Font& font, const TextSettings& s) {
     size_ = em * size;
     float top = 0;
     switch (s.verticalAlign) {
-    case TextVerticalAlign::Top: top = s.box.y * 0.5f; break;
-    case TextVerticalAlign::Middle: top = size_.y * 0.5f; break;
-    case TextVerticalAlign::Bottom: top = -s.box.y * 0.5f + size_.y; break;
+    case TextVerticalAlign::Top:
+        top = s.box.y * 0.5f;
+        break;
+    case TextVerticalAlign::Middle:
+        top = size_.y * 0.5f;
+        break;
+    case TextVerticalAlign::Bottom:
+        top = -s.box.y * 0.5f + size_.y;
+        break;
     }
     float baseline = top - font.Ascent() * size;
     const auto glyphs = font.Glyphs();

@@ -131,7 +131,8 @@ void Routines::ResumeEndOfFrame() {
 }
 
 void Routines::InvokeAfter(Object& owner, const Callback& cb, float seconds) {
-    Invocation inv{cb, TokenRef(owner.Token()), clock_.Time() + seconds, clock_.FrameCount(), nextSeq_++, true};
+    Invocation inv{cb,  TokenRef(owner.Token()), clock_.Time() + seconds, clock_.FrameCount(), nextSeq_++,
+                   true};
     for (Invocation& slot : invokes_)
         if (!slot.used) {
             slot = inv;

@@ -92,7 +92,7 @@ struct Tweens::Slot {
     double elapsed = 0;
     float duration = 0;
     Four from{};
-    Four to{}; // for a punch: the punch in Euler degrees
+    Four to{};            // for a punch: the punch in Euler degrees
     float power = 0;      // jump height
     float count = 1;      // jumps, or punch swings over the whole tween
     float elasticity = 1; // punch
@@ -160,8 +160,8 @@ void Tweens::Slot::Write(float t, bool end) const {
         transform->SetLocalRotation(end ? AsQuat(to) : Slerp(AsQuat(from), AsQuat(to), t));
         return;
     case Kind::Punch:
-        transform->SetLocalRotation(end ? AsQuat(from)
-                                        : AsQuat(from) * Quat::Euler(AsVec3(to) * PunchWave(t, count, elasticity)));
+        transform->SetLocalRotation(
+            end ? AsQuat(from) : AsQuat(from) * Quat::Euler(AsVec3(to) * PunchWave(t, count, elasticity)));
         return;
     case Kind::Scale:
         transform->SetLocalScale(end ? AsVec3(to) : Lerp(AsVec3(from), AsVec3(to), t));
@@ -272,7 +272,8 @@ TweenHandle Tweens::Begin(Kind kind, Object& target, Object& host, float duratio
     if (order_.size() == order_.capacity()) {
         // Killed tweens leave their entries until the next update; clear them out before growing.
         if (!updating_) DropStaleEntries();
-        if (order_.size() == order_.capacity()) order_.reserve(std::max(order_.capacity() * 2, kInitialSlots));
+        if (order_.size() == order_.capacity())
+            order_.reserve(std::max(order_.capacity() * 2, kInitialSlots));
     }
     Slot& s = slots_[index];
     const std::uint32_t generation = s.generation;

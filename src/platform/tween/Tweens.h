@@ -49,7 +49,8 @@ inline constexpr std::size_t kTweenInlineCapacity = 3 * sizeof(void*);
 /// Function objects a tween can keep for its completion without allocating.
 template<class F>
 concept InlineTweenCompletion = std::is_trivially_copyable_v<F> && std::is_invocable_v<F&> &&
-                                sizeof(F) <= kTweenInlineCapacity && alignof(F) <= alignof(std::max_align_t);
+                                    sizeof(F) <= kTweenInlineCapacity
+                                && alignof(F) <= alignof(std::max_align_t);
 
 // Transform tweens are written both as "tween this transform" and as "tween
 // this object"; this lets one signature take either.
@@ -169,7 +170,8 @@ public:
 
     /// Ends one tween (see TweenHandle::Kill); stale handles are ignored.
     void Kill(TweenHandle handle, bool complete = false);
-    /// Ends every tween bound to `target`, or to a component of it when it is a scene object; returns how many.
+    /// Ends every tween bound to `target`, or to a component of it when it is a scene object; returns how
+    /// many.
     int KillAll(const Object& target, bool complete = false);
     /// True while the tween runs or waits for its delay.
     bool IsActive(TweenHandle handle) const;

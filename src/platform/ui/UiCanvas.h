@@ -61,7 +61,8 @@ public:
     Vec2 ScreenToCanvas(Vec2 screen) const;
     /// A canvas point (y up) in screen pixels (y down).
     Vec2 CanvasToScreen(Vec2 canvas) const;
-    /// Where the element on `object` is drawn, in canvas units; empty when it is not below this canvas or inactive.
+    /// Where the element on `object` is drawn, in canvas units; empty when it is not below this canvas or
+    /// inactive.
     Rect RectOf(const SceneObject& object);
 
     /// Calls `visit(const UiElement&)` for every active element, parents before children.
@@ -98,15 +99,17 @@ void UiCanvas::ForEachElement(Visit&& visit) {
 }
 
 template<class Visit>
-void UiCanvas::Walk(Transform& t, const Rect& parentLayout, const Mapping& parentMap, float alpha, bool blocks,
-                    Visit& visit) {
+void UiCanvas::Walk(Transform& t, const Rect& parentLayout, const Mapping& parentMap, float alpha,
+                    bool blocks, Visit& visit) {
     SceneObject& object = t.Object();
     if (!object.ActiveInHierarchy()) return;
     const UiRect* rect = object.GetComponent<UiRect>();
     const Vec3 local = t.LocalPosition();
-    const Rect layout = rect && rect->IsActiveAndEnabled() ? rect->Layout(parentLayout, {local.x, local.y}) : parentLayout;
-    const Vec2 pivot = rect ? Vec2{layout.x + layout.width * rect->pivot.x, layout.y + layout.height * rect->pivot.y}
-                            : layout.Center();
+    const Rect layout =
+        rect && rect->IsActiveAndEnabled() ? rect->Layout(parentLayout, {local.x, local.y}) : parentLayout;
+    const Vec2 pivot =
+        rect ? Vec2{layout.x + layout.width * rect->pivot.x, layout.y + layout.height * rect->pivot.y}
+             : layout.Center();
     const Vec2 s{t.LocalScale().x, t.LocalScale().y};
     // Scale about the pivot (p -> pivot + s (p - pivot)), then the parent's mapping.
     const Vec2 ownOffset{pivot.x - pivot.x * s.x, pivot.y - pivot.y * s.y};
@@ -116,7 +119,8 @@ void UiCanvas::Walk(Transform& t, const Rect& parentLayout, const Mapping& paren
         blocks = blocks && group->blocksRaycasts;
     }
     const Vec2 a = map.Apply(layout.Min()), b = map.Apply(layout.Max());
-    const Vec2 lo{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y}, hi{a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
+    const Vec2 lo{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y},
+        hi{a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
     visit(UiElement{object, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, layout.Size(), map.scale, alpha, blocks});
     for (Transform* child : t.Children()) Walk(*child, layout, map, alpha, blocks, visit);
 }
