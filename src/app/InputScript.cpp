@@ -136,7 +136,7 @@ tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget
     if (!cam) return tl::unexpected(std::string("no camera to aim at slot ") + std::to_string(target.slot));
     Vec3 world = slot->GetTransform().Position();
     if (target.kind == ScriptTarget::Kind::LockOfSlot) {
-        UnlockSystem* lock = slot->GetUnlockSystem();
+        UnlockSystem* lock = dynamic_cast<UnlockSystem*>(slot->GetUnlockSystem());
         if (!lock) return tl::unexpected("slot " + std::to_string(target.slot) + " has no lock");
         world = lock->GetTransform().Position();
     }

@@ -8,7 +8,9 @@
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
 #include "conveyor/ConveyorManager.h"
+#include "core/GameManager.h"
 #include "core/OrbiskLevelManager.h"
+#include "core/UI_Major.h"
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
 #include "economy/ClickSpeedHandler.h"
@@ -18,6 +20,7 @@
 #include "economy/NumberMoneyGainHandler.h"
 #include "economy/TapTapSpeedHandler.h"
 #include "economy/UI_FloatingText.h"
+#include "economy/UI_TapToSpeedUp.h"
 #include "input/DragHandler.h"
 #include "input/Draggable.h"
 #include "input/InputHandler.h"
@@ -209,7 +212,7 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
             previous->neighbourR = &slot;
         }
         // The lock chain runs along the line: buying a slot reveals the next one.
-        if (UnlockSystem* lock = slot.GetUnlockSystem()) {
+        if (auto* lock = dynamic_cast<UnlockSystem*>(slot.GetUnlockSystem())) {
             if (previousLock) previousLock->neighbour = lock;
             previousLock = lock;
             locks.emplace_back(lock);
@@ -454,13 +457,21 @@ Template MakeLevelTemplate(LevelDescription description) {
         drag.checker = &checker;
         const Template floatingText = MakeFloatingTextTemplate();
         drag.floatingText = floatingText;
+        // The input layer sees the game camera only through what it is handed here.
+        Camera* camera = GameManager::Cam.Get();
+        rays.camera = camera;
+        checker.camera = camera;
+        drag._camera = camera;
         auto& speed = AddManager<TapTapSpeedHandler>(scene, level, "TapTapSpeedHandler");
         speed.currentSpeed = d.crefs.currentSpeed;
         speed.defaultSpeed = d.crefs.speed;
+        if (UI_Major* ui = UI_Major::instance.Get()) speed.tapHint = ui->GetTapToSpeedUp();
         auto& input = AddManager<InputHandler>(scene, level, "InputHandler");
         input.raycastController = &rays;
         input.dragHandler = &drag;
-        input.speedHandler = &speed;
+        input.camera = camera;
+        // A press hides the tap hint before the lines bounce.
+        input.onPress.Add(Callback::Of<&TapTapSpeedHandler::CallRevealUI>(speed));
         input.layerMask = Bit(LevelLayer::Slot);
         player.raycastController = &rays;
         player.moneyComponent = &money;
@@ -500,6 +511,9 @@ Template MakeLevelTemplate(LevelDescription description) {
         slots.placementPointsNormal = slots.allPlacementPoints;
         pulse.lines = lines.lines;
         pulse.placementPoints = slots.allPlacementPoints;
+        // The board reaches the pulse and the tap speed only through these faces.
+        for (const Ref<PlacementPoint>& slot : slots.allPlacementPoints) slot->pulseControl = &pulse;
+        lines.tapTiming = &tap;
         BuildLevelUi(scene, level, d, table);
         // Every slot, board and tray, is saved, in registry order.
         auto& saver = AddManager<PlacementPointSaveHandler>(scene, level, "PlacementPointSaveHandler");

@@ -85,7 +85,7 @@ nlohmann::json DumpBoard() {
                             {"colour", NullOr(colour.value_or(0), colour.has_value())},
                             {"dots", line->DotCount()},
                             {"payment", line->CalculateMoneyGain()},
-                            {"rounds", line->currentRoundToEarnMoney},
+                            {"rounds", line->CurrentRoundToEarnMoney()},
                             {"multiplier", line->multiplier}});
     }
     board = {{"slots", slotList}, {"lines", lineList}};
@@ -114,7 +114,7 @@ nlohmann::json DumpUnlocks() {
     if (!slots) return list;
     for (const auto& ref : slots->GetAllPlacementPoints()) {
         const PlacementPoint* slot = ref.Get();
-        const UnlockSystem* lock = slot ? slot->GetUnlockSystem() : nullptr;
+        const auto* lock = slot ? dynamic_cast<const UnlockSystem*>(slot->GetUnlockSystem()) : nullptr;
         if (!lock) continue;
         // Visible: the buy button can be seen and pressed.
         const bool visible = !lock->GetIsUnlocked() && lock->Owner().ActiveInHierarchy() &&

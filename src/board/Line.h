@@ -7,6 +7,7 @@
 // its multiplier point after the last unlocked slot and its payout text
 // point over the middle of the number.
 
+#include "board/TapBounce.h"
 #include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
@@ -25,7 +26,8 @@ class TextLabel;
 namespace Tavel::Cref {
 class CrefINT;
 }
-class MoneyGainer;
+class LinePayout;
+class NumberColors;
 class PlacementPoint;
 
 /// One line of the board.
@@ -34,7 +36,8 @@ public:
     // Authored.
     /// The slots from left to right; position 0 holds the leading digit.
     std::vector<orbisk::Ref<PlacementPoint>> placementPoints;
-    orbisk::Ref<MoneyGainer> moneyGainer;
+    /// Where payments go (the economy's money gainer, handed in by the level builder).
+    orbisk::Ref<LinePayout> moneyGainer;
     float multiplier = 2.0f;
     orbisk::Ref<orbisk::TextLabel> text;
     orbisk::TransformRef dollarRoot;
@@ -48,7 +51,7 @@ public:
     orbisk::Ref<orbisk::MeshRenderer> multiplierMeshRenderer;
     Tavel::Cref::CrefINT* roundsToEarnMoney = nullptr;
 
-    MoneyGainer* GetMoneyGainer() const { return moneyGainer.Get(); }
+    LinePayout* GetMoneyGainer() const { return moneyGainer.Get(); }
     std::size_t SlotCount() const { return placementPoints.size(); }
     PlacementPoint* Slot(std::size_t i) const { return placementPoints[i].Get(); }
 
@@ -120,31 +123,33 @@ public:
     int DotCount() const { return dotCount; }
     /// The multiplier label's text, "X2".
     const std::string& MultiplierLabel() const { return multiplierLabel; }
+    /// Payout rounds counted toward the next payment.
+    int CurrentRoundToEarnMoney() const { return currentRoundToEarnMoney; }
 
     void OnCreate() override;
     void OnStart() override;
 
-    // Run-time state.
-    float checker = 0;
-    bool isAlreadyGainedMoney = true;
-    orbisk::Vec3 scaleMax{1, 2.5f, 1};
-    bool isClicking = false;
-    bool isWaitingForClickToEnd = false;
-    orbisk::Vec3 lastPosOfMultiplierRoot;
-    bool isStart = false;
-    int dotCount = 0;
-    int currentRoundToEarnMoney = 0;
-    orbisk::Vec3 defaultCanvasPos;
-
 private:
+    /// The number colours of the current level, or null.
+    static const NumberColors* Palette();
     bool LeadsWithZero() const;
     int PositionOf(const PlacementPoint* point) const;
     orbisk::Routine SnapMultiplierRoot();
-    void DollarGrown();
     void DollarEnded();
-    void MultiplierGrown();
-    void CanvasGrown();
 
+    // Beat detection: set at a beat, cleared once the pulse has risen again.
+    bool isAlreadyGainedMoney = true;
+    int currentRoundToEarnMoney = 0;
+    // Tap bounce.
+    bool isClicking = false;
+    TapBounce dollarBounce_;
+    TapBounce multiplierBounce_;
+    TapBounce canvasBounce_;
+    orbisk::Vec3 defaultCanvasPos;
+    // Multiplier point.
+    orbisk::Vec3 lastPosOfMultiplierRoot;
     orbisk::RoutineHandle moveSnapMultiplierCorRef;
+    bool isStart = false;
+    int dotCount = 0;
     std::string multiplierLabel;
 };

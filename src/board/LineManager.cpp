@@ -1,6 +1,7 @@
 #include "board/LineManager.h"
 
 #include "board/Line.h"
+#include "board/TapTiming.h"
 
 #include <algorithm>
 
@@ -54,3 +55,9 @@ int LineManager::GetMaxUnlockedColumnCount() const {
 }
 
 void LineManager::OnStart() { Invoke<&LineManager::CheckConnections>(0.1f); }
+
+float LineManager::CurrentTapDuration() {
+    const LineManager* manager = instance.Get();
+    const TapTiming* timing = manager ? manager->tapTiming.Get() : nullptr;
+    return timing ? timing->GetClickSpeed() : TapTiming::kDefaultTapDuration;
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Line;
+class TapTiming;
 
 /// Every line of the board.
 class LineManager : public orbisk::Component {
@@ -19,6 +20,8 @@ public:
     /// Every line, authored.
     std::vector<orbisk::Ref<Line>> lines;
     const std::vector<orbisk::Ref<Line>>& GetLines() const { return lines; }
+    /// How long a tap bounce plays (the economy's tap speed, handed in by the level builder).
+    orbisk::Ref<TapTiming> tapTiming;
 
     /// Registers this registry during the level wiring.
     void Init() { instance = this; }
@@ -35,6 +38,8 @@ public:
     void RunBoardRefresh();
     /// A press of the screen: every line holding a piece plays its tap bounce.
     void OnClick();
+    /// The tap duration of the current level (half a second without one).
+    static float CurrentTapDuration();
     /// What one payment of every line would pay now.
     double GetTotalGainMoney() const;
     /// Highest unlocked position over all lines, 0 when none.

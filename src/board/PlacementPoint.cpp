@@ -4,12 +4,11 @@
 #include "board/Line.h"
 #include "board/LineManager.h"
 #include "board/PlacementPointManager.h"
-#include "economy/ClickSpeedHandler.h"
-#include "economy/NumberMoneyGainHandler.h"
+#include "board/PulseControl.h"
+#include "board/SlotLock.h"
 #include "numbers/Number.h"
 #include "numbers/NumberManager.h"
 #include "platform/engine/Engine.h"
-#include "progression/UnlockSystem.h"
 
 using orbisk::Vec3;
 
@@ -53,7 +52,7 @@ int PlacementPoint::GetLevel() const {
 }
 
 bool PlacementPoint::CanTakeNumber() const {
-    const UnlockSystem* lock = unlockSystem.Get();
+    const SlotLock* lock = unlockSystem.Get();
     return !lock || lock->GetIsUnlocked();
 }
 
@@ -163,36 +162,25 @@ void PlacementPoint::LerpSize(float alpha) {
 void PlacementPoint::ClickMovement() {
     if (isClicking || !haveConnection) return;
     isClicking = true;
-    if (NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get()) pulse->StopTimer();
-    if (!numberParent) return ClickEnded();
-    GetEngine()
-        .GetTweens()
-        .Scale(*numberParent.Object(), scaleMax, ClickSpeedHandler::CurrentTapDuration() / 3.0f)
-        .OnComplete(orbisk::Callback::Of<&PlacementPoint::ClickGrown>(*this));
-}
-
-void PlacementPoint::ClickGrown() {
-    if (!numberParent) return ClickEnded();
-    GetEngine()
-        .GetTweens()
-        .Scale(*numberParent.Object(), Vec3::One(), ClickSpeedHandler::CurrentTapDuration())
-        .OnComplete(orbisk::Callback::Of<&PlacementPoint::ClickEnded>(*this));
+    if (PulseControl* pulse = pulseControl.Get()) pulse->StopTimer();
+    bounce_.Play(GetEngine().GetTweens(), numberParent, TapBounce::Motion::Scale, scaleMax, Vec3::One(),
+                 orbisk::Callback::Of<&PlacementPoint::ClickEnded>(*this));
 }
 
 void PlacementPoint::ClickEnded() {
     isClicking = false;
-    if (NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get()) pulse->ReEnableTimer();
+    if (PulseControl* pulse = pulseControl.Get()) pulse->ReEnableTimer();
 }
 
 void PlacementPoint::Init() {
-    if (UnlockSystem* lock = unlockSystem.Get()) lock->Init();
+    if (SlotLock* lock = unlockSystem.Get()) lock->Init();
     startPos = GetTransform().LocalPosition();
     if (orbisk::BoxCollider* c = boxCollider.Get()) startColliderSize = c->Size();
 }
 
 void PlacementPoint::OnStart() {
     UpdateMultiplierPointTransform();
-    if (UnlockSystem* lock = unlockSystem.Get())
+    if (SlotLock* lock = unlockSystem.Get())
         lock->OnUnlock().Add(orbisk::Callback::Of<&PlacementPoint::UpdateMultiplierPointTransform>(*this));
 }
 
@@ -201,7 +189,7 @@ void PlacementPoint::SaveThis() {
     if (PlacementPointManager* manager = PlacementPointManager::instance.Get()) manager->SaveSlot(*this);
 }
 
-void PlacementPoint::LoadSave(const MainSaveLoad::PlacementReferences* reference) {
+void PlacementPoint::LoadSave(const SlotSave* reference) {
     if (!reference) return;
     id = reference->ID;
     if (pointType == PlacementPointType::main) return;
@@ -210,6 +198,6 @@ void PlacementPoint::LoadSave(const MainSaveLoad::PlacementReferences* reference
             // A level this build has no template for leaves the slot empty.
             if (Number* piece = numbers->SpawnNumber(GetNumberParent(), reference->level, true))
                 Occupy(piece, false);
-    UnlockSystem* lock = unlockSystem.Get();
+    SlotLock* lock = unlockSystem.Get();
     if (lock && !lock->GetIsUnlocked() && reference->isUnlocked) lock->Unlock();
 }

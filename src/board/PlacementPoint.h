@@ -5,6 +5,8 @@
 // mesh, connected pose, group-dot offsets, pulse and tap bounce).
 
 #include "board/PlacementPointType.h"
+#include "board/SlotSave.h"
+#include "board/TapBounce.h"
 #include "platform/events/CallbackList.h"
 #include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
@@ -13,12 +15,12 @@
 #include "platform/scene/TransformRef.h"
 #include "platform/time/Routine.h"
 #include "platform/tween/Tweens.h"
-#include "save/MainSaveLoad.h"
 
 class IndicatorChecker;
 class Line;
 class Number;
-class UnlockSystem;
+class PulseControl;
+class SlotLock;
 
 /// A slot that holds one piece.
 class PlacementPoint : public orbisk::Component {
@@ -37,7 +39,10 @@ public:
     PlacementPointType pointType = PlacementPointType::normal;
     orbisk::TransformRef hoverObject;
     orbisk::TransformRef numberParent;
-    orbisk::Ref<UnlockSystem> unlockSystem;
+    /// The slot's lock, when it has to be bought (the unlock purchase, handed in by the level builder).
+    orbisk::Ref<SlotLock> unlockSystem;
+    /// The global pulse, which a tap bounce holds at phase zero (handed in by the level builder).
+    orbisk::Ref<PulseControl> pulseControl;
     orbisk::TransformRef notConnectedRoot;
     orbisk::TransformRef meshRoot;
     orbisk::Ref<IndicatorChecker> indicatorChecker;
@@ -108,12 +113,12 @@ public:
     /// Writes this slot's entry of the board save (not for `main` slots).
     void SaveThis();
     /// Restores the slot from its board-save entry (null: nothing happens).
-    void LoadSave(const MainSaveLoad::PlacementReferences* reference);
+    void LoadSave(const SlotSave* reference);
 
     // Accessors.
     Number* GetCurrentNumber() const { return currentNumber.Get(); }
     PlacementPointType GetPointType() const { return pointType; }
-    UnlockSystem* GetUnlockSystem() const { return unlockSystem.Get(); }
+    SlotLock* GetUnlockSystem() const { return unlockSystem.Get(); }
     orbisk::Transform* GetNumberParent() const { return numberParent.Get(); }
     orbisk::Transform* GetNumberRoot() const { return numberParent.Get(); }
     Line* GetOwnerLine() const { return ownerLine.Get(); }
@@ -133,7 +138,6 @@ public:
 private:
     orbisk::Routine HideHoverLater();
     orbisk::Routine ResetCheckedLater();
-    void ClickGrown();
     void ClickEnded();
     void RunBoardRefreshIfOnLine();
 
@@ -141,6 +145,7 @@ private:
     orbisk::RoutineHandle hoverCorRef;
     orbisk::RoutineHandle hoverCorFullRef;
     orbisk::TweenHandle connectMove_;
+    TapBounce bounce_;
     bool isFull = false;
     bool isCheckedTemp = false;
     orbisk::Vec3 startPos;

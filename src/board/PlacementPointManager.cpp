@@ -1,11 +1,11 @@
 #include "board/PlacementPointManager.h"
 
+#include "board/BoardSaver.h"
 #include "board/PlacementPoint.h"
-#include "save/PlacementPointSaveHandler.h"
 
 void PlacementPointManager::Init() {
     instance = this;
-    if (PlacementPointSaveHandler* handler = saveHandler.Get()) handler->Init();
+    if (BoardSaver* handler = saveHandler.Get()) handler->Init();
     for (auto& ref : allPlacementPoints)
         if (PlacementPoint* slot = ref.Get()) slot->Init();
 }
@@ -19,5 +19,5 @@ void PlacementPointManager::SetAutoID() {
 }
 
 void PlacementPointManager::SaveSlot(PlacementPoint& point) {
-    if (PlacementPointSaveHandler* handler = saveHandler.Get()) handler->SavePlacementPoint(point);
+    if (BoardSaver* handler = saveHandler.Get()) handler->SavePlacementPoint(point);
 }

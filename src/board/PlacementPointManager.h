@@ -9,7 +9,7 @@
 #include <vector>
 
 class PlacementPoint;
-class PlacementPointSaveHandler;
+class BoardSaver;
 
 /// Every slot of the level.
 class PlacementPointManager : public orbisk::Component {
@@ -19,7 +19,8 @@ public:
 
     std::vector<orbisk::Ref<PlacementPoint>> allPlacementPoints;
     std::vector<orbisk::Ref<PlacementPoint>> placementPointsNormal;
-    orbisk::Ref<PlacementPointSaveHandler> saveHandler;
+    /// The board save (a layer above the board, handed in by the level builder).
+    orbisk::Ref<BoardSaver> saveHandler;
 
     const std::vector<orbisk::Ref<PlacementPoint>>& GetAllPlacementPoints() const {
         return allPlacementPoints;
@@ -27,7 +28,7 @@ public:
     const std::vector<orbisk::Ref<PlacementPoint>>& GetPlacementPointsNormal() const {
         return placementPointsNormal;
     }
-    PlacementPointSaveHandler* GetPlacementPointSaveHandler() const { return saveHandler.Get(); }
+    BoardSaver* GetPlacementPointSaveHandler() const { return saveHandler.Get(); }
 
     /// Registers, loads the board save (when there is a handler) and sets every slot up.
     void Init();

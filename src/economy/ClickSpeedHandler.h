@@ -1,6 +1,7 @@
 #pragma once
 // How fast a tap bounce plays: the tap duration follows the current tap speed.
 
+#include "board/TapTiming.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
@@ -9,7 +10,7 @@ class CrefFLOAT;
 }
 
 /// Keeper of the tap speed.
-class ClickSpeedHandler : public orbisk::Component {
+class ClickSpeedHandler : public TapTiming {
 public:
     /// The tap speed handler of the current level.
     static inline orbisk::Ref<ClickSpeedHandler> instance;
@@ -22,10 +23,5 @@ public:
     /// Tap speed back to the default.
     void UpdateSpeed();
     /// Tap duration in seconds: 0.5 / tap speed, kept within [0.01, 1].
-    float GetClickSpeed() const;
-    /// The tap duration of the current level's handler (half a second without one).
-    static float CurrentTapDuration() {
-        const ClickSpeedHandler* handler = instance.Get();
-        return handler ? handler->GetClickSpeed() : 0.5f;
-    }
+    float GetClickSpeed() const override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // How a line pays: a rising "+amount" text over the number, then the money.
 
+#include "board/LinePayout.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransformRef.h"
@@ -11,7 +12,7 @@
 class UI_FloatingText;
 
 /// Pays a line's income to the player.
-class MoneyGainer : public orbisk::Component {
+class MoneyGainer : public LinePayout {
 public:
     /// Template of the payout text.
     orbisk::Template floatingText;
@@ -19,7 +20,7 @@ public:
     orbisk::TransformRef spawnPos;
 
     /// Shows "+amount" and adds it to the player's money (also for 0).
-    void GainMoney(double amount);
+    void GainMoney(double amount) override;
     /// Payout text of an amount: "12.5", "2.5 K", "1.0 M".
     static std::string ToMoneyString2(double val);
 

@@ -5,6 +5,7 @@
 // until the bounce ends. The speed comes from the speed table by the speed
 // upgrade's rank.
 
+#include "board/PulseControl.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
@@ -19,7 +20,7 @@ class NumberSpeed;
 class PlacementPoint;
 
 /// Driver of the board's pulse.
-class NumberMoneyGainHandler : public orbisk::Component {
+class NumberMoneyGainHandler : public PulseControl {
 public:
     /// The pulse handler of the current level.
     static inline orbisk::Ref<NumberMoneyGainHandler> instance;
@@ -46,12 +47,12 @@ public:
     /// speed := the table's entry for the rank (saved).
     void UpdateSpeed();
     /// Stops the pulse at phase zero.
-    void StopTimer() {
+    void StopTimer() override {
         globalIncrease = 0;
         canUseTimer = false;
     }
     /// Lets the pulse run on from where it stands.
-    void ReEnableTimer() { canUseTimer = true; }
+    void ReEnableTimer() override { canUseTimer = true; }
 
     void OnUpdate() override;
     std::span<const orbisk::Operation> Operations() const override;

@@ -1,13 +1,11 @@
 #include "economy/TapTapSpeedHandler.h"
 
-#include "core/UI_Major.h"
 #include "cref/Crefs.h"
 #include "economy/UI_TapToSpeedUp.h"
 #include "platform/engine/Engine.h"
 
 void TapTapSpeedHandler::CallRevealUI() {
-    if (UI_Major* ui = UI_Major::instance.Get())
-        if (UI_TapToSpeedUp* hint = ui->GetTapToSpeedUp()) hint->Hide();
+    if (UI_TapToSpeedUp* hint = tapHint.Get()) hint->Hide();
 }
 
 void TapTapSpeedHandler::DecreaseSpeed() {

@@ -1,11 +1,13 @@
 #pragma once
 // The tap side of the pulse: every press hides the tap hint.
 
+#include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
 namespace Tavel::Cref {
 class CrefFLOAT;
 }
+class UI_TapToSpeedUp;
 
 /// Reacts to presses.
 class TapTapSpeedHandler : public orbisk::Component {
@@ -13,6 +15,8 @@ public:
     Tavel::Cref::CrefFLOAT* currentSpeed = nullptr;
     Tavel::Cref::CrefFLOAT* defaultSpeed = nullptr;
     float tempChecker = 0;
+    /// The "TAP TO SPEED UP" hint of the game's UI (handed in by the level builder).
+    orbisk::Ref<UI_TapToSpeedUp> tapHint;
 
     /// Hides the tap hint (it comes back 3 s after the last press).
     void CallRevealUI();

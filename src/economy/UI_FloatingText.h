@@ -2,6 +2,7 @@
 // A short text that pops up in the world, rises, fades and removes itself:
 // the "+12" of a payout and the "Cant Merge" of a refused drop.
 
+#include "input/RisingText.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
@@ -13,7 +14,7 @@ class TextLabel;
 }
 
 /// A self-removing rising text.
-class UI_FloatingText : public orbisk::Component {
+class UI_FloatingText : public RisingText {
 public:
     orbisk::Ref<orbisk::TextLabel> text;
     /// When set, the text goes inactive at the end instead of being destroyed, so its owner can
@@ -22,7 +23,8 @@ public:
 
     /// Shows `label`, rises to world height `ymove` over `ymoveduration` s, then fades over
     /// `fadedur` s after `fadedelay` s, and is gone `fadedur` + `fadedelay` s from now.
-    void BuilThis(std::string_view label, float ymove, float ymoveduration, float fadedur, float fadedelay);
+    void BuilThis(std::string_view label, float ymove, float ymoveduration, float fadedur,
+                  float fadedelay) override;
     /// The text it shows.
     std::string_view Shown() const;
     /// True while it is being shown.

@@ -2,10 +2,9 @@
 
 #include "board/Line.h"
 #include "board/PlacementPoint.h"
-#include "core/GameManager.h"
-#include "economy/UI_FloatingText.h"
 #include "input/Draggable.h"
 #include "input/PlacementChecker.h"
+#include "input/RisingText.h"
 #include "numbers/MergeHandler.h"
 #include "numbers/Number.h"
 #include "numbers/NumberManager.h"
@@ -15,10 +14,7 @@
 
 using orbisk::Vec3;
 
-void DragHandler::Init() {
-    _camera = GameManager::Cam.Get();
-    instance = this;
-}
+void DragHandler::Init() { instance = this; }
 
 void DragHandler::SetDragable(Draggable* draggable) {
     currentDraggable = draggable;
@@ -103,7 +99,7 @@ void DragHandler::CheckForPlacementPoint() {
     if (GetLastInteractedLevel() >= top && floatingText) {
         orbisk::SceneObject& text = GetScene().Instantiate(floatingText);
         text.GetTransform().SetPosition(handle->GetTransform().Position());
-        if (auto* label = text.GetComponent<UI_FloatingText>()) label->BuilThis("Cant Merge", 5, 1, 0.5f, 1);
+        if (auto* label = text.GetComponent<RisingText>()) label->BuilThis("Cant Merge", 5, 1, 0.5f, 1);
     }
     SendHome(*piece);
 }

@@ -28,13 +28,15 @@ public:
     orbisk::Template floatingText;
     bool isEnabled = false;
     orbisk::Vec3 _currentVectorDraggable;
+    /// The game camera the piece is carried in front of (handed in by the level builder).
+    orbisk::Ref<orbisk::Camera> _camera;
 
     /// Depth in front of the camera at which the piece is carried.
     static constexpr float kCarryDepth = 35.0f;
     /// How far up the board (world z) the piece floats from under the finger, so the finger does not hide it.
     static constexpr float kCarryLift = 1.5f;
 
-    /// Takes the main camera and registers the handler (from the player controller's Init).
+    /// Registers the handler (from the player controller's Init).
     void Init();
     /// Starts carrying `draggable`; its slot lets go of the piece at once.
     void SetDragable(Draggable* draggable);
@@ -57,5 +59,4 @@ private:
     void SendHome(Number& piece);
 
     orbisk::Ref<Draggable> currentDraggable;
-    orbisk::Ref<orbisk::Camera> _camera;
 };

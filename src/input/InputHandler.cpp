@@ -2,13 +2,12 @@
 
 #include "board/LineManager.h"
 #include "board/PlacementPoint.h"
-#include "economy/TapTapSpeedHandler.h"
 #include "input/DragHandler.h"
 #include "input/RaycastController.h"
 #include "platform/engine/Engine.h"
 
 void InputHandler::CheckPlacement() {
-    ray = CameraRay(GetEngine().GetInput().PointerPosition());
+    ray = CameraRay(camera.Get(), GetEngine().GetInput().PointerPosition());
     auto hit = GetScene().Physics().Raycast(ray, RaycastController::kRayLength, layerMask);
     if (!hit) return;
     if (PlacementPoint* slot = hit->collider->Owner().GetComponent<PlacementPoint>())
@@ -22,7 +21,7 @@ void InputHandler::OnUpdate() {
         ispressing = true;
         tempVal = 0;
         if (RaycastController* rays = raycastController.Get()) rays->ShootRayForUnlock();
-        if (TapTapSpeedHandler* speed = speedHandler.Get()) speed->CallRevealUI();
+        onPress.Invoke();
         if (LineManager* lines = LineManager::instance.Get()) lines->OnClick();
     }
     if (input.PointerWentUp() || input.TouchCount() > 1) {

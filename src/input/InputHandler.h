@@ -3,22 +3,29 @@
 // buy a slot), a hold longer than 0.125 s on a board piece (at once on a
 // tray piece) picks it up, and a release, or a second finger, drops it.
 
+#include "platform/events/CallbackList.h"
 #include "platform/math/Ray.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
 
+namespace orbisk {
+class Camera;
+}
 class DragHandler;
 class RaycastController;
-class TapTapSpeedHandler;
 
 /// Press, hold and release of the primary pointer.
 class InputHandler : public orbisk::Component {
 public:
     orbisk::Ref<RaycastController> raycastController;
     orbisk::Ref<DragHandler> dragHandler;
-    orbisk::Ref<TapTapSpeedHandler> speedHandler;
+    /// Every press of the screen, after the unlock ray and before the lines bounce. The tap
+    /// speed and the tap hint, which live above the input layer, listen here.
+    orbisk::CallbackList onPress;
+    /// The game camera, for the press test (handed in by the level builder).
+    orbisk::Ref<orbisk::Camera> camera;
     /// Layers of the slots for the press test.
     std::uint32_t layerMask = 0;
     float tempVal = 0;

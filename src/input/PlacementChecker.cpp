@@ -2,10 +2,10 @@
 
 #include "board/Line.h"
 #include "board/PlacementPoint.h"
-#include "core/GameManager.h"
 #include "numbers/Number.h"
 #include "numbers/NumberManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
 
 void PlacementChecker::Verdict(PlacementPoint* point, Number* merge, int level, bool relocate) {
     lastHoveredPoint = point;
@@ -28,7 +28,7 @@ void ShowInsertPoint(PlacementPoint& slot, Number& hovered) {
 void PlacementChecker::CheckForPlacement(const Number* currentNumber) {
     const orbisk::Vec3 from = GetTransform().Position();
     orbisk::Vec3 d;
-    if (orbisk::Camera* cam = GameManager::Cam.Get()) {
+    if (const orbisk::Camera* cam = camera.Get()) {
         const orbisk::Vec3 delta = from - cam->GetTransform().Position();
         if (Length(delta) > 1e-5f) d = Normalized(delta);
     }

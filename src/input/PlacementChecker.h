@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+namespace orbisk {
+class Camera;
+}
 class Number;
 class PlacementPoint;
 
@@ -20,6 +23,8 @@ public:
     /// The drop must push pieces aside before placing.
     bool Relocate = false;
     orbisk::Vec3 tempdirection;
+    /// The game camera: the hover ray points away from it (handed in by the level builder).
+    orbisk::Ref<orbisk::Camera> camera;
 
     /// Reach of the hover ray.
     static constexpr float kRayLength = 100.0f;

@@ -1,13 +1,13 @@
 #include "input/RaycastController.h"
 
-#include "core/GameManager.h"
+#include "board/SlotLock.h"
 #include "input/Draggable.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiCanvas.h"
-#include "progression/UnlockSystem.h"
 
-orbisk::Ray CameraRay(orbisk::Vec2 screen) {
-    if (orbisk::Camera* cam = GameManager::Cam.Get()) return cam->ScreenPointToRay(screen);
+orbisk::Ray CameraRay(const orbisk::Camera* camera, orbisk::Vec2 screen) {
+    if (camera) return camera->ScreenPointToRay(screen);
     return orbisk::Ray{{0, 100, 0}, {0, -1, 0}};
 }
 
@@ -17,14 +17,14 @@ bool RaycastController::MouseOverUI() {
 
 orbisk::SceneObject* RaycastController::Shoot() {
     if (MouseOverUI() || !canUseRay) return nullptr;
-    ray = CameraRay(GetEngine().GetInput().PointerPosition());
+    ray = CameraRay(camera.Get(), GetEngine().GetInput().PointerPosition());
     auto hit = GetScene().Physics().Raycast(ray, kRayLength, layerMask);
     return hit ? &hit->collider->Owner() : nullptr;
 }
 
 void RaycastController::ShootRayForUnlock() {
     if (orbisk::SceneObject* hit = Shoot())
-        if (UnlockSystem* lock = hit->GetComponent<UnlockSystem>()) lock->OnPressed();
+        if (SlotLock* lock = hit->GetComponent<SlotLock>()) lock->OnPressed();
 }
 
 void RaycastController::ShootRayForDrag() {
@@ -33,7 +33,7 @@ void RaycastController::ShootRayForDrag() {
     orbisk::Ref<orbisk::SceneObject> target(hit);
     if (Draggable* handle = hit->GetComponent<Draggable>()) handle->Interact();
     if (!target) return;
-    if (UnlockSystem* lock = hit->GetComponent<UnlockSystem>()) lock->OnPressed();
+    if (SlotLock* lock = hit->GetComponent<SlotLock>()) lock->OnPressed();
 }
 
 std::span<const orbisk::Operation> RaycastController::Operations() const {

@@ -4,6 +4,7 @@
 
 #include "platform/math/Ray.h"
 #include "platform/math/Vec2.h"
+#include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 namespace orbisk {
+class Camera;
 class SceneObject;
 class UiCanvas;
 } // namespace orbisk
@@ -23,6 +25,8 @@ public:
     orbisk::Ray ray;
     /// Rays are allowed (set by the player controller at level start).
     bool canUseRay = false;
+    /// The game camera the rays start from (handed in by the level builder).
+    orbisk::Ref<orbisk::Camera> camera;
 
     /// Reach of every ray.
     static constexpr float kRayLength = 1000.0f;
@@ -44,5 +48,5 @@ private:
     std::vector<orbisk::UiCanvas*> canvases_;
 };
 
-/// The ray from the game camera through a screen point (null camera: straight down from above).
-orbisk::Ray CameraRay(orbisk::Vec2 screen);
+/// The ray from `camera` through a screen point (no camera: straight down from above).
+orbisk::Ray CameraRay(const orbisk::Camera* camera, orbisk::Vec2 screen);

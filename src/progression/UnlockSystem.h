@@ -4,6 +4,7 @@
 // content appears, the next lock of the chain is revealed and the lines
 // recompute their connections.
 
+#include "board/SlotLock.h"
 #include "platform/events/EventHook.h"
 #include "platform/object/Object.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,7 +28,7 @@ class TextLabel;
 class UnlockCost;
 
 /// Lock of one slot.
-class UnlockSystem : public orbisk::Component {
+class UnlockSystem : public SlotLock {
 public:
     orbisk::TransformRef toUnlockRoot;
     orbisk::TransformRef Root;
@@ -50,18 +51,18 @@ public:
     std::uint64_t cost = 0;
     bool canPress = false;
 
-    bool GetIsUnlocked() const { return isUnlocked; }
-    bool GetStartAsUnlock() const { return startAsUnlocked; }
-    orbisk::EventHook& OnUnlock() { return onUnlock; }
+    bool GetIsUnlocked() const override { return isUnlocked; }
+    bool GetStartAsUnlock() const override { return startAsUnlocked; }
+    orbisk::EventHook& OnUnlock() override { return onUnlock; }
 
     /// Level set-up (from the slot's Init): reads the counter; opens a slot that starts unlocked.
-    void Init();
+    void Init() override;
     /// Opens the slot: button gone, content shown, next lock revealed, lines reconnected.
-    void Unlock();
+    void Unlock() override;
     /// Shows the button and makes it pressable.
-    void Reveal();
+    void Reveal() override;
     /// A press on the button: buys when the money suffices, otherwise shakes.
-    void OnPressed();
+    void OnPressed() override;
     /// Takes a purchase: counter + 1 (saved), then Unlock.
     void Buy();
     /// Recomputes the price and its label.

@@ -40,7 +40,9 @@ void PlacementPointSaveHandler::OnStart() {
             PlacementPoint* slot = placementPoints[i].Get();
             if (!slot) continue;
             if (i < saved.Count() && saved[i]) {
-                slot->LoadSave(&*saved[i]);
+                const MainSaveLoad::PlacementReferences& entry = *saved[i];
+                const SlotSave state{entry.isFull, entry.level, entry.isUnlocked, entry.ID};
+                slot->LoadSave(&state);
                 continue;
             }
             if (i < saved.Count())

@@ -3,6 +3,7 @@
 // run, puts the pieces and unlocks back on later runs (entries matched to
 // slots by position), and rewrites the record whenever a listed slot changes.
 
+#include "board/BoardSaver.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
@@ -13,7 +14,7 @@ class PlacementPoint;
 class PlacementPointManager;
 
 /// The board's save handler.
-class PlacementPointSaveHandler : public orbisk::Component {
+class PlacementPointSaveHandler : public BoardSaver {
 public:
     orbisk::Ref<PlacementPointManager> placementPointManager;
     /// The saved slots, in save order (their positions are the file's positions).
@@ -22,11 +23,11 @@ public:
     bool isStart = false;
 
     /// Level wiring: reads the board save (or writes a new, empty one).
-    void Init();
+    void Init() override;
     /// Records every listed slot as it stands now and writes the file.
     void SaveFirstData();
     /// Updates the entry with the slot's id and writes the file.
-    void SavePlacementPoint(PlacementPoint& slot);
+    void SavePlacementPoint(PlacementPoint& slot) override;
     /// SavePlacementPoint for every listed slot.
     void SaveEverythingInHere();
     /// The board refresh after a restore.

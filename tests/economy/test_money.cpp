@@ -84,7 +84,7 @@ TEST(MoneyComponent, WholeCopyTruncatesAndStaysInRange) {
 
 TEST(MoneyGainer, APayoutShowsItsTextAndPays) {
     BoardFixture b({"."});
-    MoneyGainer& gainer = *b.GetLine(0).GetMoneyGainer();
+    MoneyGainer& gainer = dynamic_cast<MoneyGainer&>(*b.GetLine(0).GetMoneyGainer());
     gainer.GainMoney(2500);
     gainer.GainMoney(0);
     std::vector<UI_FloatingText*> texts;

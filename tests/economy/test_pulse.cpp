@@ -1,6 +1,5 @@
 #include "../board/BoardFixture.h"
 
-#include "core/UI_Major.h"
 #include "economy/NumberMoneyGainHandler.h"
 #include "economy/TapTapSpeedHandler.h"
 #include "economy/UI_TapToSpeedUp.h"
@@ -65,9 +64,8 @@ TEST(TapHint, HiddenByPressesAndBackThreeSecondsAfterTheLast) {
     SceneObject& root = b.engine.GetScene().CreateObject("root", &panel);
     auto& hint = panel.AddComponent<UI_TapToSpeedUp>();
     hint.root = &root;
-    auto& ui = b.engine.GetScene().CreateObject("ui").AddComponent<UI_Major>();
-    ui.tapToSpeedUp = &hint;
     TapTapSpeedHandler& handler = *PlayerController::instance->GetTapTapSpeedHandler();
+    handler.tapHint = &hint;
     handler.CallRevealUI();
     b.Settle(0.3f);
     EXPECT_FALSE(root.ActiveSelf());

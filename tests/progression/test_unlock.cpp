@@ -13,7 +13,7 @@ namespace orbisk::testing {
 namespace {
 
 UnlockSystem& LockOf(BoardFixture& b, std::size_t l, std::size_t i) {
-    return *b.Slot(l, i).GetUnlockSystem();
+    return dynamic_cast<UnlockSystem&>(*b.Slot(l, i).GetUnlockSystem());
 }
 
 TEST(UnlockPrice, CostsSurchargesAndMultiplierTable) {

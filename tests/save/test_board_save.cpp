@@ -119,7 +119,8 @@ TEST_F(BoardSave, ALevelWithoutATemplateLeavesTheSlotEmpty) {
 
 TEST_F(BoardSave, ChangesBeforeTheFirstFrameAreNotWritten) {
     auto b = Board({"..."});
-    PlacementPointSaveHandler& handler = *PlacementPointManager::instance->GetPlacementPointSaveHandler();
+    auto& handler = dynamic_cast<PlacementPointSaveHandler&>(
+        *PlacementPointManager::instance->GetPlacementPointSaveHandler());
     handler.isStart = false;
     b->Put(b->Slot(0, 0), 3);
     EXPECT_FALSE(ReadRecord().SavedPlacementReferences[0]->isFull);

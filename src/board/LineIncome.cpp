@@ -1,0 +1,114 @@
+// Line income: the beat detection on the pulse, the payout rounds, the
+// payment (the number the run spells, times the multiplier when complete),
+// the pulse visuals and the tap bounce that ends in an extra round.
+
+#include "board/Line.h"
+
+#include "board/LinePayout.h"
+#include "board/PlacementPoint.h"
+#include "cref/Crefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/format/Rounding.h"
+#include <algorithm>
+
+using orbisk::Vec3;
+
+namespace {
+
+// Beat detection. The pulse value is |sin(phase)|; a beat is its fall below a
+// threshold that rises with the pulse's speed (faster pulses are sampled more
+// coarsely), and the latch re-arms once the value is back above kBeatRearm.
+constexpr float kBeatSpeedScale = 5.0f;
+constexpr float kBeatThresholdLow = 0.1f;
+constexpr float kBeatThresholdRise = 0.3f;
+constexpr float kBeatRearm = 0.5f;
+// Payments are rounded to cents.
+constexpr int kPaymentDecimals = 2;
+// Pulse and tap bounce: the dollar mark and multiplier disc stretch up to this scale,
+// the multiplier label rises by this much.
+constexpr Vec3 kBouncePeak{1, 2.5f, 1};
+constexpr Vec3 kCanvasLift{0, 1, 0};
+
+} // namespace
+
+void Line::UpdateMoneyGain(float amount) {
+    const float ratio = amount / kBeatSpeedScale;
+    const float threshold =
+        ratio >= 0 ? kBeatThresholdLow + kBeatThresholdRise * std::min(ratio, 1.0f) : kBeatThresholdLow;
+    if (amount < threshold && !isAlreadyGainedMoney) {
+        if (IsAnyPlacementPointFull()) {
+            isAlreadyGainedMoney = true;
+            TryGainMoney();
+        }
+    } else if (amount > kBeatRearm && isAlreadyGainedMoney) {
+        isAlreadyGainedMoney = false;
+    }
+}
+
+void Line::TryGainMoney() {
+    ++currentRoundToEarnMoney;
+    const int rounds = roundsToEarnMoney ? roundsToEarnMoney->Value() : 1;
+    if (currentRoundToEarnMoney < rounds) return;
+    currentRoundToEarnMoney = 0;
+    if (LinePayout* gainer = moneyGainer.Get()) gainer->GainMoney(CalculateMoneyGain());
+}
+
+std::uint64_t Line::GetHowManyIsFullAfterThis(int index) const {
+    std::uint64_t power = 1;
+    for (std::size_t i = static_cast<std::size_t>(index) + 1; i < placementPoints.size(); ++i) {
+        const PlacementPoint* p = placementPoints[i].Get();
+        if (!p || !p->IsFull()) break;
+        power *= 10;
+    }
+    return power;
+}
+
+double Line::CalculateMoneyGain() const {
+    double sum = 0;
+    for (std::size_t i = 0; i < placementPoints.size(); ++i) {
+        const PlacementPoint* p = placementPoints[i].Get();
+        if (p && p->IsFull() && p->haveConnection) {
+            sum += static_cast<double>(p->GetLevel()) *
+                   static_cast<double>(GetHowManyIsFullAfterThis(static_cast<int>(i)));
+        } else if (sum >= 1) {
+            break;
+        }
+    }
+    if (IsAllUnlockedPointsFull()) sum *= static_cast<double>(multiplier);
+    return orbisk::RoundHalfEven(sum, kPaymentDecimals);
+}
+
+void Line::LerpSize(float alpha) {
+    if (isClicking) return;
+    const float a = std::clamp(alpha, 0.0f, 1.0f);
+    if (dollarRoot) dollarRoot->SetLocalScale(orbisk::Lerp(Vec3::One(), kBouncePeak, a));
+    if (IsAllUnlockedPointsFull()) {
+        if (canvas)
+            canvas->SetLocalPosition(orbisk::Lerp(defaultCanvasPos, defaultCanvasPos + kCanvasLift, a));
+        if (multiplierMeshRoot) multiplierMeshRoot->SetLocalScale(orbisk::Lerp(Vec3::One(), kBouncePeak, a));
+    }
+}
+
+void Line::ClickMovement() {
+    if (!IsAnyPlacementPointFullAndConnected()) return;
+    for (const auto& ref : placementPoints)
+        if (PlacementPoint* p = ref.Get(); p && p->IsFull() && p->haveConnection) p->ClickMovement();
+    if (isClicking) return;
+    isClicking = true;
+    orbisk::Tweens& tweens = GetEngine().GetTweens();
+    // The dollar mark's bounce ends in the extra payout round of the tap.
+    dollarBounce_.Play(tweens, dollarRoot, TapBounce::Motion::Scale, kBouncePeak, Vec3::One(),
+                       orbisk::Callback::Of<&Line::DollarEnded>(*this));
+    if (!IsAllUnlockedPointsFull()) return;
+    if (multiplierMeshRoot)
+        multiplierBounce_.Play(tweens, multiplierMeshRoot, TapBounce::Motion::Scale, kBouncePeak, Vec3::One(),
+                               {});
+    if (canvas)
+        canvasBounce_.Play(tweens, canvas, TapBounce::Motion::LocalMove, defaultCanvasPos + kCanvasLift,
+                           defaultCanvasPos, {});
+}
+
+void Line::DollarEnded() {
+    TryGainMoney();
+    isClicking = false;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A short text that rises over the board and fades ("Cant Merge" when a drop
+// is refused). The text component itself belongs to the money texts, above
+// the board model; dragging shows it through this face.
+
+#include "platform/scene/Component.h"
+
+#include <string_view>
+
+/// A text that pops up, rises and fades.
+class RisingText : public orbisk::Component {
+public:
+    /// Shows `label`, rises to world height `ymove` over `ymoveduration` s, then fades over
+    /// `fadedur` s after `fadedelay` s.
+    virtual void BuilThis(std::string_view label, float ymove, float ymoveduration, float fadedur,
+                          float fadedelay) = 0;
+};
