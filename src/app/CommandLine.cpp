@@ -9,6 +9,16 @@ namespace orbisk {
 
 namespace {
 
+// Limits of the numbers a run accepts. A frame step below kMinDt would leave
+// the clock standing still in float seconds; the caps keep a mistyped number
+// from running for ever (a billion frames is half a year of play at 60 fps).
+constexpr double kMinDt = 1e-4;
+constexpr double kMaxDt = 1.0;
+constexpr double kMaxSeconds = 1e7;
+constexpr std::int64_t kMaxFrames = 1'000'000'000;
+constexpr std::string_view kMinDtText = "0.0001";
+constexpr std::string_view kMaxSecondsText = "10000000";
+
 tl::expected<double, std::string> ParseNumber(std::string_view option, const char* text) {
     char* end = nullptr;
     errno = 0;
@@ -75,9 +85,12 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
             if (!v) return tl::unexpected(v.error());
             auto n = ParseNumber(a, *v);
             if (!n) return tl::unexpected(n.error());
-            if (*n < 0 || (a == "--dt" && (*n <= 0 || *n > 1)))
-                return tl::unexpected(std::string(a) +
-                                      (a == "--dt" ? " must lie in (0, 1]" : " must not be negative"));
+            if (a == "--dt" && (*n < kMinDt || *n > kMaxDt))
+                return tl::unexpected("--dt must lie in [" + std::string(kMinDtText) + ", 1], got '" + *v +
+                                      "'");
+            if (a == "--seconds" && (*n < 0 || *n > kMaxSeconds))
+                return tl::unexpected("--seconds must lie in [0, " + std::string(kMaxSecondsText) +
+                                      "], got '" + *v + "'");
             if (a == "--dt")
                 cl.dt = static_cast<float>(*n);
             else
@@ -87,6 +100,9 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
             if (!v) return tl::unexpected(v.error());
             auto n = ParseWhole(a, *v);
             if (!n) return tl::unexpected(n.error());
+            if (a == "--frames" && *n > kMaxFrames)
+                return tl::unexpected("--frames must be at most " + std::to_string(kMaxFrames) + ", got '" +
+                                      *v + "'");
             if (a == "--frames")
                 cl.frames = *n;
             else
@@ -97,6 +113,9 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
     }
     if (cl.seconds && cl.frames)
         return tl::unexpected(std::string("give either --seconds or --frames, not both"));
+    if (cl.seconds && *cl.seconds / static_cast<double>(cl.dt) > static_cast<double>(kMaxFrames))
+        return tl::unexpected("--seconds at this --dt is more than " + std::to_string(kMaxFrames) +
+                              " frames");
     if (cl.screenshot && cl.headless)
         return tl::unexpected(
             std::string("--screenshot draws the game: it needs the window, not --headless"));
