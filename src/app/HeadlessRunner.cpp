@@ -34,17 +34,18 @@ bool WriteDump(const std::string& target, const std::string& text) {
 } // namespace
 
 int RunHeadless(const CommandLine& cl) {
-    auto game = Game::Start(cl);
-    if (!game) {
-        std::fprintf(stderr, "orbisk: %s\n", game.error().c_str());
-        return 1;
-    }
-    auto loaded = LoadScriptPlayer(cl.script);
+    // The script is checked whole before the game starts, so a wrong one saves nothing.
+    auto loaded = LoadScriptPlayer(cl);
     if (!loaded) {
         std::fprintf(stderr, "orbisk: %s\n", loaded.error().c_str());
         return 1;
     }
     std::optional<ScriptPlayer> script = std::move(*loaded);
+    auto game = Game::Start(cl);
+    if (!game) {
+        std::fprintf(stderr, "orbisk: %s\n", game.error().c_str());
+        return 1;
+    }
     const std::int64_t frames = FramesToRun(cl);
     Engine& engine = (*game)->GetEngine();
     for (std::int64_t i = 0; i < frames; ++i) {

@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include "app/Game.h"
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
 #include "core/GameManager.h"
@@ -11,14 +12,26 @@
 #include "progression/UpgradeCardAdd.h"
 
 #include <algorithm>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace orbisk {
 
 namespace {
 
+// The rehearsal of a script plays the start-up (the logo takes 3 s) at this step, for at most this many
+// frames, before it looks for what the script names.
+constexpr float kRehearsalStep = 1.0f / 60.0f;
+constexpr int kRehearsalFrames = 60 * 20;
+
+#define ORBISK_TRY_VOID(expr)                                                                                \
+    if (auto ok_ = (expr); !ok_) return tl::unexpected(ok_.error())
+
 LoadResult<ScriptTarget> ReadTarget(const JsonField& f, bool lockOfSlot) {
     ScriptTarget target;
     ORBISK_TRY(object, f.Object());
+    ORBISK_TRY_VOID(lockOfSlot ? object.OnlyKeys({"slot"}) : object.OnlyKeys({"slot", "x", "y"}));
     if (object["slot"].Present()) {
         ORBISK_TRY(slot, object["slot"].Int());
         target.kind = lockOfSlot ? ScriptTarget::Kind::LockOfSlot : ScriptTarget::Kind::Slot;
@@ -39,6 +52,7 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
     ScriptEvent e;
     e.field = f.Path();
     ORBISK_TRY(object, f.Object());
+    ORBISK_TRY_VOID(object.OnlyKeys({"t", "down", "move", "up", "tap", "buy", "call", "card"}));
     ORBISK_TRY(t, object["t"].Double());
     if (t < 0) return object["t"].Fail("a time of zero or more seconds");
     e.t = t;
@@ -50,11 +64,15 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
                                      {"up", ScriptEvent::Type::Up},     {"tap", ScriptEvent::Type::Tap},
                                      {"buy", ScriptEvent::Type::Tap},   {"call", ScriptEvent::Type::Call},
                                      {"card", ScriptEvent::Type::Tap}};
+    int given = 0;
+    for (const Kind& k : kinds) given += object[k.key].Present() ? 1 : 0;
+    if (given > 1) return f.Fail("one event per entry, not " + std::to_string(given));
     for (const Kind& k : kinds) {
         const JsonField body = object[k.key];
         if (!body.Present()) continue;
         e.type = k.type;
         if (e.type == ScriptEvent::Type::Call) {
+            ORBISK_TRY_VOID(body.OnlyKeys({"object", "op"}));
             ORBISK_TRY(target, body["object"].NonEmptyString());
             ORBISK_TRY(op, body["op"].NonEmptyString());
             e.object = target;
@@ -62,6 +80,7 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
             return e;
         }
         if (std::string_view(k.key) == "card") {
+            ORBISK_TRY_VOID(body.OnlyKeys({"name"}));
             ORBISK_TRY(name, body["name"].NonEmptyString());
             if (name != "speed" && name != "add") return body["name"].Fail("\"speed\" or \"add\"");
             e.target.kind = ScriptTarget::Kind::Card;
@@ -76,6 +95,17 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
         return e;
     }
     return f.Fail("one of \"down\", \"move\", \"up\", \"tap\", \"buy\", \"card\" or \"call\"");
+}
+
+/// The component operation a call event names, or why there is none.
+tl::expected<std::pair<Component*, const Operation*>, std::string> FindCall(Engine& engine,
+                                                                            const ScriptEvent& e) {
+    SceneObject* object = engine.GetScene().Find(e.object);
+    if (!object) return tl::unexpected("script " + e.field + ": no object '" + e.object + "'");
+    for (const auto& c : object->Components())
+        if (const Operation* op = FindOperation(c->Operations(), e.op); op && c->IsAlive())
+            return std::pair<Component*, const Operation*>{c.get(), op};
+    return tl::unexpected("script " + e.field + ": '" + e.object + "' has no operation '" + e.op + "'");
 }
 
 PlacementPoint* SlotById(int id) {
@@ -157,11 +187,61 @@ tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget
     return Vec2{p.x, p.y};
 }
 
-tl::expected<std::optional<ScriptPlayer>, std::string>
-LoadScriptPlayer(const std::optional<std::string>& file) {
-    if (!file) return std::optional<ScriptPlayer>();
-    auto events = LoadInputScript(*file);
+tl::expected<void, std::string> CheckScriptInLevel(Engine& engine, const std::vector<ScriptEvent>& events) {
+    for (const ScriptEvent& e : events) {
+        if (e.type == ScriptEvent::Type::Call) {
+            if (auto call = FindCall(engine, e); !call) return tl::unexpected(call.error());
+            continue;
+        }
+        if (auto at = ScreenPointOf(engine, e.target); !at)
+            return tl::unexpected("script " + e.field + ": " + at.error());
+    }
+    return {};
+}
+
+tl::expected<void, std::string> RehearseScript(const CommandLine& cl,
+                                               const std::vector<ScriptEvent>& events) {
+    // The rehearsal starts the same game and level on a scratch folder of its own,
+    // so the player's saves are neither read nor written by it.
+    static int rehearsals = 0;
+    std::error_code ec;
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path(ec) /
+        ("orbisk-script-check-" + std::to_string(static_cast<long long>(::getpid())) + "-" +
+         std::to_string(++rehearsals));
+    if (ec) return tl::unexpected("cannot check the script: no temporary folder: " + ec.message());
+    CommandLine rehearsal = cl;
+    rehearsal.dataDir = scratch.string();
+    rehearsal.script.reset();
+    rehearsal.dumpState.reset();
+    rehearsal.screenshot.reset();
+    tl::expected<void, std::string> verdict = {};
+    {
+        DataFolder::Options quiet;
+        quiet.report = [](const std::string&) {};
+        auto game = Game::Start(rehearsal, std::move(quiet));
+        if (!game) {
+            verdict = tl::unexpected(game.error());
+        } else {
+            Engine& engine = (*game)->GetEngine();
+            for (int frame = 0; frame < kRehearsalFrames && !PlacementPointManager::instance; ++frame)
+                (*game)->Frame(kRehearsalStep);
+            (*game)->Frame(kRehearsalStep); // the level's own first frame
+            if (!PlacementPointManager::instance)
+                verdict = tl::unexpected(std::string("cannot check the script: the level never started"));
+            else
+                verdict = CheckScriptInLevel(engine, events);
+        }
+    }
+    std::filesystem::remove_all(scratch, ec);
+    return verdict;
+}
+
+tl::expected<std::optional<ScriptPlayer>, std::string> LoadScriptPlayer(const CommandLine& cl) {
+    if (!cl.script) return std::optional<ScriptPlayer>();
+    auto events = LoadInputScript(*cl.script);
     if (!events) return tl::unexpected(events.error().Message());
+    if (auto checked = RehearseScript(cl, *events); !checked) return tl::unexpected(checked.error());
     return std::optional<ScriptPlayer>(ScriptPlayer(std::move(*events)));
 }
 
@@ -172,18 +252,9 @@ tl::expected<void, std::string> ScriptPlayer::BeforeFrame(Engine& engine, double
     while (next_ < events_.size() && events_[next_].t <= frameTime + 1e-6) {
         const ScriptEvent& e = events_[next_++];
         if (e.type == ScriptEvent::Type::Call) {
-            SceneObject* object = engine.GetScene().Find(e.object);
-            if (!object) return tl::unexpected("script " + e.field + ": no object '" + e.object + "'");
-            bool called = false;
-            for (const auto& c : object->Components())
-                if (const Operation* op = FindOperation(c->Operations(), e.op); op && c->IsAlive()) {
-                    Callback(*c, op->thunk)();
-                    called = true;
-                    break;
-                }
-            if (!called)
-                return tl::unexpected("script " + e.field + ": '" + e.object + "' has no operation '" + e.op +
-                                      "'");
+            auto call = FindCall(engine, e);
+            if (!call) return tl::unexpected(call.error());
+            Callback(*call->first, call->second->thunk)();
             continue;
         }
         DragHandler* drag = DragHandler::instance.Get();

@@ -16,6 +16,7 @@
 // piece is over that slot: the piece floats a little up-screen of the finger,
 // so that the finger does not hide it, and the player drops what they see.
 
+#include "app/CommandLine.h"
 #include "platform/data/JsonField.h"
 #include "platform/math/Vec2.h"
 
@@ -64,8 +65,10 @@ private:
 };
 
 /// The player of the script file a command line names; none without one. The error is a one-line message.
-tl::expected<std::optional<ScriptPlayer>, std::string>
-LoadScriptPlayer(const std::optional<std::string>& file);
+/// The whole script is checked before it is returned: its keys when it is read, and what it names
+/// (slots, locks, cards, objects and operations) against a rehearsal of the same level, so a run
+/// with a wrong script stops before it has saved anything.
+tl::expected<std::optional<ScriptPlayer>, std::string> LoadScriptPlayer(const CommandLine& cl);
 
 /// Screen point of a target in the running game, or an error when it names nothing.
 /// With `carrying`, a slot target gives the finger point that puts the carried piece over the slot.

@@ -57,6 +57,14 @@ int RunScreenshot(const CommandLine& cl) {
     options.fitToMonitor = false;
     options.visible = false;
     options.vsync = false;
+    // A script plays into the screenshot run too, so a picture can show the game mid-play.
+    // It is checked whole before the game starts, so a wrong one saves nothing.
+    auto loaded = LoadScriptPlayer(cl);
+    if (!loaded) {
+        std::fprintf(stderr, "orbisk: %s\n", loaded.error().c_str());
+        return 1;
+    }
+    std::optional<ScriptPlayer> script = std::move(*loaded);
     auto session = Open(cl, options);
     if (!session) {
         std::fprintf(stderr, "orbisk: %s\n", session.error().c_str());
@@ -64,13 +72,6 @@ int RunScreenshot(const CommandLine& cl) {
     }
     Engine& engine = session->game->GetEngine();
     const std::int64_t frames = cl.frames ? *cl.frames : 1;
-    // A script plays into the screenshot run too, so a picture can show the game mid-play.
-    auto loaded = LoadScriptPlayer(cl.script);
-    if (!loaded) {
-        std::fprintf(stderr, "orbisk: %s\n", loaded.error().c_str());
-        return 1;
-    }
-    std::optional<ScriptPlayer> script = std::move(*loaded);
     double renderSeconds = 0;
     for (std::int64_t i = 0; i < frames; ++i) {
         session->window->PollEvents();

@@ -18,6 +18,15 @@ LoadResult<std::shared_ptr<const JsonDocument>> ParseJson(std::string_view text,
 LoadResult<std::shared_ptr<const JsonDocument>> LoadJsonFile(const std::filesystem::path& path,
                                                              std::string displayName) {
     if (displayName.empty()) displayName = path.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status))
+        return tl::unexpected(LoadError{displayName, "", "a readable file"});
+    if (!std::filesystem::is_regular_file(status))
+        return tl::unexpected(LoadError{displayName, "", "a regular file, not a folder or device"});
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxDataFileBytes)
+        return tl::unexpected(LoadError{displayName, "", "a file of at most 4 MiB"});
     std::ifstream in(path, std::ios::binary);
     if (!in) return tl::unexpected(LoadError{displayName, "", "a readable file"});
     std::ostringstream text;
@@ -117,6 +126,19 @@ LoadResult<double> JsonField::Double(double fallback) const {
 }
 LoadResult<float> JsonField::Float(float fallback) const {
     return Present() ? Float() : LoadResult<float>(fallback);
+}
+
+LoadResult<void> JsonField::OnlyKeys(std::initializer_list<std::string_view> known) const {
+    if (!value_ || !value_->is_object()) return {};
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        bool listed = false;
+        for (std::string_view k : known) listed = listed || it.key() == k;
+        if (listed) continue;
+        std::string names;
+        for (std::string_view k : known) names += (names.empty() ? "" : ", ") + std::string(k);
+        return (*this)[it.key()].Fail("no such key (known here: " + names + ")");
+    }
+    return {};
 }
 
 } // namespace orbisk

@@ -11,11 +11,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace orbisk {
+
+/// Largest data file (level, script, data asset) the game reads: authored files are a few
+/// kilobytes, and a cap keeps a wrong path (a device, a huge file) from eating memory.
+inline constexpr std::uintmax_t kMaxDataFileBytes = std::uintmax_t{4} * 1024 * 1024;
 
 /// A parsed JSON file that keeps its name for error messages.
 struct JsonDocument {
@@ -23,7 +28,7 @@ struct JsonDocument {
     nlohmann::json root;
 };
 
-/// Reads and parses a JSON file.
+/// Reads and parses a JSON file: a regular file of at most kMaxDataFileBytes.
 LoadResult<std::shared_ptr<const JsonDocument>> LoadJsonFile(const std::filesystem::path& path,
                                                              std::string displayName = {});
 /// Parses JSON text that came from `displayName`.
@@ -62,6 +67,8 @@ public:
     LoadResult<std::size_t> ArraySize() const;
     /// An object field.
     LoadResult<JsonField> Object() const;
+    /// Fails on the first key of this object that is not in `known` (a misspelt key must not be ignored).
+    LoadResult<void> OnlyKeys(std::initializer_list<std::string_view> known) const;
 
     /// The same reads with a default for an absent field.
     LoadResult<std::string> String(std::string fallback) const;
