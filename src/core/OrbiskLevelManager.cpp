@@ -19,7 +19,10 @@ void OrbiskLevelManager::InitLevel() {
     if (unlockManager) unlockManager->Init();
     if (numberMoneyGainHandler) numberMoneyGainHandler->Init();
     if (numberManager) numberManager->Init();
+    // Setting the slots up opens the slots that start unlocked; price the locks once afterwards.
+    if (unlockManager) unlockManager->HoldRepricing();
     if (placementPointManager) placementPointManager->Init();
+    if (unlockManager) unlockManager->ReleaseRepricing();
     if (lineManager) lineManager->Init();
     if (numberTable) numberTable->Init();
     if (mergeHandler) mergeHandler->Init();

@@ -1,5 +1,7 @@
 #include "progression/UnlockManager.h"
 
+#include "board/LineManager.h"
+#include "progression/UnlockCost.h"
 #include "progression/UnlockSystem.h"
 
 std::vector<UnlockSystem*> UnlockManager::GetUnlockedOnes() const {
@@ -11,6 +13,40 @@ std::vector<UnlockSystem*> UnlockManager::GetUnlockedOnes() const {
 }
 
 void UnlockManager::UpdateCostsAll() {
+    surchargeStale_ = true;
+    if (holds_ > 0) {
+        repricePending_ = true;
+        return;
+    }
     for (auto& ref : UnlockSystems)
         if (UnlockSystem* u = ref.Get()) u->UpdateCost();
+}
+
+std::uint64_t UnlockManager::BoughtSurcharge() {
+    if (!surchargeStale_) return surcharge_;
+    surcharge_ = 0;
+    for (UnlockSystem* bought : GetUnlockedOnes())
+        if (bought->unlockCost) surcharge_ += bought->unlockCost->additive;
+    surchargeStale_ = false;
+    return surcharge_;
+}
+
+void UnlockManager::ReconnectLines() {
+    if (holds_ > 0) {
+        reconnectPending_ = true;
+        return;
+    }
+    if (LineManager* lines = LineManager::instance.Get()) lines->CheckConnections();
+}
+
+void UnlockManager::ReleaseRepricing() {
+    if (holds_ == 0 || --holds_ > 0) return;
+    if (repricePending_) {
+        repricePending_ = false;
+        UpdateCostsAll();
+    }
+    if (reconnectPending_) {
+        reconnectPending_ = false;
+        ReconnectLines();
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
 #include <vector>
 
 class UnlockSystem;
@@ -20,6 +21,26 @@ public:
     void Init() { instance = this; }
     /// The points that were bought (not those open from the start), in list order.
     std::vector<UnlockSystem*> GetUnlockedOnes() const;
-    /// Re-prices every point.
+    /// Re-prices every point (after a hold: once, when the last hold is released).
     void UpdateCostsAll();
+    /// Sum of the surcharges of the bought points; kept between purchases, so pricing every
+    /// point costs one pass over the points, not one per point.
+    std::uint64_t BoughtSurcharge();
+
+    /// The lines recompute their connections after an unlock (at once, or after a hold).
+    void ReconnectLines();
+
+    /// While held, what follows an unlock (re-pricing every point, the lines' connection pass)
+    /// waits: the level set-up and a restore open many points in a row, and doing both after
+    /// each one made start-up grow with the cube of the board.
+    void HoldRepricing() { ++holds_; }
+    /// Ends a hold; the last one re-prices and reconnects once if anything asked for it meanwhile.
+    void ReleaseRepricing();
+
+private:
+    int holds_ = 0;
+    bool repricePending_ = false;
+    bool reconnectPending_ = false;
+    bool surchargeStale_ = true;
+    std::uint64_t surcharge_ = 0;
 };

@@ -34,7 +34,10 @@ void UnlockSystem::Unlock() {
     if (UnlockManager* manager = UnlockManager::instance.Get()) manager->UpdateCostsAll();
     if (orbisk::BoxCollider* c = collider.Get()) c->SetEnabled(false);
     if (UnlockSystem* next = neighbour.Get(); next && !next->GetIsUnlocked()) next->Reveal();
-    if (LineManager* lines = LineManager::instance.Get()) lines->CheckConnections();
+    if (UnlockManager* manager = UnlockManager::instance.Get())
+        manager->ReconnectLines();
+    else if (LineManager* lines = LineManager::instance.Get())
+        lines->CheckConnections();
 }
 
 void UnlockSystem::Reveal() {
@@ -71,9 +74,7 @@ void UnlockSystem::Buy() {
 
 std::uint64_t UnlockSystem::GetCurrentCost() const {
     std::uint64_t surcharge = 0;
-    if (UnlockManager* manager = UnlockManager::instance.Get())
-        for (UnlockSystem* bought : manager->GetUnlockedOnes())
-            if (bought->unlockCost) surcharge += bought->unlockCost->additive;
+    if (UnlockManager* manager = UnlockManager::instance.Get()) surcharge = manager->BoughtSurcharge();
     std::uint64_t base = 0;
     if (unlockCost && !unlockCost->costs.empty() && unlockLevel) {
         // The level data keeps the counter inside the list; a save edited by hand

@@ -3,6 +3,7 @@
 #include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "platform/engine/Engine.h"
+#include "progression/UnlockManager.h"
 #include "save/MainSaveLoad.h"
 
 namespace {
@@ -36,6 +37,9 @@ void PlacementPointSaveHandler::OnStart() {
         // slots keep their authored state and get entries of their own, so
         // their changes are saved from now on. A null entry is treated the same.
         bool appended = false;
+        // A restore opens many locks in a row: price them once, when it is done.
+        UnlockManager* locks = UnlockManager::instance.Get();
+        if (locks) locks->HoldRepricing();
         for (std::size_t i = 0; i < placementPoints.size(); ++i) {
             PlacementPoint* slot = placementPoints[i].Get();
             if (!slot) continue;
@@ -51,6 +55,7 @@ void PlacementPointSaveHandler::OnStart() {
                 saved.Add(EntryFor(*slot));
             appended = true;
         }
+        if (locks) locks->ReleaseRepricing();
         if (appended) Write();
         Invoke<&PlacementPointSaveHandler::CallColorCheck>(0.1f);
     }
