@@ -21,6 +21,8 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
         cl.assetDir ? std::filesystem::path(*cl.assetDir) : std::filesystem::path(ORBISK_ASSET_DIR);
     std::unique_ptr<Game> game(
         new Game(std::make_unique<DataFolder>(dataDir, std::move(folderOptions)), cl.seed));
+    // A run killed mid-save leaves its temporary file behind; nothing else ever removes it.
+    game->folder_->RemoveStaleTemporaries();
     std::optional<std::filesystem::path> levelFile;
     if (cl.level) levelFile = *cl.level;
     auto data = LoadGameData(assetDir, game->folder_.get(), levelFile);

@@ -21,7 +21,11 @@ std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), t
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-void Plant(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
+void Plant(const fs::path& path, std::string_view text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string Slurp(const fs::path& path) {
     const auto bytes = ReadWholeFile(path);
@@ -217,24 +221,66 @@ TEST_F(StorageTest, NamesCannotClimbOutOfTheFolder) {
     EXPECT_TRUE(folder.Write("/Cref/..money..sav", Bytes("x")));
 }
 
-TEST_F(StorageTest, UnwritableFolderFailsQuietlyAfterOneReportPerFile) {
+TEST_F(StorageTest, UnwritableFolderIsToldOncePerSession) {
     Plant(dir_ / "not-a-folder", "a regular file where the data folder's parent should be");
     const fs::path roots[] = {dir_ / "not-a-folder" / "orbisk", "/proc/orbisk-storage-test"};
     for (const auto& root : roots) {
         std::vector<std::string> lines;
         int flushes = 0;
         DataFolder folder(root, Watching(lines, flushes));
-        // A payout writes two files, maybe every frame.
+        // A payout writes two files, maybe every frame, and the board save follows.
         for (int frame = 0; frame < 50; ++frame) {
             EXPECT_FALSE(folder.Write("/Cref/money.sav", Bytes("1")));
             EXPECT_FALSE(folder.Write("Cref/moneyReal.sav", Bytes("2")));
+            EXPECT_FALSE(folder.Write("/MainSaveLoad.dat", Bytes("3")));
         }
         EXPECT_EQ(flushes, 0) << root;
-        ASSERT_EQ(lines.size(), 2u) << root;
-        EXPECT_NE(lines[0].find("Cref/money.sav"), std::string::npos) << lines[0];
-        EXPECT_NE(lines[1].find("Cref/moneyReal.sav"), std::string::npos) << lines[1];
+        ASSERT_EQ(lines.size(), 1u) << root;
+        EXPECT_NE(lines[0].find("saves cannot be written to " + root.string()), std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find("playing on without saving"), std::string::npos) << lines[0];
         EXPECT_EQ(lines[0].find('\n'), std::string::npos);
     }
+}
+
+TEST_F(StorageTest, SavesThatWorkAgainOrFailAnotherWayAreToldOnce) {
+    std::vector<std::string> lines;
+    int flushes = 0;
+    const fs::path root = dir_ / "root";
+    DataFolder folder(root, Watching(lines, flushes));
+    ASSERT_TRUE(folder.Write("/Cref/money.sav", Bytes("1")));
+    EXPECT_TRUE(lines.empty());
+    // A folder in place of the file: the rename fails, for every try of this file.
+    fs::remove(root / "Cref" / "money.sav");
+    fs::create_directories(root / "Cref" / "money.sav" / "inside");
+    EXPECT_FALSE(folder.Write("/Cref/money.sav", Bytes("2")));
+    EXPECT_FALSE(folder.Write("/Cref/money.sav", Bytes("2")));
+    ASSERT_EQ(lines.size(), 1u);
+    // Another cause: the name cannot be a file.
+    EXPECT_FALSE(folder.Write("/Cref/../../x.sav", Bytes("3")));
+    ASSERT_EQ(lines.size(), 2u);
+    // Writing works again: told once, and a later failure is news again.
+    EXPECT_TRUE(folder.Write("/Cref/moneyReal.sav", Bytes("4")));
+    EXPECT_TRUE(folder.Write("/Cref/moneyReal.sav", Bytes("4")));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[2].find("again"), std::string::npos) << lines[2];
+    EXPECT_FALSE(folder.Write("/Cref/money.sav", Bytes("5")));
+    EXPECT_EQ(lines.size(), 4u);
+}
+
+TEST_F(StorageTest, StaleTemporariesOfKilledRunsAreRemovedAndNothingElse) {
+    const std::string own = ".money.sav.tmp-" + std::to_string(::getpid());
+    const char* stale[] = {".MainSaveLoad.dat.tmp-1", "Cref/.money.sav.tmp-99999", "Cref/.x.tmp-12"};
+    const char* kept[] = {"MainSaveLoad.dat",        "Cref/money.sav",        "Cref/.money.sav.tmp-",
+                          "Cref/.money.sav.tmp-12x", "Cref/money.sav.tmp-12", "deeper/.a.tmp-3"};
+    for (const char* name : stale) Plant(dir_ / name, "x");
+    for (const char* name : kept) Plant(dir_ / name, "x");
+    Plant(dir_ / "Cref" / own, "x");
+    DataFolder folder(dir_);
+    EXPECT_EQ(folder.RemoveStaleTemporaries(), 3);
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+    EXPECT_TRUE(fs::exists(dir_ / "Cref" / own)) << "this process's own temporary";
 }
 
 TEST_F(StorageTest, AfterWriteHookRunsOncePerChange) {

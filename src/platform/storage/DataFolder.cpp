@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace orbisk {
@@ -114,8 +116,8 @@ bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> byte
     const std::string_view relative = StripLeadingSlashes(name);
     if (ClimbsOut(relative) || relative.empty()) {
         const auto path = Resolve(name);
-        ReportOnce(name, path ? "cannot save '" + path->string() + "': the name is not a file"
-                              : "cannot save " + path.error());
+        ReportWriteFailure(path ? "cannot save '" + path->string() + "': the name is not a file"
+                                : "cannot save " + path.error());
         return false;
     }
     // The folders may be missing on a first launch, or because the player
@@ -126,7 +128,7 @@ bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> byte
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
     if (auto made = EnsureFolder(folder); !made) { // "" is the data folder itself
-        ReportOnce(name, "cannot save '" + rootText_ + "/" + std::string(relative) + "': " + made.error());
+        ReportWriteFailure("cannot save '" + rootText_ + "/" + std::string(relative) + "': " + made.error());
         return false;
     }
     pathScratch_.assign(rootText_);
@@ -139,9 +141,10 @@ bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> byte
         if (EnsureFolder(folder)) written = WriteFileAtomic(pathScratch_, tempScratch_, bytes, sync);
     }
     if (!written) {
-        ReportOnce(name, written.error());
+        ReportWriteFailure(written.error());
         return false;
     }
+    ReportWriteSuccess();
     AfterChange();
     return true;
 }
@@ -184,15 +187,68 @@ tl::expected<std::string, std::string> DataFolder::MoveAside(std::string_view na
                           " earlier .corrupt copies are already there");
 }
 
-void DataFolder::ReportOnce(std::string_view name, const std::string& error) {
-    if (!reported_.insert(std::string(StripLeadingSlashes(name))).second) return;
-    const std::string line =
-        "orbisk: " + error + " (play goes on; further failures of this file are not reported)";
+namespace {
+
+/// The cause in a save error ("cannot save 'X': cannot create ...: Permission denied" gives
+/// "Permission denied"), so that failures of different files for one cause count as one problem.
+std::string_view CauseOf(std::string_view error) {
+    const std::size_t colon = error.rfind(": ");
+    return colon == std::string_view::npos ? error : error.substr(colon + 2);
+}
+
+bool IsOurTemporary(std::string_view name, std::string_view ownPid) {
+    // ".<file>.tmp-<pid>", as WriteFileAtomic names them.
+    const std::size_t mark = name.rfind(".tmp-");
+    if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+    const std::string_view pid = name.substr(mark + 5);
+    if (pid.empty() || pid == ownPid) return false;
+    for (char c : pid)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+} // namespace
+
+void DataFolder::ReportWriteFailure(const std::string& error) {
+    const std::string_view cause = CauseOf(error);
+    if (writesFailing_ && failureTold_ == cause) return;
+    writesFailing_ = true;
+    failureTold_.assign(cause);
+    Tell("orbisk: saves cannot be written to " + rootText_ + ": " + error + "; playing on without saving");
+}
+
+void DataFolder::ReportWriteSuccess() {
+    if (!writesFailing_) return;
+    writesFailing_ = false;
+    failureTold_.clear();
+    Tell("orbisk: saves can be written to " + rootText_ + " again");
+}
+
+void DataFolder::Tell(const std::string& line) const {
     if (options_.report) {
         options_.report(line);
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+
+int DataFolder::RemoveStaleTemporaries() {
+    char ownPid[24];
+    const int length = std::snprintf(ownPid, sizeof ownPid, "%ld", static_cast<long>(::getpid()));
+    const std::string_view own(ownPid, length > 0 ? static_cast<std::size_t>(length) : 0);
+    int removed = 0;
+    std::error_code ec;
+    // Saves live in the folder itself and in its Cref/ folder; nothing deeper is ours.
+    for (const fs::path& folder : {root_, root_ / "Cref"}) {
+        fs::directory_iterator it(folder, ec);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (!IsOurTemporary(name, own) || !it->is_regular_file(ec)) continue;
+            if (fs::remove(it->path(), ec)) ++removed;
+        }
+        ec.clear();
+    }
+    return removed;
 }
 
 void DataFolder::Report(std::string_view name, const std::string& problem) const {

@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace orbisk {
@@ -22,13 +21,14 @@ namespace orbisk {
 /// leading slash ("/Cref/money.sav" or "Cref/money.sav"), because the game
 /// builds its paths as folder + "/Name". Names may not climb out with "..".
 ///
-/// Saving must never stop play: a failed Write returns false, says so once per
-/// file through the report sink, and the game carries on with what it holds in
-/// memory. A payout can rewrite the same file every frame, so a broken disk
-/// would otherwise bury the log.
+/// Saving must never stop play: a failed Write returns false and the game
+/// carries on with what it holds in memory. The player is told once per
+/// session that saves cannot be written and why, and again only when writing
+/// works again or starts failing for another reason: a payout can rewrite the
+/// same files every frame, so a broken disk would otherwise bury the log.
 class DataFolder {
 public:
-    /// Receives one line (no newline) per failing file.
+    /// Receives one line (no newline) per problem.
     using ReportSink = std::function<void(const std::string& line)>;
     /// Runs after each change to the folder's contents.
     using AfterWriteHook = std::function<void()>;
@@ -74,6 +74,9 @@ public:
     tl::expected<std::vector<std::uint8_t>, std::string> Read(std::string_view name) const;
     /// Atomically replaces `name` (creating its folders); false on failure, reported once per file.
     bool Write(std::string_view name, std::span<const std::uint8_t> bytes);
+    /// Removes the temporary files that runs killed mid-save left behind (our own naming pattern only,
+    /// never those of this process); returns how many went. Call once at start-up.
+    int RemoveStaleTemporaries();
     /// Renames a bad save to "<name>.corrupt" (or "<name>.N.corrupt" if taken); returns the new name.
     tl::expected<std::string, std::string> MoveAside(std::string_view name);
 
@@ -84,15 +87,17 @@ public:
 private:
     bool KnowsFolder(std::string_view relativeFolder) const;
     tl::expected<std::filesystem::path, std::string> Resolve(std::string_view name) const;
-    void ReportOnce(std::string_view name, const std::string& error);
+    void ReportWriteFailure(const std::string& error);
+    void ReportWriteSuccess();
+    void Tell(const std::string& line) const;
     void AfterChange() const;
 
     std::filesystem::path root_;
     std::string rootText_;
     Options options_;
-    // Files whose failure is already reported; kept for the session so a disk
-    // that fails on and off does not print a line per frame either.
-    std::unordered_set<std::string> reported_;
+    // Whether saves are failing now, and the reason last told to the player.
+    bool writesFailing_ = false;
+    std::string failureTold_;
     // Folders known to exist (relative names), and buffers reused by every save.
     std::vector<std::string> knownFolders_;
     std::string pathScratch_;
