@@ -29,12 +29,18 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
     if (!data) return tl::unexpected(data.error().Message());
     game->data_ = std::move(*data);
     // Haptics go to the recorder unless a platform backend (the web page) takes over.
-    Tavel::Genericsystems::HapticBackend::instance = &game->haptics_;
-    game->haptics_.hapticsEnabled =
+    game->ownHaptics_.hapticsEnabled =
         dynamic_cast<Tavel::Cref::CrefBOOL*>(game->data_->brain->Find("hapticsOn"));
+    game->UseHaptics(game->ownHaptics_);
     RegisterGameScenes(game->engine_, *game->data_);
     game->engine_.LoadSceneNow(kLogoScene);
     return game;
+}
+
+void Game::UseHaptics(Tavel::Genericsystems::HapticRecorder& backend) {
+    backend.hapticsEnabled = haptics_->hapticsEnabled;
+    Tavel::Genericsystems::HapticBackend::instance = &backend;
+    haptics_ = &backend;
 }
 
 } // namespace orbisk

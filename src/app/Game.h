@@ -25,15 +25,19 @@ public:
     void Frame(float dt) { engine_.Frame(dt); }
     Engine& GetEngine() { return engine_; }
     const GameData& Data() const { return *data_; }
-    /// What the haptic service was asked to play (the web page plays it for real).
-    const Tavel::Genericsystems::HapticRecorder& Haptics() const { return haptics_; }
+    /// What the haptic service was asked to play: the game's own recorder, or the one `UseHaptics` put in.
+    const Tavel::Genericsystems::HapticRecorder& Haptics() const { return *haptics_; }
+    /// Sends vibrations to `backend` (the web page's, which plays them for real) from now on;
+    /// it keeps the player's vibration setting and must outlive the game.
+    void UseHaptics(Tavel::Genericsystems::HapticRecorder& backend);
 
 private:
     Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed);
 
     std::unique_ptr<DataFolder> folder_;
     std::unique_ptr<GameData> data_;
-    Tavel::Genericsystems::HapticRecorder haptics_;
+    Tavel::Genericsystems::HapticRecorder ownHaptics_;
+    Tavel::Genericsystems::HapticRecorder* haptics_ = &ownHaptics_;
     Engine engine_;
 };
 

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 namespace orbisk {
@@ -19,16 +18,6 @@ std::int64_t FramesToRun(const CommandLine& cl) {
     // tolerance keeps 4 s at 1/60 s at exactly 240 frames).
     double seconds = cl.seconds ? *cl.seconds : 4.0;
     return static_cast<std::int64_t>(std::floor(seconds / cl.dt + 1e-3));
-}
-
-bool WriteDump(const std::string& target, const std::string& text) {
-    if (target == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0;
-    }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
 }
 
 } // namespace
@@ -59,14 +48,10 @@ int RunHeadless(const CommandLine& cl) {
         }
         (*game)->Frame(cl.dt);
     }
-    if (cl.dumpState) {
-        std::string text = DumpState((*game)->GetEngine(), (*game)->Data(), &(*game)->Haptics())
-                               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                           "\n";
-        if (!WriteDump(*cl.dumpState, text)) {
-            std::fprintf(stderr, "orbisk: cannot write the state dump to %s\n", cl.dumpState->c_str());
-            return 1;
-        }
+    if (!cl.dumpState) return 0;
+    if (auto written = WriteStateDump(DumpState(**game), *cl.dumpState); !written) {
+        std::fprintf(stderr, "orbisk: %s\n", written.error().c_str());
+        return 1;
     }
     return 0;
 }

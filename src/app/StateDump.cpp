@@ -20,9 +20,18 @@
 #include "progression/UpgradeCard.h"
 #include "progression/UpgradeCardAdd.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace orbisk {
 
 namespace {
+
+// The target that means standard output.
+constexpr const char* kStandardOutput = "-";
+// Indentation of the dump's text: people read these files too.
+constexpr int kIndent = 2;
 
 nlohmann::json DumpCrefs(const GameData& data) {
     nlohmann::json list = nlohmann::json::array();
@@ -148,12 +157,11 @@ nlohmann::json DumpIncome(const Scene& scene) {
     return income && income->moneyText ? nlohmann::json(income->moneyText->Text()) : nlohmann::json(nullptr);
 }
 
-nlohmann::json DumpHaptics(const Tavel::Genericsystems::HapticRecorder* haptics) {
-    if (!haptics) return nullptr;
+nlohmann::json DumpHaptics(const Tavel::Genericsystems::HapticRecorder& haptics) {
     nlohmann::json last = nullptr;
-    if (haptics->lastPreset)
-        last = *haptics->lastPreset == Tavel::Genericsystems::HapticPreset::SoftImpact ? "soft" : "medium";
-    return {{"last", last}, {"count", haptics->presetCount}, {"enabled", haptics->Enabled()}};
+    if (haptics.lastPreset)
+        last = *haptics.lastPreset == Tavel::Genericsystems::HapticPreset::SoftImpact ? "soft" : "medium";
+    return {{"last", last}, {"count", haptics.presetCount}, {"enabled", haptics.Enabled()}};
 }
 
 nlohmann::json DumpPulse() {
@@ -177,12 +185,24 @@ nlohmann::json DumpCarried() {
             {"from", from ? nlohmann::json(from->ID()) : nlohmann::json(nullptr)}};
 }
 
+tl::unexpected<std::string> WriteFailure(const std::string& target, int error) {
+    const std::string where = target == kStandardOutput ? "standard output" : target;
+    const std::string reason = error != 0 ? std::strerror(error) : "the write failed";
+    return tl::unexpected("cannot write the state dump to " + where + ": " + reason);
+}
+
+// Writes all of `text` to `out` and flushes it; false with errno set when any step fails.
+bool WriteAll(std::FILE* out, const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
+    return std::fflush(out) == 0;
+}
+
 } // namespace
 
-nlohmann::json DumpState(Engine& engine, const GameData& data) { return DumpState(engine, data, nullptr); }
-
-nlohmann::json DumpState(Engine& engine, const GameData& data,
-                         const Tavel::Genericsystems::HapticRecorder* haptics) {
+nlohmann::json DumpState(Game& game) {
+    Engine& engine = game.GetEngine();
+    const GameData& data = game.Data();
     const Clock& clock = engine.GetClock();
     nlohmann::json state;
     state["frames"] = clock.FrameCount();
@@ -203,9 +223,27 @@ nlohmann::json DumpState(Engine& engine, const GameData& data,
     state["unlockCounter"] = counter ? counter->ValueJson() : nlohmann::json(nullptr);
     state["cards"] = DumpCards(engine.GetScene());
     state["income"] = DumpIncome(engine.GetScene());
-    state["haptics"] = DumpHaptics(haptics);
+    state["haptics"] = DumpHaptics(game.Haptics());
     state["tray"] = DumpTray(engine.GetScene());
     return state;
+}
+
+tl::expected<void, std::string> WriteStateDump(const nlohmann::json& state, const std::string& target) {
+    // Text that is not UTF-8 (a name from a damaged save) is replaced, never a reason to stop.
+    const std::string text = state.dump(kIndent, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (target == kStandardOutput) {
+        if (!WriteAll(stdout, text)) return WriteFailure(target, errno);
+        return {};
+    }
+    std::FILE* out = std::fopen(target.c_str(), "wb");
+    if (!out) return WriteFailure(target, errno);
+    const bool written = WriteAll(out, text);
+    const int writeError = errno;
+    // Closing writes what the buffer still holds, so its result counts too.
+    const bool closed = std::fclose(out) == 0;
+    if (!written) return WriteFailure(target, writeError);
+    if (!closed) return WriteFailure(target, errno);
+    return {};
 }
 
 } // namespace orbisk

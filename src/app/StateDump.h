@@ -6,18 +6,25 @@
 // Each subsystem adds its own section under its own key; the keys are a
 // contract with our tools, so they do not change.
 
-#include "app/GameData.h"
-#include "effects/HapticRecorder.h"
-#include "platform/engine/Engine.h"
+//
+// Every runner dumps through here, so the headless run, the window and the web
+// page show the same keys; only the text layout differs (the page takes it on
+// one line).
+
+#include "app/Game.h"
 
 #include <nlohmann/json.hpp>
+#include <tl/expected.hpp>
+
+#include <string>
 
 namespace orbisk {
 
-/// The state of `engine` running the game described by `data`.
-nlohmann::json DumpState(Engine& engine, const GameData& data);
-/// The same with what the haptic service played.
-nlohmann::json DumpState(Engine& engine, const GameData& data,
-                         const Tavel::Genericsystems::HapticRecorder* haptics);
+/// The state of the running `game`, with what its haptic backend played.
+nlohmann::json DumpState(Game& game);
+
+/// Writes `state` as indented JSON to the file `target`, or to standard output for "-".
+/// Every write is checked; the error is a one-line message naming the target and the reason.
+tl::expected<void, std::string> WriteStateDump(const nlohmann::json& state, const std::string& target);
 
 } // namespace orbisk

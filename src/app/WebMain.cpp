@@ -273,8 +273,7 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     auto game = Game::Start(cl, std::move(folder));
     if (!game) return ShowError(game.error());
     app.game = std::move(*game);
-    app.haptics.hapticsEnabled = app.game->Haptics().hapticsEnabled;
-    Tavel::Genericsystems::HapticBackend::instance = &app.haptics;
+    app.game->UseHaptics(app.haptics);
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
     if (!CreateContext(app)) return ShowError("this browser gives no WebGL 2 context");
     auto renderer = Renderer::Create(app.game->GetEngine().GetFonts());
@@ -291,7 +290,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbisk_state_json(void* user) {
     using namespace orbisk;
     WebApp& app = *static_cast<WebApp*>(user);
     if (!app.game) return "null";
-    nlohmann::json state = DumpState(app.game->GetEngine(), app.game->Data(), &app.haptics);
+    nlohmann::json state = DumpState(*app.game);
     AddScreenPoints(app, state);
     app.stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return app.stateText.c_str();

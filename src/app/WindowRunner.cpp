@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 namespace orbisk {
@@ -41,14 +40,14 @@ tl::expected<Session, std::string> Open(const CommandLine& cl, const Window::Opt
     return s;
 }
 
-void WriteDumpIfAsked(const CommandLine& cl, Game& game) {
-    if (!cl.dumpState) return;
-    const std::string text = DumpState(game.GetEngine(), game.Data()).dump(2) + "\n";
-    if (*cl.dumpState == "-") {
-        std::fputs(text.c_str(), stdout);
-        return;
+// The end of a run: the state dump if one was asked for; the exit code.
+int WriteDumpIfAsked(const CommandLine& cl, Game& game) {
+    if (!cl.dumpState) return 0;
+    if (auto written = WriteStateDump(DumpState(game), *cl.dumpState); !written) {
+        std::fprintf(stderr, "orbisk: %s\n", written.error().c_str());
+        return 1;
     }
-    std::ofstream(*cl.dumpState, std::ios::binary | std::ios::trunc) << text;
+    return 0;
 }
 
 int RunScreenshot(const CommandLine& cl) {
@@ -97,8 +96,7 @@ int RunScreenshot(const CommandLine& cl) {
         static_cast<long long>(frames),
         frames > 0 ? renderSeconds * 1000.0 / static_cast<double>(frames) : 0.0, stats.drawCalls,
         session->renderer->Samples());
-    WriteDumpIfAsked(cl, *session->game);
-    return 0;
+    return WriteDumpIfAsked(cl, *session->game);
 }
 
 int RunInteractive(const CommandLine& cl) {
@@ -121,8 +119,7 @@ int RunInteractive(const CommandLine& cl) {
         timer.WaitForFrameRate(engine.GetClock().TargetFrameRate());
         ++frame;
     }
-    WriteDumpIfAsked(cl, *session->game);
-    return 0;
+    return WriteDumpIfAsked(cl, *session->game);
 }
 
 } // namespace
