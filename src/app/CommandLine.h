@@ -27,7 +27,7 @@ struct CommandLine {
     std::optional<std::string> dumpState; // "-" is standard output
     /// Window runs: render --frames N (default 1) at a fixed step, save frame N as a PNG, exit.
     std::optional<std::string> screenshot;
-    /// Timed input events for a headless run.
+    /// Timed input events, played into any run the command line starts.
     std::optional<std::string> script;
     /// A level file played instead of the game's own levels.
     std::optional<std::string> level;

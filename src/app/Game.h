@@ -1,7 +1,7 @@
 #pragma once
 // One run of the game, whatever drives it: the data folder, the loaded data,
-// the engine and its scenes. The headless runner and the window loop both
-// own a `Game` and call `Frame` with their frame time.
+// the engine and its scenes. Each runner (headless, window, web page) owns
+// a `Game` and plays its frames through a `FrameLoop`.
 
 #include "app/CommandLine.h"
 #include "app/GameData.h"

@@ -16,6 +16,7 @@
 // runner's state dump plus where each slot is on the screen.
 
 #include "app/CommandLine.h"
+#include "app/FrameLoop.h"
 #include "app/Game.h"
 #include "app/InputScript.h"
 #include "app/StateDump.h"
@@ -84,6 +85,8 @@ public:
 struct WebApp {
     WebHaptics haptics;
     std::unique_ptr<Game> game;
+    // The page plays no script and has no last frame: it runs until the tab goes.
+    std::optional<FrameLoop> loop;
     std::unique_ptr<Renderer> renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     double lastFrameMs = 0;
@@ -123,6 +126,12 @@ void FitCanvas(WebApp& app) {
     app.game->GetEngine().GetScreen().SetSize(width, height);
 }
 
+// Tells the page why nothing will draw.
+void ShowError(const std::string& message) {
+    std::fprintf(stderr, "orbisk: %s\n", message.c_str());
+    orbisk_js_failed(message.c_str());
+}
+
 void Frame(void* user) {
     WebApp& app = *static_cast<WebApp*>(user);
     const double now = emscripten_get_now();
@@ -134,7 +143,10 @@ void Frame(void* user) {
         app.lastFrameMs > 0 ? static_cast<float>((now - app.lastFrameMs) / 1000.0) : 1.0f / 60.0f;
     app.lastFrameMs = now;
     FitCanvas(app);
-    app.game->Frame(dt);
+    if (auto stepped = app.loop->Step(dt); !stepped) {
+        emscripten_cancel_main_loop();
+        return ShowError(stepped.error());
+    }
     Engine& engine = app.game->GetEngine();
     app.renderer->Render(engine);
     app.renderer->Present(engine.GetScreen().Width(), engine.GetScreen().Height());
@@ -249,12 +261,6 @@ void AddScreenPoints(WebApp& app, nlohmann::json& state) {
     }
 }
 
-// Tells the page why nothing will draw.
-void ShowError(const std::string& message) {
-    std::fprintf(stderr, "orbisk: %s\n", message.c_str());
-    orbisk_js_failed(message.c_str());
-}
-
 } // namespace
 
 } // namespace orbisk
@@ -274,6 +280,7 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     if (!game) return ShowError(game.error());
     app.game = std::move(*game);
     app.game->UseHaptics(app.haptics);
+    app.loop.emplace(*app.game, std::nullopt, std::nullopt);
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
     if (!CreateContext(app)) return ShowError("this browser gives no WebGL 2 context");
     auto renderer = Renderer::Create(app.game->GetEngine().GetFonts());

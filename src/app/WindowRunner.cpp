@@ -1,8 +1,7 @@
 #include "app/WindowRunner.h"
 
+#include "app/FrameLoop.h"
 #include "app/Game.h"
-#include "app/InputScript.h"
-#include "app/StateDump.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/gl/Window.h"
@@ -10,11 +9,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
 
 namespace orbisk {
 
 namespace {
+
+// Frames a screenshot run draws when the command line names no number.
+constexpr std::int64_t kScreenshotFrames = 1;
 
 struct Session {
     std::unique_ptr<Game> game;
@@ -40,17 +41,7 @@ tl::expected<Session, std::string> Open(const CommandLine& cl, const Window::Opt
     return s;
 }
 
-// The end of a run: the state dump if one was asked for; the exit code.
-int WriteDumpIfAsked(const CommandLine& cl, Game& game) {
-    if (!cl.dumpState) return 0;
-    if (auto written = WriteStateDump(DumpState(game), *cl.dumpState); !written) {
-        std::fprintf(stderr, "orbisk: %s\n", written.error().c_str());
-        return 1;
-    }
-    return 0;
-}
-
-int RunScreenshot(const CommandLine& cl) {
+tl::expected<void, std::string> RunScreenshot(const CommandLine& cl) {
     // A hidden window of exactly the phone size: the picture does not depend on the monitor.
     Window::Options options;
     options.fitToMonitor = false;
@@ -58,37 +49,24 @@ int RunScreenshot(const CommandLine& cl) {
     options.vsync = false;
     // A script plays into the screenshot run too, so a picture can show the game mid-play.
     // It is checked whole before the game starts, so a wrong one saves nothing.
-    auto loaded = LoadScriptPlayer(cl);
-    if (!loaded) {
-        std::fprintf(stderr, "orbisk: %s\n", loaded.error().c_str());
-        return 1;
-    }
-    std::optional<ScriptPlayer> script = std::move(*loaded);
+    auto script = LoadScriptPlayer(cl);
+    if (!script) return tl::unexpected(script.error());
     auto session = Open(cl, options);
-    if (!session) {
-        std::fprintf(stderr, "orbisk: %s\n", session.error().c_str());
-        return 1;
-    }
+    if (!session) return tl::unexpected(session.error());
     Engine& engine = session->game->GetEngine();
-    const std::int64_t frames = cl.frames ? *cl.frames : 1;
+    FrameLoop loop(*session->game, std::move(*script), cl.frames ? *cl.frames : kScreenshotFrames);
     double renderSeconds = 0;
-    for (std::int64_t i = 0; i < frames; ++i) {
+    while (!loop.Finished()) {
         session->window->PollEvents();
-        if (script)
-            if (auto applied = script->BeforeFrame(engine, engine.GetClock().Time() + cl.dt); !applied) {
-                std::fprintf(stderr, "orbisk: %s\n", applied.error().c_str());
-                return 1;
-            }
-        session->game->Frame(cl.dt);
+        // The headless run's fixed step, so the picture shows what a headless run dumps.
+        if (auto stepped = loop.Step(cl.dt); !stepped) return stepped;
         const auto start = std::chrono::steady_clock::now();
         session->renderer->Render(engine);
         renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    const std::int64_t frames = loop.Frames();
     if (frames == 0) session->renderer->Render(engine);
-    if (auto saved = SaveScreenshot(*session->renderer, *cl.screenshot); !saved) {
-        std::fprintf(stderr, "orbisk: %s\n", saved.error().c_str());
-        return 1;
-    }
+    if (auto saved = SaveScreenshot(*session->renderer, *cl.screenshot); !saved) return saved;
     const RenderStats& stats = session->renderer->Stats();
     std::printf(
         "screenshot %s: %dx%d, %lld frames, %.2f ms per frame to record, %d draw calls, %dx multisampling\n",
@@ -96,34 +74,38 @@ int RunScreenshot(const CommandLine& cl) {
         static_cast<long long>(frames),
         frames > 0 ? renderSeconds * 1000.0 / static_cast<double>(frames) : 0.0, stats.drawCalls,
         session->renderer->Samples());
-    return WriteDumpIfAsked(cl, *session->game);
+    return loop.Finish(cl);
 }
 
-int RunInteractive(const CommandLine& cl) {
+tl::expected<void, std::string> RunInteractive(const CommandLine& cl) {
+    auto script = LoadScriptPlayer(cl);
+    if (!script) return tl::unexpected(script.error());
     auto session = Open(cl, Window::Options{});
-    if (!session) {
-        std::fprintf(stderr, "orbisk: %s\n", session.error().c_str());
-        return 1;
-    }
+    if (!session) return tl::unexpected(session.error());
     Engine& engine = session->game->GetEngine();
     Window& window = *session->window;
+    FrameLoop loop(*session->game, std::move(*script), cl.frames);
     FrameTimer timer;
-    std::int64_t frame = 0;
-    while (!window.ShouldClose() && (!cl.frames || frame < *cl.frames)) {
+    while (!window.ShouldClose() && !loop.Finished()) {
         window.PollEvents();
         engine.GetScreen().SetSize(window.DrawableWidth(), window.DrawableHeight());
-        session->game->Frame(timer.NextDelta());
+        if (auto stepped = loop.Step(timer.NextDelta()); !stepped) return stepped;
         session->renderer->Render(engine);
         session->renderer->Present(window.DrawableWidth(), window.DrawableHeight());
         window.SwapBuffers();
         timer.WaitForFrameRate(engine.GetClock().TargetFrameRate());
-        ++frame;
     }
-    return WriteDumpIfAsked(cl, *session->game);
+    return loop.Finish(cl);
 }
 
 } // namespace
 
-int RunWindow(const CommandLine& cl) { return cl.screenshot ? RunScreenshot(cl) : RunInteractive(cl); }
+int RunWindow(const CommandLine& cl) {
+    if (auto ran = cl.screenshot ? RunScreenshot(cl) : RunInteractive(cl); !ran) {
+        std::fprintf(stderr, "orbisk: %s\n", ran.error().c_str());
+        return 1;
+    }
+    return 0;
+}
 
 } // namespace orbisk
