@@ -180,8 +180,12 @@ void PlacementPoint::Init() {
 
 void PlacementPoint::OnStart() {
     UpdateMultiplierPointTransform();
-    if (SlotLock* lock = unlockSystem.Get())
+    if (SlotLock* lock = unlockSystem.Get()) {
         lock->OnUnlock().Add(orbisk::Callback::Of<&PlacementPoint::UpdateMultiplierPointTransform>(*this));
+        // A bought slot is written to the board save at once: an empty slot would
+        // otherwise come back locked after a restart, with the money spent.
+        lock->OnUnlock().Add(orbisk::Callback::Of<&PlacementPoint::SaveThis>(*this));
+    }
 }
 
 void PlacementPoint::SaveThis() {
@@ -190,8 +194,10 @@ void PlacementPoint::SaveThis() {
 }
 
 void PlacementPoint::LoadSave(const SlotSave* reference) {
+    // The slot keeps the id the level gave it: the save handler matched the entry by
+    // position, and an entry's id must not rename a slot (two slots with one id would
+    // then share an entry, and the other's changes would be lost).
     if (!reference) return;
-    id = reference->ID;
     if (pointType == PlacementPointType::main) return;
     if (reference->isFull)
         if (NumberManager* numbers = NumberManager::instance.Get())

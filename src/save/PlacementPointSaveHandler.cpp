@@ -3,6 +3,7 @@
 #include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "platform/engine/Engine.h"
+#include "platform/storage/DataFolder.h"
 #include "progression/UnlockManager.h"
 #include "save/MainSaveLoad.h"
 
@@ -37,6 +38,7 @@ void PlacementPointSaveHandler::OnStart() {
         // slots keep their authored state and get entries of their own, so
         // their changes are saved from now on. A null entry is treated the same.
         bool appended = false;
+        int renamed = 0;
         // A restore opens many locks in a row: price them once, when it is done.
         UnlockManager* locks = UnlockManager::instance.Get();
         if (locks) locks->HoldRepricing();
@@ -44,9 +46,15 @@ void PlacementPointSaveHandler::OnStart() {
             PlacementPoint* slot = placementPoints[i].Get();
             if (!slot) continue;
             if (i < saved.Count() && saved[i]) {
-                const MainSaveLoad::PlacementReferences& entry = *saved[i];
+                MainSaveLoad::PlacementReferences& entry = *saved[i];
                 const SlotSave state{entry.isFull, entry.level, entry.isUnlocked, entry.ID};
                 slot->LoadSave(&state);
+                // The entry at a slot's position is that slot's, whatever id it carries.
+                if (entry.ID != slot->ID()) {
+                    entry.ID = slot->ID();
+                    ++renamed;
+                    appended = true;
+                }
                 continue;
             }
             if (i < saved.Count())
@@ -56,6 +64,11 @@ void PlacementPointSaveHandler::OnStart() {
             appended = true;
         }
         if (locks) locks->ReleaseRepricing();
+        if (renamed > 0)
+            if (orbisk::DataFolder* folder = GetEngine().GetDataFolder())
+                folder->Report("MainSaveLoad.dat", std::to_string(renamed) +
+                                                       " entries named other slots than the ones at their "
+                                                       "positions; each now names its slot");
         if (appended) Write();
         Invoke<&PlacementPointSaveHandler::CallColorCheck>(0.1f);
     }

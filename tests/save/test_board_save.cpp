@@ -76,12 +76,30 @@ TEST_F(BoardSave, EveryChangeIsWrittenAndComesBack) {
     EXPECT_TRUE(b->Slot(0, 2).CanTakeNumber()) << "the bought slot stays bought";
 }
 
-TEST_F(BoardSave, EntriesMatchSlotsByPositionAndTakeTheirIds) {
-    WriteRecord({Entry{true, 3, true, 40}, Entry{false, -1, true, 41}});
+TEST_F(BoardSave, EntriesMatchSlotsByPositionAndNeverRenameThem) {
+    // One changed byte gave slot 0's entry the id of slot 1: both slots then answered to
+    // one entry and slot 0's later changes were lost. The level's ids stand.
+    WriteRecord({Entry{true, 3, true, 1}, Entry{false, -1, true, 1}});
     auto b = Board({".."});
-    EXPECT_EQ(b->Slot(0, 0).ID(), 40);
+    EXPECT_EQ(b->Slot(0, 0).ID(), 0);
     EXPECT_EQ(b->Slot(0, 0).GetLevel(), 3);
-    EXPECT_EQ(b->Slot(0, 1).ID(), 41);
+    EXPECT_EQ(b->Slot(0, 1).ID(), 1);
+    MainSaveLoad record = ReadRecord();
+    EXPECT_EQ(record.SavedPlacementReferences[0]->ID, 0) << "the entry names its slot again";
+    b->Put(b->Slot(0, 1), 4);
+    record = ReadRecord();
+    EXPECT_EQ(record.SavedPlacementReferences[0]->level, 3);
+    EXPECT_EQ(record.SavedPlacementReferences[1]->level, 4);
+}
+
+TEST_F(BoardSave, ABoughtSlotIsSavedAtOnceAndStaysBoughtAfterARestart) {
+    auto b = Board({".#"});
+    auto& lock = dynamic_cast<UnlockSystem&>(*b->Slot(0, 1).GetUnlockSystem());
+    lock.Buy(); // bought and left empty
+    EXPECT_TRUE(ReadRecord().SavedPlacementReferences[1]->isUnlocked);
+    b.reset();
+    auto again = Board({".#"});
+    EXPECT_TRUE(again->Slot(0, 1).CanTakeNumber());
 }
 
 TEST_F(BoardSave, AShortRecordRestoresWhatItHasAndCompletesItself) {
