@@ -1,13 +1,25 @@
 #include "economy/MoneyComponent.h"
 
+#include "cref/CrefChecks.h"
 #include "cref/Crefs.h"
+#include "platform/format/NumberFormat.h"
 
 #include <cmath>
 #include <limits>
 
 void MoneyComponent::OnCreate() {
-    if (money) money->LoadValue();
-    if (moneyReal) moneyReal->LoadValue();
+    if (money) {
+        money->LoadValue();
+        const double v = money->Value();
+        if (!std::isfinite(v) || v < 0)
+            Tavel::Cref::RejectLoadedValue(*money, "holds " + orbisk::FormatGeneral(v) +
+                                                       ", not an amount of money of zero or more");
+    }
+    if (!moneyReal) return;
+    moneyReal->LoadValue();
+    // The whole-number copy follows the money: a run killed between the two writes
+    // must not start with the two disagreeing.
+    if (money && moneyReal->Value() != WholeMoney(money->Value())) UpdateMoneyReal();
 }
 
 void MoneyComponent::GainMoney(double amount) {
@@ -25,16 +37,16 @@ void MoneyComponent::DecreaseMoney(double amount) {
     UpdateMoneyReal();
 }
 
+std::uint64_t MoneyComponent::WholeMoney(double v) {
+    // Keep the copy in range whatever the amount (money past 2^64 stays at the top).
+    if (v >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
+    if (v > 0) return static_cast<std::uint64_t>(std::trunc(v));
+    return 0;
+}
+
 void MoneyComponent::UpdateMoneyReal() {
     if (!money || !moneyReal) return;
-    // A damaged or hand-edited save may hold NaN or a huge value: keep the copy in range.
-    const double v = money->Value();
-    std::uint64_t whole = 0;
-    if (v >= 18446744073709551615.0)
-        whole = std::numeric_limits<std::uint64_t>::max();
-    else if (v > 0)
-        whole = static_cast<std::uint64_t>(std::trunc(v));
-    moneyReal->SetValue(whole);
+    moneyReal->SetValue(WholeMoney(money->Value()));
     moneyReal->SaveValue();
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/scene/Component.h"
 
+#include <cstdint>
+
 namespace Tavel::Cref {
 class CrefDOUBLE;
 class CrefULONG;
@@ -22,6 +24,8 @@ public:
     void DecreaseMoney(double amount);
     /// The whole copy := money truncated toward zero; saved.
     void UpdateMoneyReal();
+    /// The whole-number copy of an amount: its integer part, within 0 and 2^64 - 1.
+    static std::uint64_t WholeMoney(double amount);
     double GetCurrentMoney() const;
 
     /// The saved money comes back as soon as the level exists.

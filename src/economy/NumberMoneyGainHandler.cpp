@@ -11,8 +11,10 @@
 
 void NumberMoneyGainHandler::Init() {
     instance = this;
-    UpdateSpeed();
+    // Read before it is written: a damaged save is set aside and named, not silently
+    // overwritten. The speed then follows the rank, as it always does.
     if (speed) speed->LoadValue();
+    UpdateSpeed();
 }
 
 void NumberMoneyGainHandler::UpdateSpeed() {

@@ -1,6 +1,7 @@
 #include "progression/UnlockSystem.h"
 
 #include "board/LineManager.h"
+#include "cref/CrefChecks.h"
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
 #include "economy/MoneyComponent.h"
@@ -16,7 +17,16 @@
 #include <algorithm>
 
 void UnlockSystem::Init() {
-    if (unlockLevel) unlockLevel->LoadValue();
+    if (unlockLevel) {
+        unlockLevel->LoadValue();
+        // The counter counts purchases, one per listed price at most.
+        const std::int64_t purchases = unlockCost ? static_cast<std::int64_t>(unlockCost->costs.size()) : 0;
+        const std::int32_t counter = unlockLevel->Value();
+        if (unlockCost && (counter < 0 || counter > purchases))
+            Tavel::Cref::RejectLoadedValue(*unlockLevel, "holds " + std::to_string(counter) +
+                                                             " purchases, outside 0 to " +
+                                                             std::to_string(purchases));
+    }
     if (startAsUnlocked) Unlock();
     UpdateCost();
 }

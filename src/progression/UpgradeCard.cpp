@@ -1,5 +1,6 @@
 #include "progression/UpgradeCard.h"
 
+#include "cref/CrefChecks.h"
 #include "cref/Crefs.h"
 #include "economy/Extends.h"
 #include "economy/MoneyComponent.h"
@@ -53,7 +54,15 @@ void SetRankLabel(const orbisk::Ref<orbisk::TextLabel>& label, std::int32_t rank
 std::int32_t UpgradeCard::Rank() const { return cardCrefInt ? cardCrefInt->Value() : 0; }
 
 void UpgradeCard::OnStart() {
-    if (cardCrefInt) cardCrefInt->LoadValue();
+    if (cardCrefInt) {
+        cardCrefInt->LoadValue();
+        const std::int32_t rank = cardCrefInt->Value();
+        const std::int32_t top = HighestRank();
+        if (rank < 0 || (top > 0 && rank > top))
+            Tavel::Cref::RejectLoadedValue(*cardCrefInt,
+                                           "holds rank " + std::to_string(rank) + ", outside 0 to " +
+                                               (top > 0 ? std::to_string(top) : std::string("any")));
+    }
     UpdateUpgradeByRank();
     BuildUI();
 }
@@ -88,6 +97,13 @@ bool UpgradeCard::IsAtRouteLimit() const {
     const std::size_t index = static_cast<std::size_t>(
         std::clamp<std::int64_t>(route, 0, static_cast<std::int64_t>(limits.size()) - 1));
     return Rank() >= limits[index];
+}
+
+std::int32_t UpgradeCard::HighestRank() const {
+    if (!data) return 0;
+    std::int32_t top = data->cardMaxLevel;
+    for (std::int32_t limit : data->maxLevelPerRoute) top = std::max(top, limit);
+    return top;
 }
 
 bool UpgradeCard::isCardMaxed() {

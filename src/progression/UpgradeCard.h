@@ -56,6 +56,8 @@ public:
 
     /// The rank now (0 without a rank variable).
     std::int32_t Rank() const;
+    /// The highest rank the card's data allows (its maximum or its highest route limit); 0 when unbounded.
+    std::int32_t HighestRank() const;
     /// The maxed label a card shows ("Max"; the add-piece card says "Full" while the tray is full).
     const std::string& TextOnCard() const { return textOnCard; }
 
