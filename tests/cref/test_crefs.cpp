@@ -216,6 +216,7 @@ TEST_F(CrefTest, BadSaveFilesKeepTheDefaultAndAreMovedAside) {
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
+        bool folder = false; // a folder, not a file, in the save's place
     };
     auto intRecord = [&] {
         auto& other = Make<CrefINT>("other");
@@ -228,10 +229,14 @@ TEST_F(CrefTest, BadSaveFilesKeepTheDefaultAndAreMovedAside) {
         {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}},
         {"empty", {}},
         {"another kind's record", intRecord},
+        {"a folder", {}, true},
     };
     for (const Case& c : cases) {
         reports.clear();
-        WriteRaw("Cref/money.sav", c.bytes);
+        if (c.folder)
+            fs::create_directories(root / "Cref/money.sav/inside");
+        else
+            WriteRaw("Cref/money.sav", c.bytes);
         auto& money = Make<CrefDOUBLE>("money");
         money.SetDefaultValue(10);
         money.Init();

@@ -21,10 +21,15 @@ void SetAsideSave(DataFolder& folder, std::string_view name, const std::string& 
                   std::string_view instead);
 
 /// Reads and decodes the save `name` with `decode` (bytes -> expected record). No file: nothing.
-/// A file that cannot be read or decoded is set aside (SetAsideSave) and gives nothing too.
+/// A file that cannot be read or decoded is set aside (SetAsideSave) and gives nothing too, and
+/// so does a folder in the save's place: no save could ever be written over it.
 template<class Decode>
 auto ReadSave(DataFolder& folder, std::string_view name, Decode&& decode, std::string_view instead)
     -> std::optional<typename std::invoke_result_t<Decode, std::span<const std::uint8_t>>::value_type> {
+    if (folder.DirectoryExists(name)) {
+        SetAsideSave(folder, name, "a folder stands where the save should be", instead);
+        return std::nullopt;
+    }
     if (!folder.FileExists(name)) return std::nullopt;
     auto bytes = folder.Read(name);
     if (!bytes) {
