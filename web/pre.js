@@ -12,10 +12,16 @@
 // write-back are also copied, synchronously, into localStorage (the
 // journal). The next start lays the journal over what IndexedDB gave back,
 // writes the result back to IndexedDB and then drops the journal.
+//
+// Both are checked before use (storage-check.js, which runs first): a
+// damaged entry is set aside as a ".corrupt" file in the data folder, and
+// start-up goes on with the rest whatever storage holds.
 
 /** Mounts the data folder at `folder`, reads the saved files in and calls `ready` once they are there. */
 Module.orbiskOpenSaves = function (folder, ready) {
   const journalKey = 'orbisk-journal:' + folder;
+  // Where a damaged part of the journal goes when its own name is unusable: "journal.corrupt".
+  const journalAside = 'journal';
   // What IndexedDB is known to hold: path -> modification time (ms).
   let stored = {};
   let timer = null;
@@ -107,27 +113,35 @@ Module.orbiskOpenSaves = function (folder, ready) {
     }
   };
 
-  // Lays a journal left by an earlier visit over the folder.
+  // Lays a journal left by an earlier visit over the folder, after checking
+  // it (storage-check.js): damaged parts are set aside, the rest is used.
+  // True if there was a journal, usable or not: either way the folder now
+  // differs from IndexedDB and the journal is dropped once written back.
   const replayJournal = function () {
-    let journal = null;
-    try { journal = JSON.parse(localStorage.getItem(journalKey) || 'null'); } catch (e) { journal = null; }
-    if (!journal || typeof journal !== 'object') return false;
-    const files = journal.files || {};
-    Object.keys(files).forEach(function (path) {
-      const text = atob(files[path].data);
-      const bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-      FS.writeFile(path, bytes);
-      FS.utime(path, files[path].mtime, files[path].mtime);
+    let text = null;
+    try { text = localStorage.getItem(journalKey); } catch (e) { return false; /* no storage: no journal */ }
+    if (text === null) return false;
+    const journal = Module.orbiskCheckJournal(folder, text);
+    journal.files.forEach(function (file) {
+      try {
+        FS.mkdirTree(file.path.substring(0, file.path.lastIndexOf('/')));
+        FS.writeFile(file.path, file.bytes);
+        FS.utime(file.path, file.mtime, file.mtime);
+      } catch (e) {
+        Module.orbiskKeepAside(folder, file.path, journalAside, 'the journal entry for ' + file.path +
+          ' cannot be written: a folder stands where the file goes, or a file where its folder goes', file.bytes);
+      }
     });
     // Deepest first, so that files go before their folders.
-    (journal.removed || []).slice().sort().reverse().forEach(function (path) {
+    journal.removed.slice().sort().reverse().forEach(function (path) {
       try {
         if (FS.isDir(FS.stat(path).mode)) FS.rmdir(path); else FS.unlink(path);
       } catch (e) {
         // already gone, or a folder that holds newer files
       }
+    });
+    journal.damaged.forEach(function (part) {
+      Module.orbiskKeepAside(folder, part.path, journalAside, part.what, part.bytes);
     });
     return true;
   };
@@ -137,13 +151,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
     flush();
   };
 
-  FS.mkdir(folder);
-  FS.mount(IDBFS, {}, folder);
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('orbisk: could not read saved data, starting fresh', err);
-    stored = err ? {} : stamps();
-    // The journal is newer than IndexedDB: it holds what a closed tab wrote last.
-    if (replayJournal()) flush();
+  const start = function () {
     // The game's data folder calls this after every save it writes (and
     // after setting a bad save aside): steady saving still reaches storage
     // every 150 ms.
@@ -153,6 +161,36 @@ Module.orbiskOpenSaves = function (folder, ready) {
     });
     window.addEventListener('pagehide', goingAway);
     ready();
+  };
+
+  // Start-up goes on whatever storage holds: whatever fails here is
+  // reported and the game starts with what could be read.
+  let readInDone = false;
+  const readIn = function (err) {
+    if (readInDone) return;
+    readInDone = true;
+    try {
+      if (err) console.warn('orbisk: could not read saved data, starting fresh', err);
+      stored = err ? {} : stamps();
+      // The journal is newer than IndexedDB: it holds what a closed tab wrote last.
+      if (replayJournal()) flush();
+    } catch (e) {
+      console.warn('orbisk: could not lay the saved data out, starting with what there is', e);
+    }
+    start();
+  };
+
+  FS.mkdir(folder);
+  FS.mount(IDBFS, {}, folder);
+  // Damaged entries are set aside in IndexedDB itself before IDBFS reads it
+  // in: one entry IDBFS cannot lay out fails the whole read-in, or stops it
+  // without an answer.
+  Module.orbiskCheckStore(folder, function () {
+    try {
+      FS.syncfs(true, readIn);
+    } catch (e) {
+      readIn(e);
+    }
   });
 
   /** Resolves once every change so far is in browser storage. */
