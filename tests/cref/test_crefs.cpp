@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -216,7 +218,8 @@ TEST_F(CrefTest, BadSaveFilesKeepTheDefaultAndAreMovedAside) {
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        bool folder = false; // a folder, not a file, in the save's place
+        // What stands in the save's place: the bytes as a file, or something that is no file.
+        enum class Entry { File, Folder, LinkToASave, DanglingLink, Pipe } entry = Entry::File;
     };
     auto intRecord = [&] {
         auto& other = Make<CrefINT>("other");
@@ -229,14 +232,31 @@ TEST_F(CrefTest, BadSaveFilesKeepTheDefaultAndAreMovedAside) {
         {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}},
         {"empty", {}},
         {"another kind's record", intRecord},
-        {"a folder", {}, true},
+        {"a folder", {}, Case::Entry::Folder},
+        {"a link to a good save", {}, Case::Entry::LinkToASave},
+        {"a link to nothing", {}, Case::Entry::DanglingLink},
+        {"a named pipe", {}, Case::Entry::Pipe},
     };
     for (const Case& c : cases) {
         reports.clear();
-        if (c.folder)
-            fs::create_directories(root / "Cref/money.sav/inside");
-        else
+        const fs::path save = root / "Cref/money.sav";
+        switch (c.entry) {
+        case Case::Entry::File:
             WriteRaw("Cref/money.sav", c.bytes);
+            break;
+        case Case::Entry::Folder:
+            fs::create_directories(save / "inside");
+            break;
+        case Case::Entry::LinkToASave:
+            fs::create_symlink(root / "Cref/other.sav", save);
+            break;
+        case Case::Entry::DanglingLink:
+            fs::create_symlink(root / "nowhere.sav", save);
+            break;
+        case Case::Entry::Pipe:
+            ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0);
+            break;
+        }
         auto& money = Make<CrefDOUBLE>("money");
         money.SetDefaultValue(10);
         money.Init();
@@ -245,7 +265,7 @@ TEST_F(CrefTest, BadSaveFilesKeepTheDefaultAndAreMovedAside) {
         money.LoadValue();
         EXPECT_EQ(money.Value(), 10) << c.name;
         EXPECT_EQ(counter->changes, 0) << c.name;
-        EXPECT_FALSE(fs::exists(root / "Cref/money.sav")) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(root / "Cref/money.sav"))) << c.name;
         ASSERT_EQ(reports.size(), 1u) << c.name;
         EXPECT_NE(reports[0].find("money.sav"), std::string::npos) << reports[0];
         money.SaveValue(); // the game goes on saving normally

@@ -75,6 +75,31 @@ bool DataFolder::FileExists(std::string_view name) const {
     return path && fs::is_regular_file(*path, ec);
 }
 
+std::string DataFolder::OddEntry(std::string_view name) const {
+    const auto path = Resolve(name);
+    if (!path) return {};
+    std::error_code ec;
+    switch (fs::symlink_status(*path, ec).type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+    case fs::file_type::none:
+        return {};
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::symlink:
+        return fs::exists(*path, ec) ? "a symbolic link" : "a symbolic link to nothing";
+    case fs::file_type::fifo:
+        return "a named pipe";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    case fs::file_type::socket:
+        return "a socket";
+    default:
+        return "something other than a file";
+    }
+}
+
 bool DataFolder::DirectoryExists(std::string_view name) const {
     const auto path = Resolve(name);
     std::error_code ec;

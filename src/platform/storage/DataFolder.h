@@ -62,6 +62,10 @@ public:
 
     /// True if `name` is a regular file.
     bool FileExists(std::string_view name) const;
+    /// What stands at `name` when it is neither missing nor a plain regular file ("a folder",
+    /// "a symbolic link", "a named pipe", "a device"...); empty otherwise. Links are not followed:
+    /// a save must be the folder's own file, or an atomic write would replace the link anyway.
+    std::string OddEntry(std::string_view name) const;
     /// True if `name` is a folder.
     bool DirectoryExists(std::string_view name) const;
     /// Creates the folder `name` and any missing parents ("" or "/" for the root itself).

@@ -22,12 +22,13 @@ void SetAsideSave(DataFolder& folder, std::string_view name, const std::string& 
 
 /// Reads and decodes the save `name` with `decode` (bytes -> expected record). No file: nothing.
 /// A file that cannot be read or decoded is set aside (SetAsideSave) and gives nothing too, and
-/// so does a folder in the save's place: no save could ever be written over it.
+/// so does anything but a plain file in the save's place (a folder, a link, a pipe, a device):
+/// a folder could never be saved over, and a pipe would block the game's start.
 template<class Decode>
 auto ReadSave(DataFolder& folder, std::string_view name, Decode&& decode, std::string_view instead)
     -> std::optional<typename std::invoke_result_t<Decode, std::span<const std::uint8_t>>::value_type> {
-    if (folder.DirectoryExists(name)) {
-        SetAsideSave(folder, name, "a folder stands where the save should be", instead);
+    if (const std::string odd = folder.OddEntry(name); !odd.empty()) {
+        SetAsideSave(folder, name, odd + " stands where the save should be", instead);
         return std::nullopt;
     }
     if (!folder.FileExists(name)) return std::nullopt;
