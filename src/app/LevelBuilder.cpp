@@ -265,6 +265,22 @@ void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, con
     table.removePoint = &remove;
 }
 
+// One level being built: where its objects go, what it is made from, and the
+// level manager whose managers the builders below create and wire, in the
+// order the level's components are created (and so run).
+struct LevelBuild {
+    Scene& scene;
+    SceneObject& level;
+    const LevelDescription& d;
+    const std::shared_ptr<const Shapes>& shapes;
+    OrbiskLevelManager& manager;
+};
+
+template<class T>
+T& AddManager(const LevelBuild& b, const char* name) {
+    return b.scene.CreateObject(name, &b.level).AddComponent<T>();
+}
+
 // --- The level's UI: upgrade cards at the bottom, income under the money bar. ---
 
 SceneObject& UiNode(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
@@ -306,8 +322,11 @@ void RedrawOn(Card& card, Tavel::Cref::CrefBase* cref) {
     listener.OnValueChangeUEvent.Add(Callback::Of<&UpgradeCard::BuildUI>(card));
 }
 
-void BuildLevelUi(Scene& scene, SceneObject& level, const LevelDescription& d, NumberTable& table) {
-    SceneObject& root = scene.CreateObject("LevelUI", &level);
+void BuildLevelUi(const LevelBuild& b) {
+    Scene& scene = b.scene;
+    const LevelDescription& d = b.d;
+    NumberTable& table = *b.manager.numberTable;
+    SceneObject& root = scene.CreateObject("LevelUI", &b.level);
     root.AddComponent<UiCanvas>().sortingOrder = 1;
     root.AddComponent<UiRect>().Stretch();
 
@@ -353,11 +372,6 @@ void BuildLevelUi(Scene& scene, SceneObject& level, const LevelDescription& d, N
         &UiLabel(scene, incomeBox, "Text", {0.5f, 0.5f}, {320, 70}, {30, 0}, 50, {1, 1, 1, 0.9f});
     income.money = d.crefs.moneyReal;
     income.speed = d.crefs.speed;
-}
-
-template<class T>
-T& AddManager(Scene& scene, SceneObject& level, const char* name) {
-    return scene.CreateObject(name, &level).AddComponent<T>();
 }
 
 // A rising text with its own label, made without a parent.
@@ -415,6 +429,127 @@ Template MakeNumberTemplate(int level, std::shared_ptr<const Shapes> shared) {
     };
 }
 
+// --- The level itself, builder by builder in the order its components are created. ---
+
+// The managers the level manager knows, each on an object of its own.
+void AddManagers(const LevelBuild& b) {
+    OrbiskLevelManager& m = b.manager;
+    m.playerController = &AddManager<PlayerController>(b, "PlayerController");
+    m.unlockManager = &AddManager<UnlockManager>(b, "UnlockManager");
+    m.numberMoneyGainHandler = &AddManager<NumberMoneyGainHandler>(b, "NumberMoneyGainHandler");
+    m.numberManager = &AddManager<NumberManager>(b, "NumberManager");
+    m.placementPointManager = &AddManager<PlacementPointManager>(b, "PlacementPointManager");
+    m.lineManager = &AddManager<LineManager>(b, "LineManager");
+    m.numberTable = &AddManager<NumberTable>(b, "NumberTable");
+    m.mergeHandler = &AddManager<MergeHandler>(b, "MergeHandler");
+    m.conveyorManager = &AddManager<ConveyorManager>(b, "ConveyorManager");
+    m.clickSpeedHandler = &AddManager<ClickSpeedHandler>(b, "ClickSpeedHandler");
+}
+
+// The player: money, rays, input, dragging with its hover test under the drag point.
+// Returns the payout text's template, which the lines share with the drag.
+Template AddPlayerAndInput(const LevelBuild& b) {
+    const LevelCrefs& crefs = b.d.crefs;
+    auto& player = *b.manager.playerController;
+    auto& money = AddManager<MoneyComponent>(b, "MoneyComponent");
+    money.money = crefs.money;
+    money.moneyReal = crefs.moneyReal;
+    auto& rays = AddManager<RaycastController>(b, "RaycastController");
+    rays.layerMask = Bit(LevelLayer::Number) | Bit(LevelLayer::Unlock);
+    auto& drag = AddManager<DragHandler>(b, "DragHandler");
+    SceneObject& dragPoint = Child(b.scene, b.level, "DragPoint");
+    auto& checker = Child(b.scene, dragPoint, "PlacementChecker").AddComponent<PlacementChecker>();
+    checker.layerMask = Bit(LevelLayer::Slot);
+    drag.dragPoint = &dragPoint;
+    drag.checker = &checker;
+    const Template floatingText = MakeFloatingTextTemplate();
+    drag.floatingText = floatingText;
+    // The input layer sees the game camera only through what it is handed here.
+    Camera* camera = GameManager::Cam.Get();
+    rays.camera = camera;
+    checker.camera = camera;
+    drag._camera = camera;
+    auto& speed = AddManager<TapTapSpeedHandler>(b, "TapTapSpeedHandler");
+    speed.currentSpeed = crefs.currentSpeed;
+    speed.defaultSpeed = crefs.speed;
+    if (UI_Major* ui = UI_Major::instance.Get()) speed.tapHint = ui->GetTapToSpeedUp();
+    auto& input = AddManager<InputHandler>(b, "InputHandler");
+    input.raycastController = &rays;
+    input.dragHandler = &drag;
+    input.camera = camera;
+    // A press hides the tap hint before the lines bounce.
+    input.onPress.Add(Callback::Of<&TapTapSpeedHandler::CallRevealUI>(speed));
+    input.layerMask = Bit(LevelLayer::Slot);
+    player.raycastController = &rays;
+    player.moneyComponent = &money;
+    player.dragHandler = &drag;
+    player.speedHandler = &speed;
+    b.manager.mergeHandler->mergeParticle = MakeMergeBurstTemplate();
+    return floatingText;
+}
+
+// Taps run at the pulse's speed: the tap handler copies the upgraded speed into
+// the speed both share, and a new speed rank updates the pulse, then the taps.
+void WirePulseAndTapSpeed(const LevelBuild& b) {
+    const LevelCrefs& crefs = b.d.crefs;
+    auto& tap = *b.manager.clickSpeedHandler;
+    tap.defaultSpeed = crefs.speed;
+    tap.currentSpeed = crefs.currentSpeed;
+    auto& pulse = *b.manager.numberMoneyGainHandler;
+    pulse.speed = crefs.speed;
+    pulse.currentSpeed = crefs.currentSpeed;
+    pulse.speedUpgrade = crefs.speedUpgrade;
+    pulse.speedList = b.d.speedList;
+    auto& rankListener = pulse.Owner().AddComponent<Tavel::Cref::Helper::CrefListener>();
+    rankListener.cref = crefs.speedUpgrade;
+    rankListener.OnValueChangeUEvent.Add(Callback::Of<&NumberMoneyGainHandler::UpdateSpeed>(pulse));
+    rankListener.OnValueChangeUEvent.Add(Callback::Of<&ClickSpeedHandler::UpdateSpeed>(tap));
+}
+
+// The pieces the level can make, and what the tray hands out.
+void SetUpNumbersAndTray(const LevelBuild& b) {
+    auto& numbers = *b.manager.numberManager;
+    numbers.numberColors = b.d.numberColors;
+    for (int k = 0; k < b.d.levels; ++k) numbers.numbersToSpawn.push_back(MakeNumberTemplate(k, b.shapes));
+    auto& table = *b.manager.numberTable;
+    table.NumberTableSpawnList = b.d.spawnLists;
+    table.canAdd = b.d.crefs.canAdd;
+    table.tutorial = b.d.crefs.tutorial;
+    table.currentLevel = b.d.crefs.currentLevel;
+}
+
+// Lines from the top of the screen down, then the tray below them.
+void BuildBoard(const LevelBuild& b, const Template& floatingText) {
+    const LevelDescription& d = b.d;
+    OrbiskLevelManager& m = b.manager;
+    auto& slots = *m.placementPointManager;
+    auto& lines = *m.lineManager;
+    auto& pulse = *m.numberMoneyGainHandler;
+    SceneObject& board = Child(b.scene, b.level, "Board");
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const float z = d.layout.boardTopZ - static_cast<float>(i) * d.layout.lineSpacing;
+        Line& line = BuildLine(b.scene, board, d.lines[i], d, z, *b.shapes, floatingText,
+                               slots.allPlacementPoints, m.unlockManager->UnlockSystems);
+        lines.lines.emplace_back(&line);
+    }
+    BuildTray(b.scene, board, d, *b.shapes, *m.numberTable, slots.allPlacementPoints);
+    slots.placementPointsNormal = slots.allPlacementPoints;
+    pulse.lines = lines.lines;
+    pulse.placementPoints = slots.allPlacementPoints;
+    // The board reaches the pulse and the tap speed only through these faces.
+    for (const Ref<PlacementPoint>& slot : slots.allPlacementPoints) slot->pulseControl = &pulse;
+    lines.tapTiming = m.clickSpeedHandler;
+}
+
+// Every slot, board and tray, is saved, in registry order.
+void AddSaver(const LevelBuild& b) {
+    auto& slots = *b.manager.placementPointManager;
+    auto& saver = AddManager<PlacementPointSaveHandler>(b, "PlacementPointSaveHandler");
+    saver.placementPointManager = &slots;
+    saver.placementPoints = slots.allPlacementPoints;
+    slots.saveHandler = &saver;
+}
+
 } // namespace
 
 Template MakeNumberTemplate(int level) { return MakeNumberTemplate(level, std::make_shared<const Shapes>()); }
@@ -424,102 +559,14 @@ Template MakeLevelTemplate(LevelDescription description) {
     auto shapes = std::make_shared<const Shapes>();
     return [d = std::move(description), shapes](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& level = scene.CreateObject(d.name, parent);
-        auto& manager = level.AddComponent<OrbiskLevelManager>();
-        manager.playerController = &AddManager<PlayerController>(scene, level, "PlayerController");
-        manager.unlockManager = &AddManager<UnlockManager>(scene, level, "UnlockManager");
-        manager.numberMoneyGainHandler =
-            &AddManager<NumberMoneyGainHandler>(scene, level, "NumberMoneyGainHandler");
-        auto& numbers = AddManager<NumberManager>(scene, level, "NumberManager");
-        manager.numberManager = &numbers;
-        auto& slots = AddManager<PlacementPointManager>(scene, level, "PlacementPointManager");
-        manager.placementPointManager = &slots;
-        auto& lines = AddManager<LineManager>(scene, level, "LineManager");
-        manager.lineManager = &lines;
-        auto& table = AddManager<NumberTable>(scene, level, "NumberTable");
-        manager.numberTable = &table;
-        manager.mergeHandler = &AddManager<MergeHandler>(scene, level, "MergeHandler");
-        manager.conveyorManager = &AddManager<ConveyorManager>(scene, level, "ConveyorManager");
-        auto& tap = AddManager<ClickSpeedHandler>(scene, level, "ClickSpeedHandler");
-        manager.clickSpeedHandler = &tap;
-
-        // The player: money, rays, input, dragging with its hover test under the drag point.
-        auto& player = *manager.playerController;
-        auto& money = AddManager<MoneyComponent>(scene, level, "MoneyComponent");
-        money.money = d.crefs.money;
-        money.moneyReal = d.crefs.moneyReal;
-        auto& rays = AddManager<RaycastController>(scene, level, "RaycastController");
-        rays.layerMask = Bit(LevelLayer::Number) | Bit(LevelLayer::Unlock);
-        auto& drag = AddManager<DragHandler>(scene, level, "DragHandler");
-        SceneObject& dragPoint = Child(scene, level, "DragPoint");
-        auto& checker = Child(scene, dragPoint, "PlacementChecker").AddComponent<PlacementChecker>();
-        checker.layerMask = Bit(LevelLayer::Slot);
-        drag.dragPoint = &dragPoint;
-        drag.checker = &checker;
-        const Template floatingText = MakeFloatingTextTemplate();
-        drag.floatingText = floatingText;
-        // The input layer sees the game camera only through what it is handed here.
-        Camera* camera = GameManager::Cam.Get();
-        rays.camera = camera;
-        checker.camera = camera;
-        drag._camera = camera;
-        auto& speed = AddManager<TapTapSpeedHandler>(scene, level, "TapTapSpeedHandler");
-        speed.currentSpeed = d.crefs.currentSpeed;
-        speed.defaultSpeed = d.crefs.speed;
-        if (UI_Major* ui = UI_Major::instance.Get()) speed.tapHint = ui->GetTapToSpeedUp();
-        auto& input = AddManager<InputHandler>(scene, level, "InputHandler");
-        input.raycastController = &rays;
-        input.dragHandler = &drag;
-        input.camera = camera;
-        // A press hides the tap hint before the lines bounce.
-        input.onPress.Add(Callback::Of<&TapTapSpeedHandler::CallRevealUI>(speed));
-        input.layerMask = Bit(LevelLayer::Slot);
-        player.raycastController = &rays;
-        player.moneyComponent = &money;
-        player.dragHandler = &drag;
-        player.speedHandler = &speed;
-        manager.mergeHandler->mergeParticle = MakeMergeBurstTemplate();
-
-        // Taps run at the pulse's speed: the tap handler copies the upgraded speed into
-        // the speed both share, and a new speed rank updates the pulse, then the taps.
-        tap.defaultSpeed = d.crefs.speed;
-        tap.currentSpeed = d.crefs.currentSpeed;
-        auto& pulse = *manager.numberMoneyGainHandler;
-        pulse.speed = d.crefs.speed;
-        pulse.currentSpeed = d.crefs.currentSpeed;
-        pulse.speedUpgrade = d.crefs.speedUpgrade;
-        pulse.speedList = d.speedList;
-        auto& rankListener = pulse.Owner().AddComponent<Tavel::Cref::Helper::CrefListener>();
-        rankListener.cref = d.crefs.speedUpgrade;
-        rankListener.OnValueChangeUEvent.Add(Callback::Of<&NumberMoneyGainHandler::UpdateSpeed>(pulse));
-        rankListener.OnValueChangeUEvent.Add(Callback::Of<&ClickSpeedHandler::UpdateSpeed>(tap));
-        numbers.numberColors = d.numberColors;
-        for (int k = 0; k < d.levels; ++k) numbers.numbersToSpawn.push_back(MakeNumberTemplate(k, shapes));
-        table.NumberTableSpawnList = d.spawnLists;
-        table.canAdd = d.crefs.canAdd;
-        table.tutorial = d.crefs.tutorial;
-        table.currentLevel = d.crefs.currentLevel;
-
-        // Lines from the top of the screen down, then the tray below them.
-        SceneObject& board = Child(scene, level, "Board");
-        for (std::size_t i = 0; i < d.lines.size(); ++i) {
-            const float z = d.layout.boardTopZ - static_cast<float>(i) * d.layout.lineSpacing;
-            Line& line = BuildLine(scene, board, d.lines[i], d, z, *shapes, floatingText,
-                                   slots.allPlacementPoints, manager.unlockManager->UnlockSystems);
-            lines.lines.emplace_back(&line);
-        }
-        BuildTray(scene, board, d, *shapes, table, slots.allPlacementPoints);
-        slots.placementPointsNormal = slots.allPlacementPoints;
-        pulse.lines = lines.lines;
-        pulse.placementPoints = slots.allPlacementPoints;
-        // The board reaches the pulse and the tap speed only through these faces.
-        for (const Ref<PlacementPoint>& slot : slots.allPlacementPoints) slot->pulseControl = &pulse;
-        lines.tapTiming = &tap;
-        BuildLevelUi(scene, level, d, table);
-        // Every slot, board and tray, is saved, in registry order.
-        auto& saver = AddManager<PlacementPointSaveHandler>(scene, level, "PlacementPointSaveHandler");
-        saver.placementPointManager = &slots;
-        saver.placementPoints = slots.allPlacementPoints;
-        slots.saveHandler = &saver;
+        const LevelBuild b{scene, level, d, shapes, level.AddComponent<OrbiskLevelManager>()};
+        AddManagers(b);
+        const Template floatingText = AddPlayerAndInput(b);
+        WirePulseAndTapSpeed(b);
+        SetUpNumbersAndTray(b);
+        BuildBoard(b, floatingText);
+        BuildLevelUi(b);
+        AddSaver(b);
         return level;
     };
 }
