@@ -1,5 +1,6 @@
 #include "app/LevelBuilder.h"
 
+#include "app/LevelLook.h"
 #include "app/UiBuild.h"
 
 #include "board/IndicatorChecker.h"
@@ -55,30 +56,34 @@ namespace orbisk {
 
 namespace {
 
-// Shapes shared by every instance: made once per process, never per frame.
-struct Shapes {
-    std::shared_ptr<const Mesh> tile =
-        std::make_shared<Mesh>(Mesh::RoundedTile({0.95f, 0.55f, 0.95f}, 0.22f));
-    std::shared_ptr<const Mesh> slotPad =
-        std::make_shared<Mesh>(Mesh::RoundedTile({1.1f, 0.08f, 1.1f}, 0.25f));
-    std::shared_ptr<const Mesh> marker =
-        std::make_shared<Mesh>(Mesh::RoundedTile({1.16f, 0.06f, 1.16f}, 0.28f));
-    std::shared_ptr<const Mesh> cap = std::make_shared<Mesh>(Mesh::Box({0.08f, 0.1f, 1.0f}));
-    std::shared_ptr<const Mesh> dot = std::make_shared<Mesh>(Mesh::Sphere(0.09f));
-    std::shared_ptr<const Mesh> coin = std::make_shared<Mesh>(Mesh::Cylinder(0.38f, 0.12f));
-    std::shared_ptr<const Mesh> lockButton = std::make_shared<Mesh>(Mesh::Cylinder(0.45f, 0.2f));
-    std::shared_ptr<const Mesh> lockRing = std::make_shared<Mesh>(Mesh::Cylinder(0.53f, 0.12f));
-};
+// A level's look with the meshes made from it: made once with the level's
+// template and shared by every instance of the level and of its pieces,
+// never made per frame.
+struct Style {
+    explicit Style(const LevelLook& levelLook)
+        : look(levelLook), tile(Tile(look.shapes.piece)), slotPad(Tile(look.shapes.slotPad)),
+          marker(Tile(look.shapes.marker)), cap(std::make_shared<Mesh>(Mesh::Box(look.shapes.cap))),
+          dot(std::make_shared<Mesh>(Mesh::Sphere(look.shapes.dotRadius))), coin(Cylinder(look.shapes.coin)),
+          lockButton(Cylinder(look.shapes.lockButton)), lockRing(Cylinder(look.shapes.lockRing)) {}
 
-constexpr Color kSlotPad{0.88f, 0.90f, 0.94f, 1};
-constexpr Color kHover{1.0f, 0.85f, 0.25f, 1};
-constexpr Color kNotConnected{0.70f, 0.73f, 0.78f, 1};
-constexpr Color kCap{0.20f, 0.24f, 0.32f, 1};
-constexpr Color kLock{0.30f, 0.34f, 0.42f, 1};
-constexpr Color kSocket{0.26f, 0.36f, 0.52f, 1};
-constexpr Color kLight{1.0f, 1.0f, 1.0f, 0.45f};
-constexpr Color kDigit{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kPrice{1.0f, 1.0f, 1.0f, 1.0f};
+    LevelLook look;
+    std::shared_ptr<const Mesh> tile;
+    std::shared_ptr<const Mesh> slotPad;
+    std::shared_ptr<const Mesh> marker;
+    std::shared_ptr<const Mesh> cap;
+    std::shared_ptr<const Mesh> dot;
+    std::shared_ptr<const Mesh> coin;
+    std::shared_ptr<const Mesh> lockButton;
+    std::shared_ptr<const Mesh> lockRing;
+
+private:
+    static std::shared_ptr<const Mesh> Tile(const TileShape& s) {
+        return std::make_shared<Mesh>(Mesh::RoundedTile(s.size, s.cornerRadius));
+    }
+    static std::shared_ptr<const Mesh> Cylinder(const CylinderShape& s) {
+        return std::make_shared<Mesh>(Mesh::Cylinder(s.radius, s.height));
+    }
+};
 
 constexpr std::uint32_t Bit(LevelLayer layer) { return 1u << static_cast<int>(layer); }
 
@@ -110,33 +115,34 @@ MeshRenderer& AddRenderer(SceneObject& object, const std::shared_ptr<const Mesh>
 }
 
 PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescription& d, Vec3 localPos,
-                          const LevelCrefs& crefs, const Shapes& shapes, const UnlockCost* prices) {
+                          const LevelCrefs& crefs, const Style& style, const UnlockCost* prices) {
+    const LevelColors& colors = style.look.colors;
     SceneObject& o = Child(scene, parent, "Slot " + std::to_string(d.id), localPos);
     auto& slot = o.AddComponent<PlacementPoint>();
     slot.id = d.id;
     slot.pointType = d.kind;
     auto& collider = o.AddComponent<BoxCollider>();
-    collider.size = {1.2f, 0.6f, 1.2f};
+    collider.size = style.look.colliders.slot;
     collider.layer = static_cast<int>(LevelLayer::Slot);
     slot.boxCollider = &collider;
 
     // What a locked slot hides until it is bought.
     SceneObject& content = Child(scene, o, "content");
     SceneObject& pad = Child(scene, content, "mesh", {0, -0.3f, 0});
-    AddRenderer(pad, shapes.slotPad, kSlotPad);
+    AddRenderer(pad, style.slotPad, colors.slotPad);
     slot.meshRoot = &pad;
     SceneObject& hover = Child(scene, content, "hover", {0, -0.32f, 0});
-    AddRenderer(hover, shapes.marker, kHover, false);
+    AddRenderer(hover, style.marker, colors.hover, false);
     hover.SetActive(false);
     slot.hoverObject = &hover;
     SceneObject& notConnected = Child(scene, content, "notConnected", {0, -0.34f, 0});
-    AddRenderer(notConnected, shapes.marker, kNotConnected, false);
+    AddRenderer(notConnected, style.marker, colors.notConnected, false);
     slot.notConnectedRoot = &notConnected;
     auto& caps = o.AddComponent<IndicatorChecker>();
     SceneObject& left = Child(scene, content, "capLeft", {-0.62f, -0.28f, 0});
     SceneObject& right = Child(scene, content, "capRight", {0.62f, -0.28f, 0});
-    AddRenderer(left, shapes.cap, kCap);
-    AddRenderer(right, shapes.cap, kCap);
+    AddRenderer(left, style.cap, colors.cap);
+    AddRenderer(right, style.cap, colors.cap);
     left.SetActive(false);
     right.SetActive(false);
     caps.left = &left;
@@ -150,7 +156,7 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
 
     if (d.hasLock) {
         // A dim socket shows where a slot can be bought, before its lock is revealed.
-        AddRenderer(Child(scene, o, "socket", {0, -0.36f, 0}), shapes.slotPad, kSocket);
+        AddRenderer(Child(scene, o, "socket", {0, -0.36f, 0}), style.slotPad, colors.socket);
         SceneObject& lockObject = Child(scene, o, "lock");
         auto& lock = lockObject.AddComponent<UnlockSystem>();
         lock.startAsUnlocked = d.startUnlocked;
@@ -165,13 +171,13 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
         affordable.SetEnabled(false); // switched on when the lock is first active
         lock.crefListener = &affordable;
         SceneObject& button = Child(scene, lockObject, "button", {0, -0.1f, 0});
-        AddRenderer(button, shapes.lockButton, kLock);
+        AddRenderer(button, style.lockButton, colors.lock);
         lock.Root = &button;
         SceneObject& ring = Child(scene, button, "circle", {0, -0.02f, 0});
-        lock.circle = &AddRenderer(ring, shapes.lockRing, Color{1, 0, 0, 1}, false);
-        lock.moneyText = &AddLabel(scene, button, "price", "", 0.34f, {0, 0.12f, 0}, kPrice);
+        lock.circle = &AddRenderer(ring, style.lockRing, colors.lockRing, false);
+        lock.moneyText = &AddLabel(scene, button, "price", "", 0.34f, {0, 0.12f, 0}, colors.price);
         auto& lockCollider = lockObject.AddComponent<BoxCollider>();
-        lockCollider.size = {1.2f, 0.6f, 1.2f};
+        lockCollider.size = style.look.colliders.lock;
         lockCollider.layer = static_cast<int>(LevelLayer::Unlock);
         lockCollider.SetEnabled(false);
         lock.collider = &lockCollider;
@@ -184,7 +190,7 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
 }
 
 Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, const LevelDescription& level,
-                float z, const Shapes& shapes, const Template& floatingText,
+                float z, const Style& style, const Template& floatingText,
                 std::vector<Ref<PlacementPoint>>& allSlots, std::vector<Ref<UnlockSystem>>& locks) {
     const BoardLayout& layout = level.layout;
     const LevelCrefs& crefs = level.crefs;
@@ -200,7 +206,7 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     UnlockSystem* previousLock = nullptr;
     for (std::size_t i = 0; i < d.slots.size(); ++i) {
         const Vec3 at{firstX + static_cast<float>(i) * layout.slotSpacing, 0, 0};
-        PlacementPoint& slot = BuildSlot(scene, o, d.slots[i], at, crefs, shapes, level.unlockCost);
+        PlacementPoint& slot = BuildSlot(scene, o, d.slots[i], at, crefs, style, level.unlockCost);
         slot.IndexOnLine = static_cast<int>(i);
         slot.ownerLine = &line;
         // Connected slots close up towards the first one so the digits read as one number.
@@ -226,15 +232,15 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     line.root = &root;
     SceneObject& dollar = Child(scene, o, "dollar", {firstX - layout.slotSpacing, 0, 0});
     line.dollarRoot = &dollar;
-    line.dollarMeshRenderer = &AddRenderer(dollar, shapes.coin, Color{0.6f, 0.6f, 0.6f, 1});
+    line.dollarMeshRenderer = &AddRenderer(dollar, style.coin, style.look.colors.coin);
     SceneObject& point = Child(scene, o, "multiplierPoint");
     SceneObject& pointMesh = Child(scene, point, "multiplierMesh");
     line.multiplierPointRoot = &point;
     line.multiplierMeshRoot = &pointMesh;
-    line.multiplierMeshRenderer = &AddRenderer(pointMesh, shapes.coin, Color{0.6f, 0.6f, 0.6f, 1});
+    line.multiplierMeshRenderer = &AddRenderer(pointMesh, style.coin, style.look.colors.coin);
     SceneObject& canvas = Child(scene, point, "canvas", {0, 0.4f, 0});
     line.canvas = &canvas;
-    line.text = &AddLabel(scene, canvas, "label", "", 0.4f, {}, kDigit);
+    line.text = &AddLabel(scene, canvas, "label", "", 0.4f, {}, style.look.colors.lineText);
     SceneObject& textPoint = Child(scene, o, "textSpawn", {firstX, 1.2f, 0});
     line.floatingTextSpawnPoint = &textPoint;
     auto& gainer = o.AddComponent<MoneyGainer>();
@@ -244,7 +250,7 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     return line;
 }
 
-void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, const Shapes& shapes,
+void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, const Style& style,
                NumberTable& table, std::vector<Ref<PlacementPoint>>& allSlots) {
     const UnlockCost* noPrices = nullptr;
     SceneObject& tray = Child(scene, parent, "Tray", {d.layout.trayX, 0, d.layout.trayZ});
@@ -253,7 +259,7 @@ void BuildTray(Scene& scene, SceneObject& parent, const LevelDescription& d, con
     for (std::size_t i = 0; i < d.tray.size(); ++i) {
         PlacementPoint& slot =
             BuildSlot(scene, tray, d.tray[i], {firstX + static_cast<float>(i) * d.layout.traySpacing, 0, 0},
-                      d.crefs, shapes, noPrices);
+                      d.crefs, style, noPrices);
         slot.IndexOnLine = static_cast<int>(i);
         table.spawnPoints.emplace_back(&slot);
         allSlots.emplace_back(&slot);
@@ -272,7 +278,7 @@ struct LevelBuild {
     Scene& scene;
     SceneObject& level;
     const LevelDescription& d;
-    const std::shared_ptr<const Shapes>& shapes;
+    const std::shared_ptr<const Style>& style;
     OrbiskLevelManager& manager;
 };
 
@@ -295,21 +301,23 @@ TextLabel& UiLabel(Scene& scene, SceneObject& parent, const char* name, Vec2 anc
 
 // A card: a rounded button with its name, price and rank.
 template<class Card>
-Card& BuildCard(Scene& scene, SceneObject& panel, const char* name, Vec2 at, Color tint) {
+Card& BuildCard(Scene& scene, SceneObject& panel, const char* name, Vec2 at, const CardLook& look,
+                const LevelUiLook& ui) {
     SceneObject& o = UiNode(scene, panel, name, {0.5f, 0.5f}, {400, 250}, at);
     auto& card = o.AddComponent<Card>();
     auto& image = o.AddComponent<UiImage>();
-    image.color = tint;
+    image.color = look.color;
     image.cornerRadius = 46;
     image.outlineWidth = 8;
-    image.outlineColor = {1, 1, 1, 0.35f};
-    card.cardSprite = tint;
-    card.cardGreySprite = {0.45f, 0.48f, 0.55f, 1};
+    image.outlineColor = ui.cardOutline;
+    card.cardName = look.name;
+    card.cardSprite = look.color;
+    card.cardGreySprite = ui.cardGrey;
     card.buttonImage = &image;
     o.AddComponent<UiButton>().onClick.Add(Callback::Of<&UpgradeCard::OnPressed>(card));
-    card.nameText = &UiLabel(scene, o, "name", {0.5f, 1.0f}, {360, 80}, {0, -52}, 54, Color::White());
-    card.costText = &UiLabel(scene, o, "cost", {0.5f, 0.5f}, {360, 90}, {0, -10}, 70, Color::White());
-    card.levelText = &UiLabel(scene, o, "level", {0.5f, 0.0f}, {360, 60}, {0, 40}, 40, {1, 1, 1, 0.8f});
+    card.nameText = &UiLabel(scene, o, "name", {0.5f, 1.0f}, {360, 80}, {0, -52}, 54, ui.cardText);
+    card.costText = &UiLabel(scene, o, "cost", {0.5f, 0.5f}, {360, 90}, {0, -10}, 70, ui.cardText);
+    card.levelText = &UiLabel(scene, o, "level", {0.5f, 0.0f}, {360, 60}, {0, 40}, 40, ui.cardRankText);
     return card;
 }
 
@@ -325,6 +333,7 @@ void RedrawOn(Card& card, Tavel::Cref::CrefBase* cref) {
 void BuildLevelUi(const LevelBuild& b) {
     Scene& scene = b.scene;
     const LevelDescription& d = b.d;
+    const LevelUiLook& look = b.style->look.ui;
     NumberTable& table = *b.manager.numberTable;
     SceneObject& root = scene.CreateObject("LevelUI", &b.level);
     root.AddComponent<UiCanvas>().sortingOrder = 1;
@@ -334,17 +343,15 @@ void BuildLevelUi(const LevelBuild& b) {
     auto& manager = panel.AddComponent<UpgradeManager>();
     manager._canvasGroup = &panel.AddComponent<UiGroup>();
 
-    auto& speed = BuildCard<UpgradeCard>(scene, panel, "SpeedCard", {-215, 0}, {0.96f, 0.45f, 0.22f, 1});
+    auto& speed = BuildCard<UpgradeCard>(scene, panel, "SpeedCard", {-215, 0}, look.speedCard, look);
     speed.cardIndex = 0;
-    speed.cardName = "Speed";
     speed.cardCrefInt = d.crefs.speedUpgrade;
     speed.data = d.speedCard;
     speed.playerMoney = d.crefs.moneyReal;
     RedrawOn(speed, d.crefs.moneyReal);
 
-    auto& add = BuildCard<UpgradeCardAdd>(scene, panel, "AddCard", {215, 0}, {0.20f, 0.62f, 0.96f, 1});
+    auto& add = BuildCard<UpgradeCardAdd>(scene, panel, "AddCard", {215, 0}, look.addCard, look);
     add.cardIndex = 1;
-    add.cardName = "New piece";
     add.cardCrefInt = d.crefs.addCardRank;
     add.data = d.addCard;
     add.playerMoney = d.crefs.moneyReal;
@@ -364,22 +371,22 @@ void BuildLevelUi(const LevelBuild& b) {
     auto& income = incomeBox.AddComponent<IncomeTextUpdater>();
     SceneObject& icon = UiNode(scene, incomeBox, "Icon", {0.0f, 0.5f}, {56, 56}, {40, 0});
     auto& iconImage = icon.AddComponent<UiImage>();
-    iconImage.color = {1.0f, 0.78f, 0.18f, 1};
+    iconImage.color = look.incomeIcon;
     iconImage.cornerRadius = 28;
     iconImage.raycastTarget = false;
     income.incomeImage = &iconImage;
     income.moneyText =
-        &UiLabel(scene, incomeBox, "Text", {0.5f, 0.5f}, {320, 70}, {30, 0}, 50, {1, 1, 1, 0.9f});
+        &UiLabel(scene, incomeBox, "Text", {0.5f, 0.5f}, {320, 70}, {30, 0}, 50, look.incomeText);
     income.money = d.crefs.moneyReal;
     income.speed = d.crefs.speed;
 }
 
 // A rising text with its own label, made without a parent.
-Template MakeFloatingTextTemplate() {
-    return [](Scene& scene, SceneObject* parent) -> SceneObject& {
+Template MakeFloatingTextTemplate(Color color) {
+    return [color](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& o = scene.CreateObject("FloatingText", parent);
         auto& text = o.AddComponent<UI_FloatingText>();
-        text.text = &AddLabel(scene, o, "label", "", 0.55f, {}, Color{1, 1, 1, 1});
+        text.text = &AddLabel(scene, o, "label", "", 0.55f, {}, color);
         return o;
     };
 }
@@ -395,15 +402,16 @@ Template MakeMergeBurstTemplate() {
     };
 }
 
-Template MakeNumberTemplate(int level, std::shared_ptr<const Shapes> shared) {
+Template MakeNumberTemplate(int level, std::shared_ptr<const Style> shared) {
     return [level, shared](Scene& scene, SceneObject* parent) -> SceneObject& {
-        const Shapes& shapes = *shared;
+        const Style& style = *shared;
+        const LevelColors& colors = style.look.colors;
         SceneObject& o = scene.CreateObject("Number " + std::to_string(level), parent);
         auto& number = o.AddComponent<Number>();
         number.level = level;
         auto& handle = o.AddComponent<Draggable>();
         auto& collider = o.AddComponent<BoxCollider>();
-        collider.size = {1.0f, 0.8f, 1.0f};
+        collider.size = style.look.colliders.piece;
         collider.layer = static_cast<int>(LevelLayer::Number);
         handle.root = &o;
         handle.collider = &collider;
@@ -413,15 +421,16 @@ Template MakeNumberTemplate(int level, std::shared_ptr<const Shapes> shared) {
         SceneObject& mesh = Child(scene, o, "meshRoot");
         number.meshRoot = &mesh;
         SceneObject& body = Child(scene, mesh, "body");
-        number.meshRenderers.emplace_back(&AddRenderer(body, shapes.tile, Color::White()));
-        TextLabel& digit = AddLabel(scene, mesh, "digit", std::to_string(level), 0.7f, {0, 0.29f, 0}, kDigit);
+        number.meshRenderers.emplace_back(&AddRenderer(body, style.tile, colors.piece));
+        TextLabel& digit =
+            AddLabel(scene, mesh, "digit", std::to_string(level), 0.7f, {0, 0.29f, 0}, colors.digit);
         digit.settings.box = {0.9f, 0.9f};
         SceneObject& dot = Child(scene, o, "dot", {0.42f, -0.1f, -0.42f});
-        AddRenderer(dot, shapes.dot, Color{0.15f, 0.17f, 0.22f, 1});
+        AddRenderer(dot, style.dot, colors.dot);
         dot.SetActive(false);
         number.dotRoot = &dot;
         SceneObject& light = Child(scene, mesh, "light", {0, -0.05f, 0});
-        AddRenderer(light, shapes.marker, kLight, false);
+        AddRenderer(light, style.marker, colors.light, false);
         light.SetActive(false);
         number.lightRoot = &light;
         number.offsetForDot = &Child(scene, o, "offsetForDot");
@@ -462,7 +471,7 @@ Template AddPlayerAndInput(const LevelBuild& b) {
     checker.layerMask = Bit(LevelLayer::Slot);
     drag.dragPoint = &dragPoint;
     drag.checker = &checker;
-    const Template floatingText = MakeFloatingTextTemplate();
+    const Template floatingText = MakeFloatingTextTemplate(b.style->look.colors.floatingText);
     drag.floatingText = floatingText;
     // The input layer sees the game camera only through what it is handed here.
     Camera* camera = GameManager::Cam.Get();
@@ -510,7 +519,7 @@ void WirePulseAndTapSpeed(const LevelBuild& b) {
 void SetUpNumbersAndTray(const LevelBuild& b) {
     auto& numbers = *b.manager.numberManager;
     numbers.numberColors = b.d.numberColors;
-    for (int k = 0; k < b.d.levels; ++k) numbers.numbersToSpawn.push_back(MakeNumberTemplate(k, b.shapes));
+    for (int k = 0; k < b.d.levels; ++k) numbers.numbersToSpawn.push_back(MakeNumberTemplate(k, b.style));
     auto& table = *b.manager.numberTable;
     table.NumberTableSpawnList = b.d.spawnLists;
     table.canAdd = b.d.crefs.canAdd;
@@ -528,11 +537,11 @@ void BuildBoard(const LevelBuild& b, const Template& floatingText) {
     SceneObject& board = Child(b.scene, b.level, "Board");
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
         const float z = d.layout.boardTopZ - static_cast<float>(i) * d.layout.lineSpacing;
-        Line& line = BuildLine(b.scene, board, d.lines[i], d, z, *b.shapes, floatingText,
+        Line& line = BuildLine(b.scene, board, d.lines[i], d, z, *b.style, floatingText,
                                slots.allPlacementPoints, m.unlockManager->UnlockSystems);
         lines.lines.emplace_back(&line);
     }
-    BuildTray(b.scene, board, d, *b.shapes, *m.numberTable, slots.allPlacementPoints);
+    BuildTray(b.scene, board, d, *b.style, *m.numberTable, slots.allPlacementPoints);
     slots.placementPointsNormal = slots.allPlacementPoints;
     pulse.lines = lines.lines;
     pulse.placementPoints = slots.allPlacementPoints;
@@ -552,14 +561,16 @@ void AddSaver(const LevelBuild& b) {
 
 } // namespace
 
-Template MakeNumberTemplate(int level) { return MakeNumberTemplate(level, std::make_shared<const Shapes>()); }
+Template MakeNumberTemplate(int level) {
+    return MakeNumberTemplate(level, std::make_shared<const Style>(LevelLook{}));
+}
 
 Template MakeLevelTemplate(LevelDescription description) {
-    // The level's meshes are made once with its template and shared by every instance.
-    auto shapes = std::make_shared<const Shapes>();
-    return [d = std::move(description), shapes](Scene& scene, SceneObject* parent) -> SceneObject& {
+    // The level's look and meshes are made once with its template and shared by every instance.
+    auto style = std::make_shared<const Style>(description.look);
+    return [d = std::move(description), style](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& level = scene.CreateObject(d.name, parent);
-        const LevelBuild b{scene, level, d, shapes, level.AddComponent<OrbiskLevelManager>()};
+        const LevelBuild b{scene, level, d, style, level.AddComponent<OrbiskLevelManager>()};
         AddManagers(b);
         const Template floatingText = AddPlayerAndInput(b);
         WirePulseAndTapSpeed(b);

@@ -229,6 +229,8 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
     d.crefs = crefs;
     ORBISK_TRY(layout, ReadLayout(object["layout"]));
     d.layout = layout;
+    ORBISK_TRY(look, ReadLevelLook(object["look"]));
+    d.look = std::move(look);
 
     const JsonField lines = object["lines"];
     ORBISK_TRY(lineCount, lines.ArraySize());

@@ -16,6 +16,7 @@
 //    "cards": {"speed": "data/speedCard.json", "add": "data/addCard.json"},
 //    "layout": {"slotSpacing": 1.3, "lineSpacing": 1.6, "boardTopZ": 4.0,
 //               "trayZ": -4.6, "traySpacing": 1.5, "connectedSqueeze": 0.12},
+//    "look": {"colors": {...}, "colliders": {...}, "shapes": {...}, "ui": {...}},
 //    "lines": [{"multiplier": 2, "defaultPlacementPointCount": 3,
 //               "slots": [{"id": 0, "unlocked": true}, {"id": 1}, ...]}],
 //    "tray": [{"id": 25}, ...]}
@@ -27,6 +28,7 @@
 // every run length a line can reach, and a non-empty spawn list for every
 // column a line can unlock.
 
+#include "app/LevelLook.h"
 #include "board/PlacementPointType.h"
 #include "economy/NumberSpeed.h"
 #include "numbers/NumberColors.h"
@@ -115,6 +117,8 @@ struct LevelDescription {
     const SO_Upgrade* addCard = nullptr;
     LevelCrefs crefs;
     BoardLayout layout;
+    /// Colours, collider and mesh sizes, card names (LevelLook.h).
+    LevelLook look;
     std::vector<LineDescription> lines;
     std::vector<SlotDescription> tray;
 

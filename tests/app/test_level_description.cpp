@@ -1,7 +1,18 @@
 #include "app/LevelDescription.h"
 
+#include "app/GameScenes.h"
+#include "app/LevelBuilder.h"
+#include "core/GameManager.h"
 #include "cref/CrefAssets.h"
 #include "cref/CrefBrain.h"
+#include "numbers/Number.h"
+#include "numbers/NumberManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/text/TextLabel.h"
+#include "progression/UpgradeCardAdd.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +77,61 @@ TEST_F(LevelFiles, TheDefaultLevelLoads) {
         EXPECT_LE(line.slots.size(), 6u);
         EXPECT_TRUE(line.slots[0].startUnlocked) << "every line starts with an open slot";
     }
+    // The shipped file spells out the look a file without one gets.
+    EXPECT_TRUE(level->look == LevelLook{});
+}
+
+TEST_F(LevelFiles, TheLookOfTheLevelFileShowsInTheBuiltScene) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change; // on the "look" object
+        std::function<void(Scene&)> check;
+    };
+    const Case cases[] = {
+        {"slot pad colour",
+         [](json& look) {
+             look["colors"]["slotPad"] = {0.1, 0.2, 0.3, 1};
+         },
+         [](Scene& scene) {
+             // The pad is the first mesh under a slot.
+             auto* pad = scene.Find("Slot 0")->GetComponentInChildren<MeshRenderer>();
+             EXPECT_EQ(pad->GetColor(), (Color{0.1f, 0.2f, 0.3f, 1}));
+         }},
+        {"slot collider",
+         [](json& look) {
+             look["colliders"]["slot"] = {2.0, 0.5, 1.5};
+         },
+         [](Scene& scene) {
+             EXPECT_EQ(scene.Find("Slot 7")->GetComponent<BoxCollider>()->size, (Vec3{2.0f, 0.5f, 1.5f}));
+         }},
+        {"piece size",
+         [](json& look) {
+             look["shapes"]["piece"]["size"] = {0.5, 0.3, 0.7};
+         },
+         [](Scene& scene) {
+             SceneObject& piece = scene.Instantiate(scene.FindComponent<NumberManager>()->numbersToSpawn[3]);
+             const Vec3 top = piece.GetComponent<Number>()->meshRenderers[0]->mesh->BoundsMax();
+             EXPECT_FLOAT_EQ(top.x, 0.25f);
+             EXPECT_FLOAT_EQ(top.y, 0.15f);
+             EXPECT_FLOAT_EQ(top.z, 0.35f);
+         }},
+        {"card name", [](json& look) { look["ui"]["addCard"]["name"] = "More pieces"; },
+         [](Scene& scene) {
+             EXPECT_EQ(scene.FindComponent<UpgradeCardAdd>()->nameText->Text(), "More pieces");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Edit("levels/level0.json", [&c](json& j) { c.change(j["look"]); });
+        auto level = Load();
+        ASSERT_TRUE(level) << level.error().Message();
+        Engine engine;
+        GameManager::Cam = &AddBoardCamera(engine.GetScene());
+        engine.GetScene().Instantiate(MakeLevelTemplate(*level));
+        engine.Frame(1.0f / 60); // first-frame hooks: the cards write their labels
+        c.check(engine.GetScene());
+    }
 }
 
 TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
@@ -104,6 +170,30 @@ TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
          "tray"},
         {"unknown variable", "levels/level0.json", [](json& j) { j["crefs"]["canAdd"] = "nope"; },
          "levels/level0.json", "crefs.canAdd"},
+        {"a look that is not an object", "levels/level0.json", [](json& j) { j["look"] = 3; },
+         "levels/level0.json", "look"},
+        {"a colour that is a name", "levels/level0.json",
+         [](json& j) { j["look"]["colors"]["hover"] = "gold"; }, "levels/level0.json", "look.colors.hover"},
+        {"a negative collider size", "levels/level0.json",
+         [](json& j) { j["look"]["colliders"]["slot"][1] = -0.6; }, "levels/level0.json",
+         "look.colliders.slot[1]"},
+        {"a collider of two sizes", "levels/level0.json",
+         [](json& j) {
+             j["look"]["colliders"]["piece"] = {1.0, 0.8};
+         },
+         "levels/level0.json", "look.colliders.piece"},
+        {"a zero radius", "levels/level0.json", [](json& j) { j["look"]["shapes"]["coin"]["radius"] = 0; },
+         "levels/level0.json", "look.shapes.coin.radius"},
+        {"a card name that is a number", "levels/level0.json",
+         [](json& j) { j["look"]["ui"]["speedCard"]["name"] = 3; }, "levels/level0.json",
+         "look.ui.speedCard.name"},
+        {"a misspelt colour", "levels/level0.json",
+         [](json& j) {
+             j["look"]["colors"]["slotpad"] = {1, 1, 1, 1};
+         },
+         "levels/level0.json", "look.colors.slotpad"},
+        {"an unknown part of the look", "levels/level0.json",
+         [](json& j) { j["look"]["sounds"] = json::object(); }, "levels/level0.json", "look.sounds"},
     };
     for (const Case& c : cases) {
         Reset();

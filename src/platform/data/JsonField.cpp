@@ -128,7 +128,7 @@ LoadResult<float> JsonField::Float(float fallback) const {
     return Present() ? Float() : LoadResult<float>(fallback);
 }
 
-LoadResult<void> JsonField::OnlyKeys(std::initializer_list<std::string_view> known) const {
+LoadResult<void> JsonField::OnlyKeys(std::span<const std::string_view> known) const {
     if (!value_ || !value_->is_object()) return {};
     for (auto it = value_->begin(); it != value_->end(); ++it) {
         bool listed = false;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,7 +69,10 @@ public:
     /// An object field.
     LoadResult<JsonField> Object() const;
     /// Fails on the first key of this object that is not in `known` (a misspelt key must not be ignored).
-    LoadResult<void> OnlyKeys(std::initializer_list<std::string_view> known) const;
+    LoadResult<void> OnlyKeys(std::span<const std::string_view> known) const;
+    LoadResult<void> OnlyKeys(std::initializer_list<std::string_view> known) const {
+        return OnlyKeys(std::span<const std::string_view>(known.begin(), known.size()));
+    }
 
     /// The same reads with a default for an absent field.
     LoadResult<std::string> String(std::string fallback) const;
