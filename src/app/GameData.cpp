@@ -25,7 +25,7 @@ LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path
     if (!list.Present()) return levels;
     ORBISK_TRY(count, list.ArraySize());
     for (std::size_t i = 0; i < count; ++i) {
-        ORBISK_TRY(relative, list[i].NonEmptyString());
+        ORBISK_TRY(relative, list[i].AssetName());
         ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
         ORBISK_TRY(level, ReadLevelDescription(*doc, assetDir, data.assets, *data.brain));
         levels.push_back(std::move(level));
@@ -45,7 +45,7 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
     data->brain = &data->assets.Add(std::make_unique<Tavel::Cref::CrefBrain>());
     data->brain->SetName("CrefBrain");
     data->brain->SetSaveFolder(folder);
-    ORBISK_TRY(crefFile, gameObject["crefs"].NonEmptyString());
+    ORBISK_TRY(crefFile, gameObject["crefs"].AssetName());
     ORBISK_TRY(crefDoc, LoadJsonFile(assetDir / crefFile));
     if (auto loaded = Tavel::Cref::LoadCrefAssets(*crefDoc, data->assets, *data->brain, folder); !loaded)
         return tl::unexpected(loaded.error());

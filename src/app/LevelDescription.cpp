@@ -20,6 +20,15 @@ std::size_t LevelDescription::LongestLine() const {
 
 namespace {
 
+// Limits of what a level file may ask for, far above anything authored (10 piece levels,
+// 5 lines of 5 slots, a tray of 4). They keep a mistyped number from making a template per
+// piece level by the billion or a board that cannot fit in memory.
+constexpr int kMaxPieceLevels = 100;
+constexpr std::size_t kMaxLines = 1000;
+constexpr std::size_t kMaxSlotsPerLine = 1000;
+constexpr std::size_t kMaxBoardSlots = 20000;
+constexpr std::size_t kMaxTraySlots = 100;
+
 template<class Kind>
 LoadResult<Kind*> ReadCref(const JsonField& field, const CrefBrain& brain, const char* kindName) {
     ORBISK_TRY(id, field.NonEmptyString());
@@ -145,11 +154,11 @@ struct DataSource {
 
 LoadResult<DataSource> OpenData(const JsonField& field, const std::filesystem::path& assetDir) {
     if (field.IsObject()) return DataSource{nullptr, field, field.File() + "#" + field.Path()};
-    auto relative = field.NonEmptyString();
-    if (!relative)
+    if (!field.Present() || field.Raw()->is_string() == false)
         return field.Fail("the name of a data file under the asset folder, or the data itself as an object");
-    ORBISK_TRY(doc, LoadJsonFile(assetDir / *relative));
-    return DataSource{doc, JsonField::Root(*doc), *relative};
+    ORBISK_TRY(relative, field.AssetName());
+    ORBISK_TRY(doc, LoadJsonFile(assetDir / relative));
+    return DataSource{doc, JsonField::Root(*doc), relative};
 }
 
 LoadResult<const NumberColors*> LoadPalette(const JsonField& field, const std::filesystem::path& assetDir,
@@ -223,7 +232,8 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
     ORBISK_TRY(name, object["name"].NonEmptyString());
     d.name = name;
     ORBISK_TRY(levels, object["levels"].Int(d.levels));
-    if (levels < 1) return object["levels"].Fail("a number of piece levels of at least 1");
+    if (levels < 1 || levels > kMaxPieceLevels)
+        return object["levels"].Fail("a number of piece levels from 1 to " + std::to_string(kMaxPieceLevels));
     d.levels = levels;
     ORBISK_TRY(crefs, ReadCrefs(object["crefs"], brain));
     d.crefs = crefs;
@@ -234,7 +244,18 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
 
     const JsonField lines = object["lines"];
     ORBISK_TRY(lineCount, lines.ArraySize());
-    if (lineCount == 0) return lines.Fail("at least one line");
+    if (lineCount == 0 || lineCount > kMaxLines)
+        return lines.Fail("from 1 to " + std::to_string(kMaxLines) + " lines");
+    std::size_t boardSlots = 0;
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        ORBISK_TRY(slotCount, lines[i]["slots"].ArraySize());
+        if (slotCount > kMaxSlotsPerLine)
+            return lines[i]["slots"].Fail("at most " + std::to_string(kMaxSlotsPerLine) + " slots on a line");
+        boardSlots += slotCount;
+    }
+    if (boardSlots > kMaxBoardSlots)
+        return lines.Fail("at most " + std::to_string(kMaxBoardSlots) + " slots on the board, not " +
+                          std::to_string(boardSlots));
     std::unordered_map<int, std::string> ids; // id -> field that took it
     auto claim = [&ids](const JsonField& field, int id) -> LoadResult<void> {
         auto [it, fresh] = ids.emplace(id, field.Path());
@@ -252,7 +273,8 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
     }
     const JsonField tray = object["tray"];
     ORBISK_TRY(trayCount, tray.ArraySize());
-    if (trayCount == 0) return tray.Fail("at least one tray slot");
+    if (trayCount == 0 || trayCount > kMaxTraySlots)
+        return tray.Fail("from 1 to " + std::to_string(kMaxTraySlots) + " tray slots");
     for (std::size_t i = 0; i < trayCount; ++i) {
         ORBISK_TRY(slot, ReadSlot(tray[i], true));
         if (auto ok = claim(tray[i]["id"], slot.id); !ok) return tl::unexpected(ok.error());

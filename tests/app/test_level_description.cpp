@@ -194,6 +194,35 @@ TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
          "levels/level0.json", "look.colors.slotpad"},
         {"an unknown part of the look", "levels/level0.json",
          [](json& j) { j["look"]["sounds"] = json::object(); }, "levels/level0.json", "look.sounds"},
+        // Limits: a template per piece level, and boards that could never fit in memory.
+        {"two billion piece levels", "levels/level0.json", [](json& j) { j["levels"] = 2147483647; },
+         "levels/level0.json", "levels"},
+        {"a line of 1001 slots", "levels/level0.json",
+         [](json& j) {
+             for (int i = 0; i < 1001; ++i) j["lines"][0]["slots"][i] = {{"id", 1000 + i}};
+         },
+         "levels/level0.json", "lines[0].slots"},
+        {"1001 lines", "levels/level0.json",
+         [](json& j) {
+             for (int i = 0; i < 1001; ++i) j["lines"][i] = j["lines"][0];
+         },
+         "levels/level0.json", "lines"},
+        {"a board of 25000 slots", "levels/level0.json",
+         [](json& j) {
+             for (int l = 0; l < 25; ++l)
+                 for (int i = 0; i < 1000; ++i) j["lines"][l]["slots"][i] = {{"id", 1000 * l + i}};
+         },
+         "levels/level0.json", "lines"},
+        {"a tray of 101 slots", "levels/level0.json",
+         [](json& j) {
+             for (int i = 0; i < 101; ++i) j["tray"][i] = {{"id", 500 + i}};
+         },
+         "levels/level0.json", "tray"},
+        // Data files are named inside the asset folder.
+        {"an absolute data file", "levels/level0.json", [](json& j) { j["unlockCost"] = "/etc/passwd"; },
+         "levels/level0.json", "unlockCost"},
+        {"a data file above the assets", "levels/level0.json",
+         [](json& j) { j["unlockCost"] = "data/../../secret.json"; }, "levels/level0.json", "unlockCost"},
     };
     for (const Case& c : cases) {
         Reset();

@@ -141,4 +141,14 @@ LoadResult<void> JsonField::OnlyKeys(std::span<const std::string_view> known) co
     return {};
 }
 
+LoadResult<std::string> JsonField::AssetName() const {
+    ORBISK_TRY(name, NonEmptyString());
+    const std::filesystem::path path(name);
+    bool climbs = false;
+    for (const auto& part : path) climbs = climbs || part == "..";
+    if (path.is_absolute() || path.has_root_name() || name.front() == '/' || climbs)
+        return Fail("a file name inside the asset folder (no leading '/', no '..'), not \"" + name + "\"");
+    return name;
+}
+
 } // namespace orbisk

@@ -58,6 +58,8 @@ public:
     LoadResult<std::string> String() const;
     /// A string that is not empty.
     LoadResult<std::string> NonEmptyString() const;
+    /// The name of a file inside the asset folder: relative, and never climbing out with "..".
+    LoadResult<std::string> AssetName() const;
     LoadResult<bool> Bool() const;
     LoadResult<std::int32_t> Int() const;
     LoadResult<std::int64_t> Int64() const;
