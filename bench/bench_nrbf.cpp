@@ -1,6 +1,7 @@
 // Writing and reading the board save with 1000 slots: far more than a board
 // holds, so the figures bound what a save costs on the frame it happens in.
 
+#include "platform/nrbf/RecordCodec.h"
 #include "save/MainSaveLoad.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,7 @@ void BM_WriteBoard1000(benchmark::State& state) {
     const MainSaveLoad record = Board(1000);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto encoded = EncodeMainSaveLoad(record);
+        auto encoded = orbisk::nrbf::EncodeRecord<MainSaveLoadCodec>(record);
         bytes = encoded.size();
         benchmark::DoNotOptimize(encoded.data());
     }
@@ -32,9 +33,9 @@ void BM_WriteBoard1000(benchmark::State& state) {
 BENCHMARK(BM_WriteBoard1000);
 
 void BM_ReadBoard1000(benchmark::State& state) {
-    const auto encoded = EncodeMainSaveLoad(Board(1000));
+    const auto encoded = orbisk::nrbf::EncodeRecord<MainSaveLoadCodec>(Board(1000));
     for (auto _ : state) {
-        auto decoded = DecodeMainSaveLoad(encoded);
+        auto decoded = orbisk::nrbf::DecodeRecord<MainSaveLoadCodec>(encoded);
         if (!decoded) {
             state.SkipWithError(decoded.error().c_str());
             break;

@@ -3,7 +3,7 @@
 // or a huge allocation), and a record it accepts must come back unchanged
 // when it is written and read again: what the game loads, it can save.
 
-#include "save/SaveRecord.h"
+#include "core/SaveRecord.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // in stream order. Numbers come out as the shortest decimal that reads back to
 // the same binary value, so a dump and a write round-trip exactly.
 
-#include "save/SaveRecord.h"
+#include "core/SaveRecord.h"
 
 #include <nlohmann/json.hpp>
 #include <tl/expected.hpp>

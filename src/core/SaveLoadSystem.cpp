@@ -1,9 +1,7 @@
 #include "core/SaveLoadSystem.h"
 
-#include "cref/CrefSaveReference.h"
-#include "platform/nrbf/NrbfReader.h"
-#include "platform/nrbf/NrbfWriter.h"
-#include "platform/storage/SaveReading.h"
+#include "platform/nrbf/RecordCodec.h"
+#include "platform/storage/RecordFile.h"
 
 namespace {
 
@@ -11,45 +9,17 @@ constexpr orbisk::nrbf::ClassLayout kLayout{"SaveLoadSystem", Tavel::Cref::kSave
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeSaveLoadSystem(const SaveLoadSystem&) {
-    orbisk::nrbf::Writer out;
-    const std::int32_t root = out.NewId();
-    out.Header(root);
-    out.Library(Tavel::Cref::kSaveLibraryName);
-    out.ClassWithMembersAndTypes(root, kLayout);
-    out.MessageEnd();
-    return out.Take();
-}
+std::span<const orbisk::nrbf::ClassLayout> SaveLoadSystemCodec::Roots() { return {&kLayout, 1}; }
 
-tl::expected<SaveLoadSystem, std::string> DecodeSaveLoadSystem(std::span<const std::uint8_t> bytes) {
-    orbisk::nrbf::Schema schema;
-    AddSaveLoadSystemClasses(schema);
-    auto graph = orbisk::nrbf::ReadStream(bytes, schema);
-    if (!graph) return tl::make_unexpected(std::move(graph.error()));
-    return SaveLoadSystemFromGraph(*graph);
-}
-
-void AddSaveLoadSystemClasses(orbisk::nrbf::Schema& schema) { schema.Add(kLayout); }
-
-tl::expected<SaveLoadSystem, std::string> SaveLoadSystemFromGraph(const orbisk::nrbf::ObjectGraph& graph) {
-    const orbisk::nrbf::Object* root = graph.Root();
-    if (root == nullptr || root->layout != &kLayout) {
-        return tl::make_unexpected(std::string("the stream's root is not a SaveLoadSystem record"));
-    }
-    return SaveLoadSystem{};
-}
+static_assert(orbisk::nrbf::RecordCodec<SaveLoadSystemCodec>);
 
 void SaveLoadSystem::Load(orbisk::DataFolder& folder) {
     // Start-up must go on: a bad file is kept aside for the player and a new record begins.
-    if (auto record = orbisk::ReadSave(folder, kFileName, DecodeSaveLoadSystem, "started a new one")) {
-        instance = std::make_unique<SaveLoadSystem>(*record);
-        return;
-    }
-    instance = std::make_unique<SaveLoadSystem>();
-    Save(folder);
+    instance = std::make_unique<SaveLoadSystem>(
+        orbisk::ReadOrStartRecordFile<SaveLoadSystemCodec>(folder, kFileName, "started a new one"));
 }
 
 void SaveLoadSystem::Save(orbisk::DataFolder& folder) {
     if (!instance) return;
-    folder.Write(kFileName, EncodeSaveLoadSystem(*instance));
+    orbisk::WriteRecordFile<SaveLoadSystemCodec>(folder, kFileName, *instance);
 }

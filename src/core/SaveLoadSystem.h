@@ -2,21 +2,25 @@
 // The legacy whole-game record in "/TavelCore.dat". It has no content; the
 // game still writes and reads it at start-up, so its bytes stay what they were.
 
+#include "cref/CrefSaveReference.h"
+#include "platform/nrbf/ClassLayout.h"
+
 #include <tl/expected.hpp>
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace orbisk {
 class DataFolder;
 }
 
 namespace orbisk::nrbf {
+struct Object;
 class ObjectGraph;
-class Schema;
+class Writer;
 } // namespace orbisk::nrbf
 
 /// The legacy record: a class with no members.
@@ -36,12 +40,16 @@ public:
     bool operator==(const SaveLoadSystem&) const = default;
 };
 
-/// The bytes of "/TavelCore.dat" holding `record`.
-std::vector<std::uint8_t> EncodeSaveLoadSystem(const SaveLoadSystem& record);
-/// The record in a "/TavelCore.dat" file.
-tl::expected<SaveLoadSystem, std::string> DecodeSaveLoadSystem(std::span<const std::uint8_t> bytes);
+/// How "/TavelCore.dat" holds the record (see platform/nrbf/RecordCodec.h).
+struct SaveLoadSystemCodec {
+    using Record = SaveLoadSystem;
+    static constexpr std::string_view kName = "SaveLoadSystem";
+    static constexpr std::string_view kLibrary = Tavel::Cref::kSaveLibraryName;
 
-/// Adds the SaveLoadSystem class to a reader's whitelist.
-void AddSaveLoadSystemClasses(orbisk::nrbf::Schema& schema);
-/// The record at the root of an already-read stream.
-tl::expected<SaveLoadSystem, std::string> SaveLoadSystemFromGraph(const orbisk::nrbf::ObjectGraph& graph);
+    static std::span<const orbisk::nrbf::ClassLayout> Roots();
+    static void WriteMembers(orbisk::nrbf::Writer&, const SaveLoadSystem&) {}
+    static tl::expected<SaveLoadSystem, std::string> ReadMembers(const orbisk::nrbf::ObjectGraph&,
+                                                                 const orbisk::nrbf::Object&, std::size_t) {
+        return SaveLoadSystem{};
+    }
+};

@@ -1,7 +1,6 @@
 #include "cref/CrefSaveReference.h"
 
-#include "platform/nrbf/NrbfReader.h"
-#include "platform/nrbf/NrbfWriter.h"
+#include "platform/nrbf/RecordCodec.h"
 
 #include <array>
 
@@ -137,45 +136,27 @@ std::string_view CrefRecordName(const CrefRecord& record) {
     return kLayouts[record.index()].name.substr(kNamespacePrefix.size());
 }
 
-std::vector<std::uint8_t> EncodeCrefRecord(const CrefRecord& record) {
-    orbisk::nrbf::Writer out;
-    const std::int32_t root = out.NewId();
-    out.Header(root);
-    out.Library(kSaveLibraryName);
-    out.ClassWithMembersAndTypes(root, kLayouts[record.index()]);
+std::span<const ClassLayout> CrefRecordCodec::Roots() { return kLayouts; }
+
+void CrefRecordCodec::WriteMembers(orbisk::nrbf::Writer& out, const CrefRecord& record) {
     std::visit(
         [&out](const auto& r) {
             WriteValue(out, r);
             out.StringOrNull(r.ID);
         },
         record);
-    out.MessageEnd();
-    return out.Take();
 }
 
-tl::expected<CrefRecord, std::string> DecodeCrefRecord(std::span<const std::uint8_t> bytes) {
-    orbisk::nrbf::Schema schema;
-    AddCrefClasses(schema);
-    auto graph = orbisk::nrbf::ReadStream(bytes, schema);
-    if (!graph) return tl::make_unexpected(std::move(graph.error()));
-    return CrefRecordFromGraph(*graph);
-}
-
-void AddCrefClasses(orbisk::nrbf::Schema& schema) { schema.Add(kLayouts); }
-
-tl::expected<CrefRecord, std::string> CrefRecordFromGraph(const ObjectGraph& graph) {
-    const Object* root = graph.Root();
-    std::size_t index = 0;
-    while (index < kLayouts.size() && (root == nullptr || root->layout != &kLayouts[index])) ++index;
-    if (index == kLayouts.size()) {
-        return tl::make_unexpected(std::string("the stream's root is not a Cref save record"));
-    }
-    auto record = RecordWithoutId(graph, *root, index);
+tl::expected<CrefRecord, std::string>
+CrefRecordCodec::ReadMembers(const ObjectGraph& graph, const Object& root, std::size_t rootIndex) {
+    auto record = RecordWithoutId(graph, root, rootIndex);
     if (!record) return record;
-    auto id = graph.StringOrNull(root->values.back());
+    auto id = graph.StringOrNull(root.values.back());
     if (!id) return tl::make_unexpected(std::move(id.error()));
     std::visit([&id](auto& r) { r.ID = *id ? std::optional<std::string>(**id) : std::nullopt; }, *record);
     return record;
 }
+
+static_assert(orbisk::nrbf::RecordCodec<CrefRecordCodec>);
 
 } // namespace Tavel::Cref

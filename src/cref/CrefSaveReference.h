@@ -4,19 +4,22 @@
 // a .NET binary object stream of one of these classes, exactly as the game's
 // earlier builds wrote it, so players keep their progress across versions.
 
+#include "platform/nrbf/ClassLayout.h"
+
 #include <tl/expected.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 namespace orbisk::nrbf {
+struct Object;
 class ObjectGraph;
-class Schema;
+class Writer;
 } // namespace orbisk::nrbf
 
 namespace Tavel::Cref {
@@ -93,14 +96,20 @@ using CrefRecord = std::variant<CrefBOOLSaveReference, CrefDOUBLESaveReference, 
 /// The record's class name without its namespace, e.g. "CrefINTSaveReference".
 std::string_view CrefRecordName(const CrefRecord& record);
 
-/// The bytes of a Cref save file holding `record`.
-std::vector<std::uint8_t> EncodeCrefRecord(const CrefRecord& record);
-/// The record in a Cref save file; the caller checks that it is the kind it asked for.
-tl::expected<CrefRecord, std::string> DecodeCrefRecord(std::span<const std::uint8_t> bytes);
+/// How a Cref save file holds its record (see platform/nrbf/RecordCodec.h): the
+/// record's kind picks its class; the caller checks that it is the kind it asked for.
+struct CrefRecordCodec {
+    using Record = CrefRecord;
+    static constexpr std::string_view kName = "Cref save";
+    static constexpr std::string_view kLibrary = kSaveLibraryName;
 
-/// Adds the classes of the Cref records to a reader's whitelist.
-void AddCrefClasses(orbisk::nrbf::Schema& schema);
-/// The Cref record at the root of an already-read stream.
-tl::expected<CrefRecord, std::string> CrefRecordFromGraph(const orbisk::nrbf::ObjectGraph& graph);
+    /// The classes of the kinds, in the order of CrefRecord's alternatives.
+    static std::span<const orbisk::nrbf::ClassLayout> Roots();
+    static std::size_t RootIndex(const CrefRecord& record) { return record.index(); }
+    static void WriteMembers(orbisk::nrbf::Writer& out, const CrefRecord& record);
+    static tl::expected<CrefRecord, std::string> ReadMembers(const orbisk::nrbf::ObjectGraph& graph,
+                                                             const orbisk::nrbf::Object& root,
+                                                             std::size_t rootIndex);
+};
 
 } // namespace Tavel::Cref

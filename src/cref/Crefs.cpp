@@ -1,6 +1,7 @@
 #include "cref/Crefs.h"
 
 #include "platform/format/NumberFormat.h"
+#include "platform/storage/RecordFile.h"
 #include "platform/storage/SaveReading.h"
 
 #include <nlohmann/json.hpp>
@@ -31,7 +32,7 @@ constexpr std::string_view kKeptDefault = "kept the default value";
 } // namespace
 
 std::optional<CrefRecord> ReadSaveFile(const CrefBase& cref) {
-    return orbisk::ReadSave(*cref.SaveFolder(), cref.SaveFileName(), DecodeCrefRecord, kKeptDefault);
+    return orbisk::ReadRecordFile<CrefRecordCodec>(*cref.SaveFolder(), cref.SaveFileName(), kKeptDefault);
 }
 
 void SetAsideForeignRecord(const CrefBase& cref) {
@@ -41,7 +42,7 @@ void SetAsideForeignRecord(const CrefBase& cref) {
 }
 
 void WriteSaveFile(const CrefBase& cref, const CrefRecord& record) {
-    cref.SaveFolder()->Write(cref.SaveFileName(), EncodeCrefRecord(record));
+    orbisk::WriteRecordFile<CrefRecordCodec>(*cref.SaveFolder(), cref.SaveFileName(), record);
 }
 
 } // namespace detail

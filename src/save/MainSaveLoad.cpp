@@ -1,9 +1,7 @@
 #include "save/MainSaveLoad.h"
 
-#include "cref/CrefSaveReference.h"
-#include "platform/nrbf/NrbfReader.h"
-#include "platform/nrbf/NrbfWriter.h"
-#include "platform/storage/SaveReading.h"
+#include "platform/nrbf/RecordCodec.h"
+#include "platform/storage/RecordFile.h"
 
 #include <array>
 
@@ -155,45 +153,29 @@ tl::expected<SavedList<PlacementReferences>, std::string> ReadList(const ObjectG
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeMainSaveLoad(const MainSaveLoad& record) {
-    orbisk::nrbf::Writer out;
-    const std::int32_t root = out.NewId();
-    out.Header(root);
-    out.Library(Tavel::Cref::kSaveLibraryName);
-    out.ClassWithMembersAndTypes(root, kRecordLayout);
+std::span<const ClassLayout> MainSaveLoadCodec::Roots() { return {&kRecordLayout, 1}; }
+
+void MainSaveLoadCodec::AddMemberClasses(orbisk::nrbf::Schema& schema) {
+    schema.Add(kListLayout).Add(kEntryLayout).Add(kItemsLayout);
+}
+
+void MainSaveLoadCodec::WriteMembers(orbisk::nrbf::Writer& out, const MainSaveLoad& record) {
     out.Int32(record.SAVEVERSION);
     const auto& list = record.SavedPlacementReferences;
     if (list.IsNull()) {
         out.Null();
-    } else {
-        const std::int32_t listId = out.NewId();
-        out.Reference(listId);
-        WriteList(out, listId, list);
+        return;
     }
-    out.MessageEnd();
-    return out.Take();
+    const std::int32_t listId = out.NewId();
+    out.Reference(listId);
+    WriteList(out, listId, list);
 }
 
-tl::expected<MainSaveLoad, std::string> DecodeMainSaveLoad(std::span<const std::uint8_t> bytes) {
-    orbisk::nrbf::Schema schema;
-    AddMainSaveLoadClasses(schema);
-    auto graph = orbisk::nrbf::ReadStream(bytes, schema);
-    if (!graph) return tl::make_unexpected(std::move(graph.error()));
-    return MainSaveLoadFromGraph(*graph);
-}
-
-void AddMainSaveLoadClasses(orbisk::nrbf::Schema& schema) {
-    schema.Add(kRecordLayout).Add(kListLayout).Add(kEntryLayout).Add(kItemsLayout);
-}
-
-tl::expected<MainSaveLoad, std::string> MainSaveLoadFromGraph(const ObjectGraph& graph) {
-    const Object* root = graph.Root();
-    if (root == nullptr || root->layout != &kRecordLayout) {
-        return tl::make_unexpected(std::string("the stream's root is not a MainSaveLoad record"));
-    }
-    auto version = PrimitiveMember<std::int32_t>(*root, 0);
+tl::expected<MainSaveLoad, std::string> MainSaveLoadCodec::ReadMembers(const ObjectGraph& graph,
+                                                                       const Object& root, std::size_t) {
+    auto version = PrimitiveMember<std::int32_t>(root, 0);
     if (!version) return tl::make_unexpected(std::move(version.error()));
-    auto list = ReadList(graph, root->values[1]);
+    auto list = ReadList(graph, root.values[1]);
     if (!list) return tl::make_unexpected(std::move(list.error()));
     MainSaveLoad record;
     record.SAVEVERSION = *version;
@@ -201,16 +183,14 @@ tl::expected<MainSaveLoad, std::string> MainSaveLoadFromGraph(const ObjectGraph&
     return record;
 }
 
+static_assert(orbisk::nrbf::RecordCodec<MainSaveLoadCodec>);
+
 void MainSaveLoad::Load(orbisk::DataFolder& folder) {
-    if (auto record = orbisk::ReadSave(folder, kFileName, DecodeMainSaveLoad, "starting a fresh board")) {
-        instance = std::make_unique<MainSaveLoad>(std::move(*record));
-        return;
-    }
-    instance = std::make_unique<MainSaveLoad>();
-    Save(folder);
+    instance = std::make_unique<MainSaveLoad>(
+        orbisk::ReadOrStartRecordFile<MainSaveLoadCodec>(folder, kFileName, "starting a fresh board"));
 }
 
 void MainSaveLoad::Save(orbisk::DataFolder& folder) {
     if (!instance) return;
-    folder.Write(kFileName, EncodeMainSaveLoad(*instance));
+    orbisk::WriteRecordFile<MainSaveLoadCodec>(folder, kFileName, *instance);
 }

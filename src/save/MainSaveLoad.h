@@ -4,14 +4,19 @@
 // this class, and its list is the .NET generic list with its spare capacity
 // and change counter, so the bytes we write are the ones the game always wrote.
 
+#include "cref/CrefSaveReference.h"
+#include "platform/nrbf/ClassLayout.h"
+
 #include <tl/expected.hpp>
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbisk {
@@ -19,8 +24,10 @@ class DataFolder;
 }
 
 namespace orbisk::nrbf {
+struct Object;
 class ObjectGraph;
 class Schema;
+class Writer;
 } // namespace orbisk::nrbf
 
 /// A saved .NET generic list of class instances: null, or entries (each may be
@@ -116,15 +123,19 @@ public:
     bool operator==(const MainSaveLoad&) const = default;
 };
 
-/// The bytes of a board save file holding `record`.
-std::vector<std::uint8_t> EncodeMainSaveLoad(const MainSaveLoad& record);
-/// The record in a board save file.
-tl::expected<MainSaveLoad, std::string> DecodeMainSaveLoad(std::span<const std::uint8_t> bytes);
+/// How "/MainSaveLoad.dat" holds the board save (see platform/nrbf/RecordCodec.h).
+struct MainSaveLoadCodec {
+    using Record = MainSaveLoad;
+    static constexpr std::string_view kName = "MainSaveLoad";
+    static constexpr std::string_view kLibrary = Tavel::Cref::kSaveLibraryName;
 
-/// Adds the classes of the board save (record, list, entries) to a reader's whitelist.
-void AddMainSaveLoadClasses(orbisk::nrbf::Schema& schema);
-/// The board save at the root of an already-read stream.
-tl::expected<MainSaveLoad, std::string> MainSaveLoadFromGraph(const orbisk::nrbf::ObjectGraph& graph);
+    static std::span<const orbisk::nrbf::ClassLayout> Roots();
+    /// The list, its entries and its backing array.
+    static void AddMemberClasses(orbisk::nrbf::Schema& schema);
+    static void WriteMembers(orbisk::nrbf::Writer& out, const MainSaveLoad& record);
+    static tl::expected<MainSaveLoad, std::string> ReadMembers(const orbisk::nrbf::ObjectGraph& graph,
+                                                               const orbisk::nrbf::Object& root, std::size_t);
+};
 
 // ---- SavedList ----
 

@@ -8,6 +8,7 @@
 #include "cref/helper/CrefLoader.h"
 #include "input/PlayerController.h"
 #include "platform/engine/Engine.h"
+#include "platform/nrbf/RecordCodec.h"
 #include "platform/storage/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,8 @@ protected:
 TEST_F(GameManagerTest, CreationGivesDefaultsThenLoadsThenSignals) {
     current.SetDefaultValue(0);
     {
-        std::vector<std::uint8_t> bytes =
-            EncodeCrefRecord(CrefINTSaveReference{{std::string("currentLevelIndex")}, 1});
+        std::vector<std::uint8_t> bytes = orbisk::nrbf::EncodeRecord<CrefRecordCodec>(
+            CrefINTSaveReference{{std::string("currentLevelIndex")}, 1});
         ASSERT_TRUE(folder->Write("/Cref/currentLevelIndex.sav", bytes));
     }
     struct Probe : orbisk::Component {
@@ -196,7 +197,7 @@ TEST_F(GameManagerTest, DamagedLegacyRecordIsSetAsideAndReplaced) {
     EXPECT_TRUE(fs::exists(root / "TavelCore.dat.corrupt"));
     auto bytes = folder->Read("/TavelCore.dat");
     ASSERT_TRUE(bytes);
-    EXPECT_TRUE(DecodeSaveLoadSystem(*bytes)) << "a fresh record was written";
+    EXPECT_TRUE(orbisk::nrbf::DecodeRecord<SaveLoadSystemCodec>(*bytes)) << "a fresh record was written";
 }
 
 TEST(OrbiskLevelManager, RegistersTheLevelAndItsManagers) {

@@ -1,5 +1,6 @@
 #include "../board/BoardFixture.h"
 
+#include "platform/nrbf/RecordCodec.h"
 #include "platform/storage/DataFolder.h"
 #include "progression/UnlockSystem.h"
 #include "save/MainSaveLoad.h"
@@ -33,12 +34,13 @@ protected:
     void WriteRecord(const std::vector<std::optional<Entry>>& entries) {
         MainSaveLoad record;
         for (const auto& e : entries) record.SavedPlacementReferences.Add(e);
-        ASSERT_TRUE(folder->Write(MainSaveLoad::kFileName, EncodeMainSaveLoad(record)));
+        ASSERT_TRUE(
+            folder->Write(MainSaveLoad::kFileName, orbisk::nrbf::EncodeRecord<MainSaveLoadCodec>(record)));
     }
     MainSaveLoad ReadRecord() {
         auto bytes = folder->Read(MainSaveLoad::kFileName);
         EXPECT_TRUE(bytes);
-        auto record = DecodeMainSaveLoad(*bytes);
+        auto record = orbisk::nrbf::DecodeRecord<MainSaveLoadCodec>(*bytes);
         EXPECT_TRUE(record) << record.error();
         return *record;
     }

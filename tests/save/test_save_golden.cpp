@@ -4,8 +4,9 @@
 
 #include "SaveRecordJson.h"
 
+#include "core/SaveRecord.h"
 #include "platform/nrbf/BitCast.h"
-#include "save/SaveRecord.h"
+#include "platform/nrbf/RecordCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -113,17 +114,18 @@ TEST(GoldenSaveFolder, EveryFileIsListedAndEveryBadFileRefused) {
 }
 
 TEST(SaveRecordCodecs, EachDecoderTakesOnlyItsOwnRecord) {
+    using orbisk::nrbf::DecodeRecord;
     const Bytes board = ReadFile(kFixtures / "board_1.bin");
     const Bytes cref = ReadFile(kFixtures / "int_typical.bin");
     const Bytes legacy = ReadFile(kFixtures / "saveloadsystem.bin");
-    EXPECT_TRUE(DecodeMainSaveLoad(board));
-    EXPECT_TRUE(Tavel::Cref::DecodeCrefRecord(cref));
-    EXPECT_TRUE(DecodeSaveLoadSystem(legacy));
-    EXPECT_NE(Tavel::Cref::DecodeCrefRecord(board).error().find(
+    EXPECT_TRUE(DecodeRecord<MainSaveLoadCodec>(board));
+    EXPECT_TRUE(DecodeRecord<Tavel::Cref::CrefRecordCodec>(cref));
+    EXPECT_TRUE(DecodeRecord<SaveLoadSystemCodec>(legacy));
+    EXPECT_NE(DecodeRecord<Tavel::Cref::CrefRecordCodec>(board).error().find(
                   "'MainSaveLoad' is not a class this reader accepts"),
               std::string::npos);
-    EXPECT_FALSE(DecodeMainSaveLoad(cref));
-    EXPECT_FALSE(DecodeSaveLoadSystem(board));
+    EXPECT_FALSE(DecodeRecord<MainSaveLoadCodec>(cref));
+    EXPECT_FALSE(DecodeRecord<SaveLoadSystemCodec>(board));
 }
 
 // ---- The saved list grows and counts changes as the .NET list does ----
@@ -163,7 +165,7 @@ TEST(SavedList, AppendingLikeTheGameWritesTheGoldenFile) {
     const auto& saved = std::get<MainSaveLoad>(*golden).SavedPlacementReferences;
     MainSaveLoad record;
     for (const auto& entry : saved) record.SavedPlacementReferences.Add(entry);
-    EXPECT_EQ(EncodeMainSaveLoad(record), ReadFile(kFixtures / "board_24.bin"));
+    EXPECT_EQ(orbisk::nrbf::EncodeRecord<MainSaveLoadCodec>(record), ReadFile(kFixtures / "board_24.bin"));
 }
 
 // ---- JSON ----

@@ -1,13 +1,15 @@
-#include "save/SaveRecord.h"
+#include "core/SaveRecord.h"
 
-#include "platform/nrbf/NrbfReader.h"
+#include "platform/nrbf/RecordCodec.h"
 
 #include <type_traits>
 #include <utility>
 
 namespace {
 
-constexpr std::string_view kCrefNamespace = "Tavel.Cref.";
+using orbisk::nrbf::HoldsRecord;
+using orbisk::nrbf::RecordFromGraph;
+using Tavel::Cref::CrefRecordCodec;
 
 template<typename... Ts>
 struct Overloaded : Ts... {
@@ -44,25 +46,26 @@ std::optional<SaveRecord> EmptyRecordNamed(std::string_view name, std::index_seq
 
 tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_t> bytes) {
     orbisk::nrbf::Schema schema;
-    Tavel::Cref::AddCrefClasses(schema);
-    AddMainSaveLoadClasses(schema);
-    AddSaveLoadSystemClasses(schema);
+    orbisk::nrbf::AddRecordClasses<CrefRecordCodec>(schema);
+    orbisk::nrbf::AddRecordClasses<MainSaveLoadCodec>(schema);
+    orbisk::nrbf::AddRecordClasses<SaveLoadSystemCodec>(schema);
     auto graph = orbisk::nrbf::ReadStream(bytes, schema);
     if (!graph) return tl::make_unexpected(std::move(graph.error()));
 
-    // The schema only lets whitelisted classes through, so the root's name tells whose record it is.
-    const std::string_view root = graph->Root()->layout->name;
-    if (root == "MainSaveLoad") return MainSaveLoadFromGraph(*graph);
-    if (root == "SaveLoadSystem") return SaveLoadSystemFromGraph(*graph);
-    if (root.substr(0, kCrefNamespace.size()) == kCrefNamespace)
-        return Tavel::Cref::CrefRecordFromGraph(*graph).map(FromCref);
-    return tl::make_unexpected("the stream's root is a " + std::string(root) + ", not a save record");
+    // The schema only lets whitelisted classes through, so the root's class tells whose record it is.
+    if (HoldsRecord<MainSaveLoadCodec>(*graph)) return RecordFromGraph<MainSaveLoadCodec>(*graph);
+    if (HoldsRecord<SaveLoadSystemCodec>(*graph)) return RecordFromGraph<SaveLoadSystemCodec>(*graph);
+    if (HoldsRecord<CrefRecordCodec>(*graph)) return RecordFromGraph<CrefRecordCodec>(*graph).map(FromCref);
+    return tl::make_unexpected("the stream's root is a " + std::string(graph->Root()->layout->name) +
+                               ", not a save record");
 }
 
 std::vector<std::uint8_t> WriteSaveRecord(const SaveRecord& record) {
-    if (const auto* board = std::get_if<MainSaveLoad>(&record)) return EncodeMainSaveLoad(*board);
-    if (const auto* legacy = std::get_if<SaveLoadSystem>(&record)) return EncodeSaveLoadSystem(*legacy);
-    return Tavel::Cref::EncodeCrefRecord(ToCref(record));
+    if (const auto* board = std::get_if<MainSaveLoad>(&record))
+        return orbisk::nrbf::EncodeRecord<MainSaveLoadCodec>(*board);
+    if (const auto* legacy = std::get_if<SaveLoadSystem>(&record))
+        return orbisk::nrbf::EncodeRecord<SaveLoadSystemCodec>(*legacy);
+    return orbisk::nrbf::EncodeRecord<CrefRecordCodec>(ToCref(record));
 }
 
 std::string_view SaveRecordName(const SaveRecord& record) {

@@ -2,6 +2,7 @@
 // Any save file of the game, read or written without knowing beforehand which
 // record it holds: the class at the root of the stream decides. The save tool
 // and the fuzzer work through this; game code uses the record's own codec.
+// It lives above every record it names: the legacy record belongs to core/.
 
 #include "core/SaveLoadSystem.h"
 #include "cref/CrefSaveReference.h"
