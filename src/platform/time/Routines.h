@@ -9,10 +9,10 @@
 
 #include "platform/events/Callback.h"
 #include "platform/object/Object.h"
+#include "platform/object/SlotPool.h"
 #include "platform/time/Routine.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace orbisk {
 
@@ -58,11 +58,9 @@ private:
     struct Slot {
         Routine::Handle handle;
         TokenRef owner;
-        std::uint32_t generation = 0;
         std::uint64_t frame = 0; // frame in which it last suspended
         double wakeTime = 0;
         WaitKind wait = WaitKind::None;
-        bool used = false;
         bool running = false;
         bool stopRequested = false;
     };
@@ -72,17 +70,17 @@ private:
         double fireTime = 0;
         std::uint64_t frame = 0;
         std::uint64_t seq = 0;
-        bool used = false;
     };
 
     void Resume(std::uint32_t index);
     void Free(std::uint32_t index);
-    bool Due(const Slot& s, WaitKind kind) const;
+    bool Due(std::uint32_t index, WaitKind kind) const;
+    /// True when delayed call `index` is pending for `owner` (and is `cb`, when that is set).
+    bool Matches(std::uint32_t index, const Object& owner, const Callback& cb) const;
 
     const Clock& clock_;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
-    std::vector<Invocation> invokes_;
+    SlotPool<Slot> slots_;
+    SlotPool<Invocation> invokes_;
     std::uint64_t nextSeq_ = 0;
 };
 

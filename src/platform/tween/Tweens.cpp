@@ -98,10 +98,8 @@ struct Tweens::Slot {
     float elasticity = 1; // punch
     std::array<char, Material::kMaxNameLength> property{};
     std::uint8_t propertyLength = 0;
-    std::uint32_t generation = 0;
     Kind kind = Kind::Move;
     Ease ease = kDefaultEase;
-    bool used = false;
     bool started = false;
 
     std::string_view Property() const { return {property.data(), propertyLength}; }
@@ -230,22 +228,16 @@ void TweenHandle::Kill(bool complete) {
 
 // ---- service ----
 
-Tweens::Tweens(const Clock& clock) : clock_(clock) {
-    slots_.reserve(kInitialSlots);
-    freeSlots_.reserve(kInitialSlots);
-    order_.reserve(kInitialSlots);
-}
+Tweens::Tweens(const Clock& clock) : clock_(clock), slots_(kInitialSlots) { order_.reserve(kInitialSlots); }
 
 Tweens::~Tweens() = default;
 
 Tweens::Slot* Tweens::Find(std::uint32_t index, std::uint32_t generation) {
-    if (index >= slots_.size()) return nullptr;
-    Slot& s = slots_[index];
-    return s.used && s.generation == generation ? &s : nullptr;
+    return slots_.Find(index, generation);
 }
 
 const Tweens::Slot* Tweens::Find(std::uint32_t index, std::uint32_t generation) const {
-    return const_cast<Tweens*>(this)->Find(index, generation);
+    return slots_.Find(index, generation);
 }
 
 bool Tweens::IsLive(Entry e) const { return Find(e.index, e.generation) != nullptr; }
@@ -259,16 +251,8 @@ void* Tweens::PrepareStoredCall(std::uint32_t index, std::uint32_t generation, S
 }
 
 TweenHandle Tweens::Begin(Kind kind, Object& target, Object& host, float duration) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-        // The free list never holds more than the pool: sized with it, freeing never allocates.
-        freeSlots_.reserve(slots_.capacity());
-    }
+    const std::uint32_t index = slots_.Acquire();
+    const std::uint32_t generation = slots_.Generation(index);
     if (order_.size() == order_.capacity()) {
         // Killed tweens leave their entries until the next update; clear them out before growing.
         if (!updating_) DropStaleEntries();
@@ -276,14 +260,10 @@ TweenHandle Tweens::Begin(Kind kind, Object& target, Object& host, float duratio
             order_.reserve(std::max(order_.capacity() * 2, kInitialSlots));
     }
     Slot& s = slots_[index];
-    const std::uint32_t generation = s.generation;
-    s = Slot{};
-    s.generation = generation;
     s.target = TokenRef(target.Token());
     s.host = TokenRef(host.Token());
     s.kind = kind;
     s.duration = duration > 0 ? duration : 0; // also turns NaN into "land at once"
-    s.used = true;
     order_.push_back({index, generation});
     return TweenHandle(this, index, generation);
 }
@@ -406,7 +386,7 @@ void Tweens::CaptureStart(std::uint32_t index) {
 }
 
 void Tweens::Step(std::uint32_t index, double dt) {
-    const std::uint32_t generation = slots_[index].generation;
+    const std::uint32_t generation = slots_.Generation(index);
     if (!slots_[index].target.Get()) {
         Free(index); // the target went: end without a write or a completion
         return;
@@ -445,7 +425,7 @@ void Tweens::Finish(std::uint32_t index) {
 }
 
 void Tweens::KillSlot(std::uint32_t index, bool complete) {
-    const std::uint32_t generation = slots_[index].generation;
+    const std::uint32_t generation = slots_.Generation(index);
     if (!complete || !slots_[index].target.Get()) {
         Free(index);
         return;
@@ -460,11 +440,7 @@ void Tweens::KillSlot(std::uint32_t index, bool complete) {
 }
 
 void Tweens::Free(std::uint32_t index) {
-    Slot& s = slots_[index];
-    const std::uint32_t generation = s.generation + 1;
-    s = Slot{}; // drop the references now, so dead objects' tokens can go
-    s.generation = generation;
-    freeSlots_.push_back(index);
+    slots_.Release(index); // drops the references now, so dead objects' tokens can go
 }
 
 void Tweens::DropStaleEntries() {
@@ -500,7 +476,8 @@ bool Tweens::IsActive(TweenHandle handle) const {
 
 std::size_t Tweens::ActiveCount() const {
     std::size_t n = 0;
-    for (const Slot& s : slots_) n += (s.used && s.target.Get()) ? 1 : 0;
+    for (std::uint32_t i = 0; i < slots_.Size(); ++i)
+        n += (slots_.InUse(i) && slots_[i].target.Get()) ? 1 : 0;
     return n;
 }
 

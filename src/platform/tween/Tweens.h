@@ -23,6 +23,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
+#include "platform/object/SlotPool.h"
 #include "platform/tween/Ease.h"
 
 #include <concepts>
@@ -215,8 +216,7 @@ private:
     void DropStaleEntries();
 
     const Clock& clock_;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotPool<Slot> slots_;
     std::vector<Entry> order_; // start order: later entries write later and win
     bool updating_ = false;
 };
