@@ -1,10 +1,10 @@
 #include "SaveRecordJson.h"
 
+#include "platform/format/DecimalDigits.h"
 #include "platform/nrbf/BitCast.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <type_traits>
@@ -24,93 +24,13 @@ constexpr std::size_t kMaxJsonDepth = 16;
 
 // ---- Numbers out ----
 
-/// A positive number as digits d1 d2 … and the position of the decimal point:
-/// value = 0.d1d2… × 10^point (the k and n of ECMAScript's Number::toString).
-struct Decimal {
-    std::string digits;
-    int point = 0;
-};
-
-template<typename F>
-bool ReadsBackAs(const std::string& text, F value) {
-    if constexpr (std::is_same_v<F, float>) {
-        return std::strtof(text.c_str(), nullptr) == value;
-    } else {
-        return std::strtod(text.c_str(), nullptr) == value;
-    }
-}
-
-/// Digits and point of printf's "%.*e" output.
-Decimal FromScientific(const char* text) {
-    Decimal out;
-    const char* p = text;
-    for (; *p != '\0' && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') out.digits.push_back(*p);
-    }
-    out.point = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
-    return out;
-}
-
-/// "d.ddde<exp>", for strtod/strtof.
-std::string ToScientific(const Decimal& value) {
-    std::string text(1, value.digits[0]);
-    if (value.digits.size() > 1) text += "." + value.digits.substr(1);
-    return text + "e" + std::to_string(value.point - 1);
-}
-
-/// The decimal with as many digits just above or just below `value`.
-Decimal Neighbour(Decimal value, bool up) {
-    std::string& digits = value.digits;
-    if (up) {
-        std::size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i == 0) {
-            digits.insert(digits.begin(), '1');
-            digits.pop_back();
-            ++value.point;
-        } else {
-            ++digits[i - 1];
-        }
-        return value;
-    }
-    if (digits.find_first_not_of('0', 1) == std::string::npos && digits[0] == '1') {
-        digits.assign(digits.size(), '9'); // 1.00e5 → 9.99e4
-        --value.point;
-        return value;
-    }
-    std::size_t i = digits.size();
-    while (digits[i - 1] == '0') digits[--i] = '9';
-    --digits[i - 1];
-    return value;
-}
-
-/// The shortest decimal that reads back as `value` (positive, finite), the closest one if
-/// several have that length. printf gives the closest decimal of each length; where the
-/// binary gap below the value is narrower than above it (at powers of two), the closest can
-/// miss while its neighbour on the far side reads back, so that one is tried too.
-template<typename F>
-Decimal Shortest(F value) {
-    constexpr int kEnough = std::numeric_limits<F>::max_digits10;
-    char buffer[48];
-    for (int length = 1; length < kEnough; ++length) {
-        std::snprintf(buffer, sizeof buffer, "%.*e", length - 1, static_cast<double>(value));
-        const Decimal closest = FromScientific(buffer);
-        if (ReadsBackAs(buffer, value)) return closest;
-        for (bool up : {true, false}) {
-            Decimal other = Neighbour(closest, up);
-            if (ReadsBackAs(ToScientific(other), value)) return other;
-        }
-    }
-    std::snprintf(buffer, sizeof buffer, "%.*e", kEnough - 1, static_cast<double>(value));
-    return FromScientific(buffer);
-}
-
-/// Lays the digits out as ECMAScript's Number.prototype.toString does.
-std::string Layout(Decimal value) {
-    while (value.digits.size() > 1 && value.digits.back() == '0') value.digits.pop_back();
-    const std::string& s = value.digits;
-    const int k = static_cast<int>(s.size());
-    const int n = value.point;
+/// Lays shortest digits out as ECMAScript's Number.prototype.toString does: with k digits
+/// and the decimal point after n of them, fixed up to 21 integer digits and down to 6 zeros
+/// after the point, otherwise "d.ddde+x".
+std::string Layout(const orbisk::DecimalDigits& value) {
+    const std::string s(value.View());
+    const int k = value.count;
+    const int n = value.scale;
     if (k <= n && n <= 21) return s + std::string(static_cast<std::size_t>(n - k), '0');
     if (0 < n && n <= 21)
         return s.substr(0, static_cast<std::size_t>(n)) + "." + s.substr(static_cast<std::size_t>(n));
@@ -127,7 +47,9 @@ std::string RealToJson(F value) {
     if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     // -0.0 keeps its sign in the JSON; ECMAScript would print "0".
     if (value == 0) return std::signbit(value) ? "-0.0" : "0";
-    const std::string digits = Layout(Shortest(std::fabs(value)));
+    orbisk::DecimalDigits shortest;
+    orbisk::ShortestDigits(std::fabs(value), shortest);
+    const std::string digits = Layout(shortest);
     return value < 0 ? "-" + digits : digits;
 }
 

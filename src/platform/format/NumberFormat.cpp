@@ -1,17 +1,16 @@
 #include "platform/format/NumberFormat.h"
 
+#include "platform/format/DecimalDigits.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <type_traits>
 
 namespace orbisk {
 
 namespace {
 
-// Enough significant digits to pin down any double; a float needs 9.
-constexpr int kMaxSignificant = 17;
 // Digits .NET keeps before applying a custom pattern: 15 for double, 7 for float.
 constexpr int kPatternDigitsDouble = 15;
 constexpr int kPatternDigitsFloat = 7;
@@ -48,39 +47,6 @@ private:
     std::size_t len_ = 0;
 };
 
-// Significant decimal digits of a finite non-negative value: value = 0.d[0]d[1]... * 10^scale.
-// A count of zero stands for the value zero.
-struct Digits {
-    char d[kMaxSignificant + 1];
-    int count = 0;
-    int scale = 0;
-};
-
-void TrimTrailingZeros(Digits& d) {
-    while (d.count > 0 && d.d[d.count - 1] == '0') --d.count;
-    if (d.count == 0) d.scale = 0;
-}
-
-// The first `significant` digits of x > 0, correctly rounded (ties to even, as the C library
-// does on exact decimal midpoints). Only digits and the exponent are read from snprintf's
-// text; whatever decimal mark the locale put in between is skipped.
-void CorrectlyRoundedDigits(double x, int significant, Digits& out) {
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%.*e", significant - 1, x);
-    n = std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
-    int i = 0;
-    out.count = 0;
-    for (; i < n && buf[i] != 'e' && buf[i] != 'E'; ++i) {
-        if (buf[i] >= '0' && buf[i] <= '9' && out.count < kMaxSignificant) out.d[out.count++] = buf[i];
-    }
-    ++i; // the 'e'
-    bool negativeExp = false;
-    if (i < n && (buf[i] == '-' || buf[i] == '+')) negativeExp = buf[i++] == '-';
-    int e = 0;
-    for (; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i) e = e * 10 + (buf[i] - '0');
-    out.scale = (negativeExp ? -e : e) + 1;
-}
-
 // Decimal digits of v, least significant first; returns how many were written.
 int DigitsLowFirst(std::uint64_t v, char (&tmp)[20]) {
     int n = 0;
@@ -91,99 +57,8 @@ int DigitsLowFirst(std::uint64_t v, char (&tmp)[20]) {
     return n;
 }
 
-// Digits of an integer-valued x in [1, 2^64): exact, and already the shortest form when x is
-// below 2^53 (2^24 for a float), because no other decimal with fewer digits lies within half
-// a unit of it. Saves the snprintf round trips for the counts and prices idle games print most.
-void IntegerDigits(std::uint64_t v, Digits& out) {
-    char tmp[20];
-    int n = DigitsLowFirst(v, tmp);
-    out.count = 0;
-    for (int i = n - 1; i >= 0 && out.count < kMaxSignificant; --i) out.d[out.count++] = tmp[i];
-    out.scale = n;
-    TrimTrailingZeros(out);
-}
-
-// Reads digits back through the C library, written as "<digits>e<exp>" without any decimal
-// mark so that strtod's locale dependence never comes into play.
-template<typename T>
-T ReadBack(const Digits& d) {
-    char buf[40];
-    int len = 0;
-    for (int i = 0; i < d.count; ++i) buf[len++] = d.d[i];
-    std::snprintf(buf + len, sizeof buf - static_cast<std::size_t>(len), "e%d", d.scale - d.count);
-    if constexpr (std::is_same_v<T, float>)
-        return std::strtof(buf, nullptr);
-    else
-        return std::strtod(buf, nullptr);
-}
-
-// The next decimal up with the same number of digits ("129" -> "130", "999" -> "100" with the
-// scale one higher).
-void StepUp(Digits& d) {
-    int i = d.count - 1;
-    while (i >= 0 && d.d[i] == '9') d.d[i--] = '0';
-    if (i < 0) {
-        d.d[0] = '1';
-        ++d.scale;
-    } else {
-        ++d.d[i];
-    }
-}
-
-bool IsPowerOfTwo(double x) {
-    int e = 0;
-    return std::frexp(x, &e) == 0.5;
-}
-
-// Whether some decimal with `significant` digits reads back as x; on success `out` holds the
-// one nearest to x. The nearest one is what snprintf gives, except right at a power of two:
-// the gap to the next value below is half the gap above, so the nearest decimal may fall out
-// below while the next one up still reads back as x.
-template<typename T>
-bool TryDigits(T x, int significant, Digits& out) {
-    CorrectlyRoundedDigits(static_cast<double>(x), significant, out);
-    T back = ReadBack<T>(out);
-    if (back == x) return true;
-    if (back < x && IsPowerOfTwo(static_cast<double>(x))) {
-        StepUp(out);
-        return ReadBack<T>(out) == x;
-    }
-    return false;
-}
-
-// Shortest digits of x > 0 that read back as x. Having some p-digit decimal read back implies
-// the same for p + 1, so a bisection over the digit count finds the shortest in at most five
-// probes (a microsecond or two; integers skip the search entirely).
-template<typename T>
-void ShortestDigits(T x, Digits& out) {
-    constexpr bool kFloat = std::is_same_v<T, float>;
-    constexpr double kExactIntegers = kFloat ? 16777216.0 : 9007199254740992.0;
-    double wide = static_cast<double>(x);
-    if (wide < kExactIntegers && wide == std::floor(wide)) {
-        IntegerDigits(static_cast<std::uint64_t>(wide), out);
-        return;
-    }
-    // lo - 1 digits are known not to suffice; hi digits always do.
-    int lo = 1;
-    int hi = kFloat ? 9 : kMaxSignificant;
-    bool haveHi = false;
-    Digits probe;
-    while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (TryDigits(x, mid, probe)) {
-            hi = mid;
-            out = probe;
-            haveHi = true;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    if (!haveHi) TryDigits(x, hi, out);
-    TrimTrailingZeros(out);
-}
-
 // Digits .NET works from before applying a custom pattern.
-void PatternDigits(double magnitude, int significant, Digits& out) {
+void PatternDigits(double magnitude, int significant, DecimalDigits& out) {
     out.count = 0;
     out.scale = 0;
     if (magnitude == 0) return;
@@ -193,7 +68,7 @@ void PatternDigits(double magnitude, int significant, Digits& out) {
 
 // Rounds the digit string so that only the first `keep` digits remain, half away from zero on
 // the digits themselves: a 5 in the first dropped place always rounds up.
-void RoundDigitsAwayFromZero(Digits& d, int keep) {
+void RoundDigitsAwayFromZero(DecimalDigits& d, int keep) {
     if (d.count == 0 || keep >= d.count) return;
     if (keep < 0) {
         d.count = 0;
@@ -230,7 +105,7 @@ bool WriteSpecial(Sink& s, double v) {
     return false;
 }
 
-void WriteFixedDigits(Sink& s, bool negative, Digits d, int minIntDigits, int decimals) {
+void WriteFixedDigits(Sink& s, bool negative, DecimalDigits d, int minIntDigits, int decimals) {
     minIntDigits = std::clamp(minIntDigits, 0, kMaxFixedWidth);
     decimals = std::clamp(decimals, 0, kMaxFixedWidth);
     RoundDigitsAwayFromZero(d, d.scale + decimals);
@@ -251,7 +126,7 @@ std::size_t FormatFixedImpl(char* out, std::size_t cap, T v, int minIntDigits, i
     constexpr int kSignificant = std::is_same_v<T, float> ? kPatternDigitsFloat : kPatternDigitsDouble;
     Sink s(out, cap);
     if (!WriteSpecial(s, static_cast<double>(v))) {
-        Digits d;
+        DecimalDigits d;
         PatternDigits(std::fabs(static_cast<double>(v)), kSignificant, d);
         WriteFixedDigits(s, std::signbit(v), d, minIntDigits, decimals);
     }
@@ -267,7 +142,7 @@ void WriteExponent(Sink& s, char exponentChar, int e) {
     while (n > 0) s.Put(tmp[--n]);
 }
 
-void WriteGeneralDigits(Sink& s, bool negative, const Digits& d, int fixedDigits, char exponentChar) {
+void WriteGeneralDigits(Sink& s, bool negative, const DecimalDigits& d, int fixedDigits, char exponentChar) {
     if (negative) s.Put('-');
     if (d.count == 0) {
         s.Put('0');
@@ -303,7 +178,7 @@ std::size_t FormatGeneralImpl(char* out, std::size_t cap, T v, char exponentChar
         std::is_same_v<T, float> ? kGeneralFixedDigitsFloat : kGeneralFixedDigitsDouble;
     Sink s(out, cap);
     if (!WriteSpecial(s, static_cast<double>(v))) {
-        Digits d;
+        DecimalDigits d;
         T magnitude = std::fabs(v);
         if (magnitude != 0) ShortestDigits(magnitude, d);
         WriteGeneralDigits(s, std::signbit(v), d, kFixedDigits, exponentChar);
