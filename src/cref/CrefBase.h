@@ -8,6 +8,7 @@
 
 #include "platform/data/DataAsset.h"
 #include "platform/events/CallbackList.h"
+#include "platform/nrbf/NrbfWriter.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -61,6 +62,8 @@ public:
     orbisk::DataFolder* SaveFolder() const { return saveFolder_; }
     /// Name of this variable's file inside the data folder, "/Cref/<Id>.sav".
     const std::string& SaveFileName() const;
+    /// The writer this variable's saves reuse, so that saving on every change does not allocate.
+    orbisk::nrbf::Writer& SaveWriter() const { return saveWriter_; }
 
 protected:
     orbisk::DataFolder* saveFolder_ = nullptr;
@@ -68,6 +71,7 @@ protected:
 private:
     mutable std::string saveFileName_;
     mutable std::string saveFileNameId_;
+    mutable orbisk::nrbf::Writer saveWriter_;
 };
 
 } // namespace Tavel::Cref

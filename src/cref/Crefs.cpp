@@ -42,7 +42,8 @@ void SetAsideForeignRecord(const CrefBase& cref) {
 }
 
 void WriteSaveFile(const CrefBase& cref, const CrefRecord& record) {
-    orbisk::WriteRecordFile<CrefRecordCodec>(*cref.SaveFolder(), cref.SaveFileName(), record);
+    orbisk::WriteRecordFile<CrefRecordCodec>(*cref.SaveFolder(), cref.SaveFileName(), record,
+                                             cref.SaveWriter());
 }
 
 } // namespace detail

@@ -104,10 +104,14 @@ void Writer::Double(double value) { LittleEndian(BitCast<std::uint64_t>(value), 
 
 std::vector<std::uint8_t> Writer::Take() {
     std::vector<std::uint8_t> out = std::move(bytes_);
+    Clear();
+    return out;
+}
+
+void Writer::Clear() {
     bytes_.clear();
     libraries_.clear();
     lastId_ = 0;
-    return out;
 }
 
 void Writer::Byte(std::uint8_t value) { bytes_.push_back(value); }

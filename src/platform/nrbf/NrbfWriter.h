@@ -62,6 +62,9 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     /// Hands the bytes over and leaves the writer empty.
     std::vector<std::uint8_t> Take();
+    /// Empties the writer for the next stream, keeping its buffers: a writer kept for saves
+    /// that repeat stops allocating once it has written the largest of them.
+    void Clear();
 
 private:
     void Byte(std::uint8_t value);

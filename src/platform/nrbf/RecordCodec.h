@@ -89,18 +89,25 @@ tl::expected<typename C::Record, std::string> DecodeRecord(std::span<const std::
     return RecordFromGraph<C>(*graph);
 }
 
-/// The bytes of a stream holding `record`.
+/// Writes a stream holding `record` into `out`, which is emptied first (its buffers are reused).
 template<RecordCodec C>
-std::vector<std::uint8_t> EncodeRecord(const typename C::Record& record) {
+void EncodeRecord(const typename C::Record& record, Writer& out) {
     std::size_t index = 0;
     if constexpr (requires { C::RootIndex(record); }) index = C::RootIndex(record);
-    Writer out;
+    out.Clear();
     const std::int32_t root = out.NewId();
     out.Header(root);
     out.Library(C::kLibrary);
     out.ClassWithMembersAndTypes(root, C::Roots()[index]);
     C::WriteMembers(out, record);
     out.MessageEnd();
+}
+
+/// The bytes of a stream holding `record`.
+template<RecordCodec C>
+std::vector<std::uint8_t> EncodeRecord(const typename C::Record& record) {
+    Writer out;
+    EncodeRecord<C>(record, out);
     return out.Take();
 }
 

@@ -27,6 +27,15 @@ bool WriteRecordFile(DataFolder& folder, std::string_view name, const typename C
     return folder.Write(name, nrbf::EncodeRecord<C>(record));
 }
 
+/// WriteRecordFile with a writer the caller keeps for its saves of this record: once the writer
+/// has grown to the record's size, a save allocates nothing (a payout saves every few frames).
+template<nrbf::RecordCodec C>
+bool WriteRecordFile(DataFolder& folder, std::string_view name, const typename C::Record& record,
+                     nrbf::Writer& scratch) {
+    nrbf::EncodeRecord<C>(record, scratch);
+    return folder.Write(name, scratch.Bytes());
+}
+
 /// The record in the save `name` (as ReadRecordFile); without one, a new default record, which
 /// is written at once so the next start finds it.
 template<nrbf::RecordCodec C>
