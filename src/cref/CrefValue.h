@@ -75,6 +75,12 @@ public:
     void SaveValue() override {
         if (!saveFolder_) return;
         ControlForSaveBaseFolder();
+        // A variable saved before anything loaded it this run: look at its file first, so a
+        // damaged one is set aside and named instead of silently overwritten.
+        if (!fileChecked_) {
+            fileChecked_ = true;
+            if (!_saveRef) _saveRef = detail::ReadOwnRecord<Record>(*this);
+        }
         if (!_saveRef) _saveRef.emplace();
         _saveRef->Value = _value;
         _saveRef->ID = Id;
@@ -83,6 +89,7 @@ public:
     void LoadValue() override {
         _saveRef.reset();
         if (!saveFolder_) return;
+        fileChecked_ = true;
         ControlForSaveBaseFolder();
         _saveRef = detail::ReadOwnRecord<Record>(*this);
         if (!_saveRef) return;
@@ -94,6 +101,8 @@ protected:
     T _defValue{};
     T _value{};
     std::optional<Record> _saveRef;
+    // Whether this run has looked at the variable's file (a load, or the first save).
+    bool fileChecked_ = false;
 };
 
 } // namespace Tavel::Cref

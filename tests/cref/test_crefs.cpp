@@ -276,6 +276,23 @@ TEST_F(CrefTest, BadSaveFilesKeepTheDefaultAndAreMovedAside) {
     EXPECT_TRUE(fs::exists(root / "Cref/money.sav.1.corrupt")) << "an earlier bad file is never overwritten";
 }
 
+TEST_F(CrefTest, AFirstSaveBeforeAnyLoadSetsADamagedFileAside) {
+    // The speed was saved before it was loaded: a damaged file vanished without a word.
+    WriteRaw("Cref/speed.sav", {'n', 'o', 'p', 'e'});
+    auto& speed = Make<CrefFLOAT>("speed");
+    speed.Init();
+    speed.SetValue(2.5f);
+    speed.SaveValue();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("speed.sav"), std::string::npos) << reports[0];
+    EXPECT_TRUE(fs::exists(root / "Cref/speed.sav.corrupt"));
+    speed.SaveValue();
+    EXPECT_EQ(reports.size(), 1u) << "looked at once per run";
+    speed.SetValue(0);
+    speed.LoadValue();
+    EXPECT_EQ(speed.Value(), 2.5f);
+}
+
 TEST_F(CrefTest, RecordIdIsNotComparedAtLoad) {
     auto& a = Make<CrefINT>("a");
     a.SetValue(99);
