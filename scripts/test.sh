@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS="$(nproc 2>/dev/null || echo 2)"
+
+echo "== checks: folders include one another one way only"
+python3 scripts/check_layers.py
 for preset in dev asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset"
