@@ -16,6 +16,8 @@ PACKAGES=(
   libstb-dev fonts-dejavu-core
   # The web build and its browser tests.
   emscripten chromium
+  # A locale with a decimal comma, so the number text test can prove it ignores the process locale.
+  locales
 )
 # Node.js and npm run the browser tests; machines that already have a newer
 # Node.js (with its own npm) keep it, since Debian's npm would conflict with it.
@@ -25,6 +27,13 @@ if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends "${PACKAGES[@]}"
+
+# Generate de_DE.UTF-8 once; later runs find it in `locale -a` and leave it alone.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen
+fi
 
 # playwright-core drives the system's Chromium: never let it fetch a browser of its own.
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
