@@ -5,20 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# ORBISK_JOBS limits the parallel builds and tests on a shared machine.
+JOBS="${ORBISK_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 echo "== checks: folders include one another one way only"
 python3 scripts/check_layers.py
 for preset in dev asan; do
   echo "== $preset: configure and build"
-  cmake --preset "$preset"
+  scripts/configure.sh "$preset"
   cmake --build --preset "$preset" -j "$JOBS"
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$JOBS"
 done
 
 echo "== web: configure and build"
-cmake --preset web
+scripts/configure.sh web
 cmake --build --preset web -j "$JOBS"
 echo "== web: browser tests"
 if [ ! -d web/node_modules/playwright-core ]; then
