@@ -27,7 +27,7 @@ void BM_WriteBoard1000(benchmark::State& state) {
         bytes = encoded.size();
         benchmark::DoNotOptimize(encoded.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_WriteBoard1000);
@@ -42,7 +42,7 @@ void BM_ReadBoard1000(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(decoded->SavedPlacementReferences.Count());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * encoded.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(encoded.size()));
 }
 BENCHMARK(BM_ReadBoard1000);
 

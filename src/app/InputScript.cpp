@@ -187,6 +187,8 @@ tl::expected<Vec2, std::string> ScreenPointOf(Engine& engine, const ScriptTarget
     return Vec2{p.x, p.y};
 }
 
+namespace {
+
 tl::expected<void, std::string> CheckScriptInLevel(Engine& engine, const std::vector<ScriptEvent>& events) {
     for (const ScriptEvent& e : events) {
         if (e.type == ScriptEvent::Type::Call) {
@@ -236,6 +238,8 @@ tl::expected<void, std::string> RehearseScript(const CommandLine& cl,
     std::filesystem::remove_all(scratch, ec);
     return verdict;
 }
+
+} // namespace
 
 tl::expected<std::optional<ScriptPlayer>, std::string> LoadScriptPlayer(const CommandLine& cl) {
     if (!cl.script) return std::optional<ScriptPlayer>();

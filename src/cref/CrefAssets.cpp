@@ -11,8 +11,10 @@ using orbisk::LoadResult;
 
 bool IsSafeCrefId(std::string_view id) {
     if (id.empty() || id == "." || id.find("..") != std::string_view::npos) return false;
-    for (unsigned char c : id)
+    for (char ch : id) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+    }
     return true;
 }
 

@@ -104,8 +104,8 @@ public:
     /// one), whether the slot was unlocked, and the slot's id.
     class PlacementReferences {
     public:
-        PlacementReferences(bool isFull, std::int32_t level, bool isUnlocked, std::int32_t ID)
-            : isFull(isFull), level(level), isUnlocked(isUnlocked), ID(ID) {}
+        PlacementReferences(bool full, std::int32_t pieceLevel, bool unlocked, std::int32_t id)
+            : isFull(full), level(pieceLevel), isUnlocked(unlocked), ID(id) {}
 
         bool isFull;
         std::int32_t level;

@@ -199,23 +199,25 @@ TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
          "levels/level0.json", "levels"},
         {"a line of 1001 slots", "levels/level0.json",
          [](json& j) {
-             for (int i = 0; i < 1001; ++i) j["lines"][0]["slots"][i] = {{"id", 1000 + i}};
+             for (std::size_t i = 0; i < 1001; ++i)
+                 j["lines"][0]["slots"][i] = {{"id", 1000 + static_cast<int>(i)}};
          },
          "levels/level0.json", "lines[0].slots"},
         {"1001 lines", "levels/level0.json",
          [](json& j) {
-             for (int i = 0; i < 1001; ++i) j["lines"][i] = j["lines"][0];
+             for (std::size_t i = 0; i < 1001; ++i) j["lines"][i] = j["lines"][0];
          },
          "levels/level0.json", "lines"},
         {"a board of 25000 slots", "levels/level0.json",
          [](json& j) {
-             for (int l = 0; l < 25; ++l)
-                 for (int i = 0; i < 1000; ++i) j["lines"][l]["slots"][i] = {{"id", 1000 * l + i}};
+             for (std::size_t l = 0; l < 25; ++l)
+                 for (std::size_t i = 0; i < 1000; ++i)
+                     j["lines"][l]["slots"][i] = {{"id", static_cast<int>(1000 * l + i)}};
          },
          "levels/level0.json", "lines"},
         {"a tray of 101 slots", "levels/level0.json",
          [](json& j) {
-             for (int i = 0; i < 101; ++i) j["tray"][i] = {{"id", 500 + i}};
+             for (std::size_t i = 0; i < 101; ++i) j["tray"][i] = {{"id", 500 + static_cast<int>(i)}};
          },
          "levels/level0.json", "tray"},
         // Data files are named inside the asset folder.

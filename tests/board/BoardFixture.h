@@ -34,7 +34,7 @@ class BoardFixture {
 public:
     /// `pulse` false keeps the global pulse still, so a test decides every payout itself.
     /// `folder` makes the board save to (and restore from) a data folder.
-    explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool tutorial = true,
+    explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool showTutorial = true,
                           int levels = 10, bool pulse = false, DataFolder* folder = nullptr) {
         engine.SetDataFolder(folder);
         palette.colors = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0.3f, 0, 0, 1}, {0.4f, 0, 0, 1},
@@ -44,13 +44,13 @@ public:
         palette.multiplierDefault = {1, 1, 0, 1};
         for (int i = 0; i < 8; ++i) spawnLists.spawnLists.push_back({{i}}); // list i draws level i
         canAdd.SetDefaultValue(true);
-        this->tutorial.SetDefaultValue(tutorial);
+        tutorial.SetDefaultValue(showTutorial);
         speed.SetDefaultValue(1);
         currentSpeed.SetDefaultValue(1);
         speedTable.speed = {1, 2, 3};
         rounds.SetDefaultValue(1);
         for (Tavel::Cref::CrefBase* c : std::initializer_list<Tavel::Cref::CrefBase*>{
-                 &money, &moneyReal, &canAdd, &this->tutorial, &unlockLevel, &rounds, &speed, &currentSpeed,
+                 &money, &moneyReal, &canAdd, &tutorial, &unlockLevel, &rounds, &speed, &currentSpeed,
                  &speedUpgrade})
             c->Init();
 
@@ -62,7 +62,7 @@ public:
         d.crefs.money = &money;
         d.crefs.moneyReal = &moneyReal;
         d.crefs.canAdd = &canAdd;
-        d.crefs.tutorial = &this->tutorial;
+        d.crefs.tutorial = &tutorial;
         d.crefs.unlockLevel = &unlockLevel;
         d.crefs.roundsToEarnMoney = &rounds;
         d.crefs.speed = &speed;

@@ -69,7 +69,7 @@ TEST(Mesh, ClosedShapesHaveNoHoles) {
         };
         std::map<std::pair<decltype(key(0)), decltype(key(0))>, int> directed;
         for (std::size_t t = 0; t < idx.size(); t += 3)
-            for (int e = 0; e < 3; ++e) ++directed[{key(idx[t + e]), key(idx[t + (e + 1) % 3])}];
+            for (std::size_t e = 0; e < 3; ++e) ++directed[{key(idx[t + e]), key(idx[t + (e + 1) % 3])}];
         for (const auto& [edge, count] : directed) {
             EXPECT_EQ(count, 1) << "edge used twice in the same direction";
             auto back = directed.find({edge.second, edge.first});

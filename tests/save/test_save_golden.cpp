@@ -94,9 +94,9 @@ TEST_P(GoldenSave, ReadsAsListedAndWritesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenSave, testing::ValuesIn(CaseNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
+                         [](const testing::TestParamInfo<std::string>& fixture) {
                              std::string id;
-                             for (char c : info.param)
+                             for (char c : fixture.param)
                                  id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return id;
                          });

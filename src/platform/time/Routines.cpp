@@ -158,7 +158,7 @@ void Routines::RunDelayedCalls() {
 std::size_t Routines::RoutineCount() const {
     std::size_t n = 0;
     for (std::uint32_t i = 0; i < slots_.Size(); ++i)
-        n += (slots_.InUse(i) && !slots_[i].stopRequested) ? 1 : 0;
+        if (slots_.InUse(i) && !slots_[i].stopRequested) ++n;
     return n;
 }
 

@@ -477,7 +477,7 @@ bool Tweens::IsActive(TweenHandle handle) const {
 std::size_t Tweens::ActiveCount() const {
     std::size_t n = 0;
     for (std::uint32_t i = 0; i < slots_.Size(); ++i)
-        n += (slots_.InUse(i) && slots_[i].target.Get()) ? 1 : 0;
+        if (slots_.InUse(i) && slots_[i].target.Get()) ++n;
     return n;
 }
 
