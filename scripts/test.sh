@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Orbisk twice (optimised, and Debug with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test on both builds; then builds
-# the web game with emscripten and runs the browser tests on it.
+# UndefinedBehaviorSanitizer) and runs every test on both builds; runs
+# clang-tidy over the game and the tools; then builds the web game with
+# emscripten and runs the browser tests on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,9 @@ for preset in dev asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$JOBS"
 done
+
+echo "== tidy: clang-tidy over src/ and tools/ (dev build's compile commands)"
+scripts/check-tidy.sh build/dev
 
 echo "== web: configure and build"
 scripts/configure.sh web

@@ -403,7 +403,7 @@ Template MakeMergeBurstTemplate() {
 }
 
 Template MakeNumberTemplate(int level, std::shared_ptr<const Style> shared) {
-    return [level, shared](Scene& scene, SceneObject* parent) -> SceneObject& {
+    return [level, shared = std::move(shared)](Scene& scene, SceneObject* parent) -> SceneObject& {
         const Style& style = *shared;
         const LevelColors& colors = style.look.colors;
         SceneObject& o = scene.CreateObject("Number " + std::to_string(level), parent);
@@ -471,7 +471,7 @@ Template AddPlayerAndInput(const LevelBuild& b) {
     checker.layerMask = Bit(LevelLayer::Slot);
     drag.dragPoint = &dragPoint;
     drag.checker = &checker;
-    const Template floatingText = MakeFloatingTextTemplate(b.style->look.colors.floatingText);
+    Template floatingText = MakeFloatingTextTemplate(b.style->look.colors.floatingText);
     drag.floatingText = floatingText;
     // The input layer sees the game camera only through what it is handed here.
     Camera* camera = GameManager::Cam.Get();

@@ -71,14 +71,12 @@ void Line::UpdateConnections() {
     for (std::size_t i = 0; i < placementPoints.size(); ++i) {
         PlacementPoint* p = placementPoints[i].Get();
         if (!p) continue;
-        if (!on || !p->IsFull()) {
+        // An empty slot, and a leading zero, disconnect the rest of the line.
+        if (!on || !p->IsFull() || (i == 0 && p->GetLevel() == 0)) {
             p->SetNotHaveConnection();
             on = false;
-        } else if (i > 0 || p->GetLevel() != 0) {
-            p->SetHaveConnection();
         } else {
-            p->SetNotHaveConnection(); // a leading zero disconnects the whole line
-            on = false;
+            p->SetHaveConnection();
         }
     }
 }

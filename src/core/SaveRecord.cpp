@@ -19,7 +19,7 @@ template<typename... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 SaveRecord FromCref(Tavel::Cref::CrefRecord&& record) {
-    return std::visit([](auto&& r) -> SaveRecord { return std::move(r); }, std::move(record));
+    return std::visit([](auto&& r) -> SaveRecord { return std::forward<decltype(r)>(r); }, std::move(record));
 }
 
 Tavel::Cref::CrefRecord ToCref(const SaveRecord& record) {

@@ -33,4 +33,4 @@ using LoadResult = tl::expected<T, LoadError>;
 #define ORBISK_TRY(var, expr)                                                                                \
     auto var##_result = (expr);                                                                              \
     if (!var##_result) return tl::unexpected(std::move(var##_result.error()));                               \
-    auto var = std::move(*var##_result)
+    auto var = std::move(*var##_result) // NOLINT(bugprone-macro-parentheses): var is the declared name

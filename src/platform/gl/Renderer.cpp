@@ -24,6 +24,8 @@ namespace {
 constexpr int kWantedSamples = 4;
 // Meshes nobody drew for this many frames give their GPU copy back.
 constexpr std::uint64_t kMeshGraceFrames = 120;
+// A mat4 or mat3 instance attribute is one vec4 attribute per column.
+constexpr std::size_t kColumnBytes = 4 * sizeof(float);
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -392,12 +394,13 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
         const auto stride = static_cast<GLsizei>(sizeof(Instance));
         const std::size_t base = begin * sizeof(Instance);
         for (GLuint col = 0; col < 4; ++col)
-            glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(Instance, model) + col * 16));
+            glVertexAttribPointer(
+                3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(base + offsetof(Instance, model) + col * kColumnBytes));
         for (GLuint col = 0; col < 3; ++col)
             glVertexAttribPointer(
                 7 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<const void*>(base + offsetof(Instance, normal) + col * 16));
+                reinterpret_cast<const void*>(base + offsetof(Instance, normal) + col * kColumnBytes));
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + offsetof(Instance, color)));
         glUniform1f(meshLit_, first.renderer->lit ? 1.0f : 0.0f);

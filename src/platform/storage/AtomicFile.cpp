@@ -13,6 +13,9 @@
 namespace orbisk {
 namespace {
 
+// How much more a read asks for at a time once a file turns out larger than fstat said.
+constexpr std::uintmax_t kReadGrowBytes = std::uintmax_t{64} * 1024;
+
 std::string OsError(int err) { return std::generic_category().message(err); }
 
 std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
@@ -168,7 +171,7 @@ tl::expected<std::vector<std::uint8_t>, std::string> ReadWholeFile(const std::fi
                 ::close(fd);
                 return ReadFailure(path, tooLarge);
             }
-            const std::uintmax_t step = std::min<std::uintmax_t>(64 * 1024, maxBytes - got) + 1;
+            const std::uintmax_t step = std::min<std::uintmax_t>(kReadGrowBytes, maxBytes - got) + 1;
             out.resize(got + static_cast<std::size_t>(step));
         }
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);

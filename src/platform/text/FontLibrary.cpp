@@ -48,6 +48,7 @@ const GlyphAtlas& FontLibrary::Atlas() {
     if (!atlas_) {
         // The atlas numbers fonts by style; a style that failed is a null entry.
         std::vector<const Font*> fonts;
+        fonts.reserve(kStyleCount);
         for (int s = 0; s < kStyleCount; ++s) fonts.push_back(Get(static_cast<FontStyle>(s)));
         atlas_ = GlyphAtlas::Build(fonts);
     }
