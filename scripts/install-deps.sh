@@ -7,6 +7,8 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   build-essential cmake g++ clang make ninja-build pkg-config
+  # The format and tidy checks of scripts/test.sh.
+  clang-format clang-tidy
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libexpected-dev
   python3

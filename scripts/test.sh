@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Orbisk twice (optimised, and Debug with AddressSanitizer and
+# Checks the formatting, builds Orbisk twice (optimised, and Debug with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test on both builds; runs
 # clang-tidy over the game and the tools; then builds the web game with
 # emscripten and runs the browser tests on it.
@@ -8,9 +8,13 @@ cd "$(dirname "$0")/.."
 
 # ORBISK_JOBS limits the parallel builds and tests on a shared machine.
 JOBS="${ORBISK_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+export ORBISK_JOBS="$JOBS"
 
 echo "== checks: folders include one another one way only"
 python3 scripts/check_layers.py
+echo "== format: clang-format over every tracked .cpp and .h"
+scripts/check-format.sh
+
 for preset in dev asan; do
   echo "== $preset: configure and build"
   scripts/configure.sh "$preset"
