@@ -1,6 +1,7 @@
 #pragma once
 // Column-major 4x4 matrix for affine transforms and projections.
 
+#include "platform/Assert.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
@@ -14,8 +15,14 @@ struct Mat4 {
     /// Translation * rotation * scale.
     static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
 
-    float& At(int row, int col) { return m[col * 4 + row]; }
-    float At(int row, int col) const { return m[col * 4 + row]; }
+    float& At(int row, int col) {
+        ORBISK_ASSERT(row >= 0 && row < 4 && col >= 0 && col < 4, "matrix element outside 4x4");
+        return m[col * 4 + row];
+    }
+    float At(int row, int col) const {
+        ORBISK_ASSERT(row >= 0 && row < 4 && col >= 0 && col < 4, "matrix element outside 4x4");
+        return m[col * 4 + row];
+    }
 
     Mat4 operator*(const Mat4& o) const;
     /// Transforms a point (w = 1).

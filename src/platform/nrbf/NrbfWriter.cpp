@@ -1,8 +1,7 @@
 #include "platform/nrbf/NrbfWriter.h"
 
+#include "platform/Assert.h"
 #include "platform/nrbf/BitCast.h"
-
-#include <cassert>
 
 namespace orbisk::nrbf {
 
@@ -26,7 +25,7 @@ std::int32_t Writer::Library(std::string_view fullName) {
 }
 
 void Writer::ClassWithMembersAndTypes(std::int32_t id, const ClassLayout& layout) {
-    assert(!layout.IsSystemClass());
+    ORBISK_ASSERT(!layout.IsSystemClass(), "a system class written as a user class");
     Byte(static_cast<std::uint8_t>(RecordType::ClassWithMembersAndTypes));
     ClassInfo(id, layout);
     MemberTypeInfo(layout);
@@ -34,7 +33,7 @@ void Writer::ClassWithMembersAndTypes(std::int32_t id, const ClassLayout& layout
 }
 
 void Writer::SystemClassWithMembersAndTypes(std::int32_t id, const ClassLayout& layout) {
-    assert(layout.IsSystemClass());
+    ORBISK_ASSERT(layout.IsSystemClass(), "a user class written as a system class");
     Byte(static_cast<std::uint8_t>(RecordType::SystemClassWithMembersAndTypes));
     ClassInfo(id, layout);
     MemberTypeInfo(layout);
@@ -47,7 +46,7 @@ void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId) {
 }
 
 void Writer::BinaryArray(std::int32_t id, std::int32_t length, const ArrayLayout& layout) {
-    assert(length >= 0);
+    ORBISK_ASSERT(length >= 0, "array of negative length");
     Byte(static_cast<std::uint8_t>(RecordType::BinaryArray));
     Int32(id);
     Byte(static_cast<std::uint8_t>(BinaryArrayType::Single));
@@ -80,7 +79,7 @@ void Writer::Reference(std::int32_t id) {
 void Writer::Null() { Byte(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
 
 void Writer::Nulls(std::int32_t count) {
-    assert(count >= 0);
+    ORBISK_ASSERT(count >= 0, "negative count of nulls");
     if (count == 0) return;
     if (count == 1) {
         Null();
@@ -166,7 +165,7 @@ std::int32_t Writer::LibraryId(std::string_view simpleName) const {
     for (const LibraryEntry& library : libraries_) {
         if (library.simpleName == simpleName) return library.id;
     }
-    assert(false && "class written before the Library record of its library");
+    ORBISK_ASSERT(false, "class written before the Library record of its library");
     return 0;
 }
 

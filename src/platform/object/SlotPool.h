@@ -13,6 +13,8 @@
 // Taking a slot may grow the pool and move every value: code that can take a
 // slot while it works on another one keeps the index, not a reference.
 
+#include "platform/Assert.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,7 +49,7 @@ public:
     /// Frees slot `index`: its value goes back to a fresh T at once (so whatever it held is let go)
     /// and its generation moves on. Freeing a free slot does nothing.
     void Release(std::uint32_t index) {
-        Slot& s = slots_[index];
+        Slot& s = At(index);
         if (!s.used) return;
         s.value = T{};
         s.used = false;
@@ -67,13 +69,13 @@ public:
     }
 
     /// True while slot `index` is taken.
-    bool InUse(std::uint32_t index) const { return slots_[index].used; }
+    bool InUse(std::uint32_t index) const { return At(index).used; }
     /// The generation of slot `index`: what a handle to its current occupant records.
-    std::uint32_t Generation(std::uint32_t index) const { return slots_[index].generation; }
+    std::uint32_t Generation(std::uint32_t index) const { return At(index).generation; }
     /// The value of slot `index`, taken or free.
-    T& operator[](std::uint32_t index) { return slots_[index].value; }
+    T& operator[](std::uint32_t index) { return At(index).value; }
     /// The value of slot `index`, taken or free.
-    const T& operator[](std::uint32_t index) const { return slots_[index].value; }
+    const T& operator[](std::uint32_t index) const { return At(index).value; }
 
     /// Number of slots, taken or free; every index lies below it.
     std::uint32_t Size() const { return static_cast<std::uint32_t>(slots_.size()); }
@@ -86,6 +88,17 @@ private:
         std::uint32_t generation = 0;
         bool used = false;
     };
+
+    // Indices come from handles and loops of the scheduler that owns the pool, never from data:
+    // one past the pool is a fault in that scheduler, caught here rather than read as memory.
+    Slot& At(std::uint32_t index) {
+        ORBISK_ASSERT(index < slots_.size(), "slot index past the pool");
+        return slots_[index];
+    }
+    const Slot& At(std::uint32_t index) const {
+        ORBISK_ASSERT(index < slots_.size(), "slot index past the pool");
+        return slots_[index];
+    }
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;

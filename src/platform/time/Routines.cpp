@@ -1,5 +1,6 @@
 #include "platform/time/Routines.h"
 
+#include "platform/Assert.h"
 #include "platform/time/Clock.h"
 
 namespace orbisk {
@@ -35,6 +36,8 @@ RoutineHandle Routines::Start(Object& owner, Routine routine) {
 }
 
 void Routines::Resume(std::uint32_t index) {
+    ORBISK_ASSERT(slots_.InUse(index) && slots_[index].handle,
+                  "resumed a routine slot that holds no routine");
     Routine::Handle h = slots_[index].handle;
     slots_[index].running = true;
     h.promise().wait = WaitKind::None;
