@@ -17,15 +17,14 @@
 #include <new>
 
 #include "AllocationCounter.h"
+#include "TempDir.h"
 
 namespace {
 
 void BM_BoardRefresh(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "orbisk-bench-board";
-    fs::remove_all(dir);
+    const orbisk::testing::TempDir dir("bench-board");
     orbisk::CommandLine cl;
-    cl.dataDir = dir.string();
+    cl.dataDir = dir.Path().string();
     auto game = orbisk::Game::Start(cl);
     if (!game) {
         state.SkipWithError(game.error().c_str());
@@ -56,7 +55,6 @@ void BM_BoardRefresh(benchmark::State& state) {
     }
     state.counters["allocs/refresh"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_BoardRefresh);
 

@@ -16,6 +16,7 @@
 #include <new>
 
 #include "AllocationCounter.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -31,12 +32,10 @@ void FillEveryLine() {
 }
 
 void BM_FrameOfTheLevel(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "orbisk-bench-frame";
-    fs::remove_all(dir);
+    const orbisk::testing::TempDir dir("bench-frame");
     orbisk::CommandLine cl;
     cl.headless = true;
-    cl.dataDir = dir.string();
+    cl.dataDir = dir.Path().string();
     auto game = orbisk::Game::Start(cl);
     if (!game) {
         state.SkipWithError(game.error().c_str());
@@ -52,7 +51,6 @@ void BM_FrameOfTheLevel(benchmark::State& state) {
     for (auto _ : state) (*game)->Frame(1.0f / 60.0f);
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
                                                         static_cast<double>(state.iterations()));
-    fs::remove_all(dir);
 }
 // 0: the level as it starts; 1: every line paying.
 BENCHMARK(BM_FrameOfTheLevel)->Arg(0)->Arg(1);

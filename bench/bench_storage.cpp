@@ -3,9 +3,9 @@
 
 #include "platform/storage/DataFolder.h"
 
-#include <benchmark/benchmark.h>
+#include "TempDir.h"
 
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,10 +20,8 @@ namespace fs = std::filesystem;
 // Arg 0: write + rename only (the default); arg 1: syncEachWrite.
 void BM_PayoutTwoWrites(benchmark::State& state) {
     const bool sync = state.range(0) != 0;
-    const fs::path root = fs::temp_directory_path() / ("orbisk-bench-storage-" + std::to_string(::getpid()) +
-                                                       (sync ? "-sync" : "-nosync"));
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    const orbisk::testing::TempDir temp(sync ? "bench-storage-sync" : "bench-storage");
+    const fs::path root = temp.Path();
 
     orbisk::DataFolder::Options options;
     options.syncEachWrite = sync;
@@ -46,7 +44,6 @@ void BM_PayoutTwoWrites(benchmark::State& state) {
         }
     }
     state.SetLabel(sync ? "synced" : "write+rename");
-    fs::remove_all(root, ec);
 }
 BENCHMARK(BM_PayoutTwoWrites)->ArgName("sync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

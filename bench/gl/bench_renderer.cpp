@@ -23,6 +23,7 @@
 #include <string>
 
 #include "../AllocationCounter.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -133,9 +134,9 @@ std::unique_ptr<Window> OpenBenchWindow(Engine& engine, benchmark::State& state)
 
 // One whole frame of the game at 720x1280: update, draw, present, swap.
 void BM_DefaultLevelFrame(benchmark::State& state) {
+    const orbisk::testing::TempDir dir("bench-render");
     CommandLine cl;
-    cl.dataDir = (std::filesystem::temp_directory_path() / "orbisk-bench-render").string();
-    std::filesystem::remove_all(*cl.dataDir);
+    cl.dataDir = dir.Path().string();
     auto game = Game::Start(cl);
     if (!game) {
         state.SkipWithError(game.error().c_str());

@@ -14,6 +14,8 @@
 #include "platform/text/TextLabel.h"
 #include "progression/UpgradeCardAdd.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,16 +40,12 @@ protected:
     void Reset() {
         assets = std::make_unique<AssetStore>();
         brain = std::make_unique<Tavel::Cref::CrefBrain>();
-        dir =
-            fs::temp_directory_path() /
-            ("orbisk-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::copy(ORBISK_ASSET_DIR, dir, fs::copy_options::recursive);
         auto crefs = LoadJsonFile(dir / "crefs.json");
         ASSERT_TRUE(crefs);
         ASSERT_TRUE(Tavel::Cref::LoadCrefAssets(**crefs, *assets, *brain, nullptr));
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     LoadResult<LevelDescription> Load() {
         auto doc = LoadJsonFile(dir / "levels/level0.json", "levels/level0.json");
@@ -60,7 +58,9 @@ protected:
         std::ofstream(dir / file) << j.dump();
     }
 
-    fs::path dir;
+    orbisk::testing::TempDir temp{"unit-level"};
+    // Reset replaces this copy of the data files; the folder above stays ours meanwhile.
+    const fs::path dir = temp / "assets";
     std::unique_ptr<AssetStore> assets;
     std::unique_ptr<Tavel::Cref::CrefBrain> brain;
 };

@@ -11,6 +11,8 @@
 #include "platform/nrbf/RecordCodec.h"
 #include "platform/storage/DataFolder.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,9 +45,6 @@ orbisk::Template Level(std::string name, std::vector<std::string>& log) {
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orbisk-gm-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         folder = std::make_unique<orbisk::DataFolder>(root);
         engine.SetDataFolder(folder.get());
         for (CrefBase* c : std::initializer_list<CrefBase*>{&current, &rnd, &awake}) {
@@ -56,7 +55,6 @@ protected:
         rnd.Id = "rndLevelIndex";
         awake.Id = "postGameAwake";
     }
-    void TearDown() override { fs::remove_all(root); }
 
     GameManager& Build(int levels, int randomLevels) {
         orbisk::BuildScope build(engine.GetScene());
@@ -80,7 +78,8 @@ protected:
         return level ? level->Owner().Name() : "";
     }
 
-    fs::path root;
+    orbisk::testing::TempDir temp{"unit-gm"};
+    const fs::path root = temp.Path();
     std::unique_ptr<orbisk::DataFolder> folder;
     orbisk::Engine engine;
     CrefBrain brain;

@@ -5,6 +5,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -32,16 +34,11 @@ struct Counter : orbisk::Component {
 class CrefTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orbisk-cref-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         orbisk::DataFolder::Options options;
         options.report = [this](const std::string& line) { reports.push_back(line); };
         folder = std::make_unique<orbisk::DataFolder>(root, options);
         counter = &engine.GetScene().CreateObject("counter").AddComponent<Counter>();
     }
-    void TearDown() override { fs::remove_all(root); }
 
     template<class T>
     T& Make(const char* id) {
@@ -58,7 +55,8 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    fs::path root;
+    orbisk::testing::TempDir temp{"unit-cref"};
+    const fs::path root = temp.Path();
     std::unique_ptr<orbisk::DataFolder> folder;
     std::vector<std::unique_ptr<CrefBase>> owned;
     std::vector<std::string> reports;

@@ -4,7 +4,9 @@ set -euo pipefail
 : "${ORBISK_SAVE:?path of the orbisk-save binary}"
 : "${ORBISK_SOURCE:?source folder}"
 
-WORK="$(mktemp -d)"
+# Each script works in a folder of its own, named as the unit tests name theirs (tests/TempDir.h):
+# orbisk-e2e-<script>.XXXXXX under $TMPDIR or /tmp, so suites running at once never share one.
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/orbisk-e2e-$(basename "$0" .sh).XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 
 fail() {

@@ -1,18 +1,8 @@
 #!/usr/bin/env bash
 # orbisk-save on real save files: dump → write gives the same bytes back,
 # bad files and bad JSON exit 1 with one line on stderr, misuse exits 2.
-set -euo pipefail
-: "${ORBISK_SAVE:?path of the orbisk-save binary}"
-: "${ORBISK_SOURCE:?source folder}"
-
+source "$(dirname "$0")/lib.sh"
 FIXTURES="$ORBISK_SOURCE/tests/fixtures/nrbf"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # expect_status CODE COMMAND...: runs COMMAND (stdin from $WORK/stdin if present), checks its exit status.
 expect_status() {

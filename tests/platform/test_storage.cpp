@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataFolder.h"
 
@@ -53,21 +54,8 @@ DataFolder::Options Watching(std::vector<std::string>& lines, int& flushes) {
 // A fresh empty folder per test, removed afterwards.
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        dir_ = fs::temp_directory_path() / ("orbisk-storage-" + std::to_string(::getpid()) + "-" + name);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        ASSERT_TRUE(fs::create_directories(dir_, ec)) << ec.message();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    testing::TempDir temp_{"unit-storage"};
+    const fs::path dir_ = temp_.Path();
 };
 
 // ---- WriteFileAtomic ----------------------------------------------------------------------
@@ -321,14 +309,13 @@ namespace orbisk {
 namespace {
 
 TEST(DataFolderFolders, AFolderRemovedDuringTheRunIsMadeAgain) {
-    const fs::path root = fs::temp_directory_path() / "orbisk-storage-vanishing";
-    fs::remove_all(root);
+    const testing::TempDir temp("unit-storage");
+    const fs::path root = temp / "data";
     DataFolder folder(root);
     ASSERT_TRUE(folder.Write("/Cref/money.sav", std::vector<std::uint8_t>{1}));
     fs::remove_all(root); // the player cleared the game's data while it ran
     EXPECT_TRUE(folder.Write("/Cref/money.sav", std::vector<std::uint8_t>{2}));
     EXPECT_TRUE(fs::exists(root / "Cref/money.sav"));
-    fs::remove_all(root);
 }
 
 } // namespace

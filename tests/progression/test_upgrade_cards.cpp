@@ -1,4 +1,5 @@
 #include "../board/BoardFixture.h"
+#include "TempDir.h"
 
 #include "economy/MoneyComponent.h"
 #include "effects/HapticRecorder.h"
@@ -278,13 +279,9 @@ TEST(UpgradeCard, RouteLimitIgnoresPressesSilently) {
 }
 
 TEST(UpgradeCard, RankComesBackFromItsSaveAndIsSavedAfterEveryPurchase) {
-    namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() /
-        ("orbisk-cards-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(root);
+    const testing::TempDir root("unit-cards");
     {
-        DataFolder folder(root);
+        DataFolder folder(root.Path());
         CardRig rig;
         rig.rank.Id = "speedUpgrade";
         rig.rank.SetSaveFolder(&folder);
@@ -303,7 +300,6 @@ TEST(UpgradeCard, RankComesBackFromItsSaveAndIsSavedAfterEveryPurchase) {
         reread.LoadValue();
         EXPECT_EQ(reread.Value(), 3);
     }
-    fs::remove_all(root);
 }
 
 TEST(UpgradeCardAdd, SendsThePieceAndIsFullWhileTheTrayIs) {

@@ -1,4 +1,5 @@
 #include "../board/BoardFixture.h"
+#include "TempDir.h"
 
 #include "platform/nrbf/RecordCodec.h"
 #include "platform/storage/DataFolder.h"
@@ -20,16 +21,11 @@ using Entry = MainSaveLoad::PlacementReferences;
 class BoardSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        root =
-            fs::temp_directory_path() /
-            ("orbisk-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         DataFolder::Options options;
         options.report = [this](const std::string& line) { reports.push_back(line); };
         folder = std::make_unique<DataFolder>(root, options);
         MainSaveLoad::instance.reset();
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void WriteRecord(const std::vector<std::optional<Entry>>& entries) {
         MainSaveLoad record;
@@ -48,7 +44,8 @@ protected:
         return std::make_unique<BoardFixture>(std::move(lines), 2, true, 10, false, folder.get());
     }
 
-    fs::path root;
+    testing::TempDir temp{"unit-board"};
+    const fs::path root = temp.Path();
     std::unique_ptr<DataFolder> folder;
     std::vector<std::string> reports;
 };
