@@ -1,41 +1,26 @@
 #!/usr/bin/env bash
-# A connected run pays on the beats of the pulse: build "11" by script (the
-# second piece first, so no press ever lands while the line is connected and
-# no tap bounce adds rounds), let it pay for a minute, and check the money
-# against the beats the pulse rules give for the speed the game reports.
+# A connected line pays its number on every beat of the pulse. A tiny known board, checked
+# against a figure worked out by hand rather than by re-running the beat rule:
+# - the logo holds the first 3 s; the level's pulse starts then and turns at the slowest
+#   speed, pi/2 per second, and its |sin| touches zero once every pi of phase: every 2 s, at
+#   5 s, 7 s, 9 s, ... of game time;
+# - the script builds "11" by 5.5 s (the second piece first, so no press lands while the line
+#   is connected and no tap bounce adds rounds); two of the line's four slots are open, so it
+#   is not complete and pays 11 with no multiplier;
+# - at 5.5 s the pulse is rising again after the zero at 5 s, so the line hears the beats at
+#   7 s, 9 s, ..., 65 s: 30 beats by the end of the run at 65.5 s, half a second clear of the
+#   next one. 30 beats of 11 are 330.
 source "$(dirname "$0")/lib.sh"
 SCRIPTS="$(dirname "$0")/data"
-SECONDS_RUN=64.7 # the run is complete at 4.7 s, then it pays for 60 s
+SECONDS_RUN=65.5
+EXPECTED_MONEY=330
 
 "$ORBISK" --headless --data-dir "$WORK/data" --seconds "$SECONDS_RUN" --seed 1 \
   --level "$SCRIPTS/payout_level.json" --script "$SCRIPTS/payout.json" --dump-state "$WORK/state.json"
 
-python3 - "$WORK/state.json" "$SECONDS_RUN" <<'PY'
-import json, math, sys
-d = json.load(open(sys.argv[1]))
-dt = 1 / 60
-frames = d["frames"]
-line = d["board"]["lines"][0]
-assert line["run"] == "11", line
-payment = line["payment"]
-assert payment == 11, payment  # two of four slots open: not complete, no multiplier
-speed = d["pulse"]["speed"]
-phase_end = d["pulse"]["phase"]
-# The drop at 4.7 s happens in the frame whose time first reaches 4.7 s, after
-# that frame's pulse step; the line hears the pulse from the next frame on.
-drop = math.ceil(4.7 / dt - 1e-6)
-beats, latch = 0, True
-for k in range(drop + 1, frames + 1):
-    p = abs(math.sin(phase_end - (frames - k) * dt * speed))
-    threshold = 0.1 + 0.3 * min(p / 5, 1)
-    if p < threshold and not latch:
-        latch, beats = True, beats + 1
-    elif p > 0.5 and latch:
-        latch = False
-expected = beats * payment
-# with speed pi/2 a beat comes every 2 s: about 30 in a minute
-assert 25 <= beats <= 35, beats
-assert d["money"] == expected, (d["money"], expected, beats)
-assert d["moneyReal"] == int(expected)
-print(f"payout: ok ({beats} beats of {payment})")
-PY
+expect_json "$WORK/state.json" "d['board']['lines'][0]['run']" '"11"'
+expect_json "$WORK/state.json" "d['board']['lines'][0]['payment']" 11.0
+expect_json "$WORK/state.json" "round(d['pulse']['speed'], 6)" 1.570796
+expect_json "$WORK/state.json" "d['money']" "$EXPECTED_MONEY.0"
+expect_json "$WORK/state.json" "d['moneyReal']" "$EXPECTED_MONEY"
+echo "payout: ok ($EXPECTED_MONEY after ${SECONDS_RUN}s)"
