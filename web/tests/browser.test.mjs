@@ -4,8 +4,9 @@
 // Chromium as a phone (390 x 844 CSS pixels at 3x, touch), WebGL 2 through
 // SwiftShader, the build served from 127.0.0.1.
 //
-// The tests run in order on one page and build on each other: the drag puts
-// the piece on the board that the reload and the closed tab keep.
+// Every test starts from a browser context of its own (fresh localStorage and
+// IndexedDB) and makes the state it needs itself, so the tests hold in any
+// order and alone (node --test --test-name-pattern ...).
 //
 //   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
 //   CHROMIUM         the browser (default: chromium on PATH)
@@ -26,9 +27,6 @@ const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test
 let server;
 let baseUrl;
 let browser;
-let context;
-let page;
-const pageErrors = [];
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -191,14 +189,38 @@ const boardPieces = (s) => s.board.slots.filter((slot) => slot.kind !== 'table' 
 
 const journalKeys = (p) => p.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('orbisk-journal:')));
 
-// A new tab of the browser context (which keeps the site's storage) with the game running.
-async function openGame() {
-  const p = await context.newPage();
-  p.on('pageerror', (e) => pageErrors.push(String(e)));
-  p.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
+// A new tab of the game's browser context (which keeps the site's storage) with the game
+// running; the page's errors are collected in game.errors.
+async function openTab(game) {
+  const p = await game.context.newPage();
+  p.on('pageerror', (e) => game.errors.push(String(e)));
+  p.on('console', (m) => { if (m.type() === 'error') game.errors.push(m.text()); });
   await p.goto(`${baseUrl}/orbisk.html`);
   await waitForGame(p);
   return p;
+}
+
+// The game in a browser context of its own, as on a phone that never ran it:
+// { context, page, errors }. The context closes when the test `t` ends.
+async function freshGame(t) {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  t.after(() => context.close());
+  const game = { context, page: null, errors: [] };
+  game.page = await openTab(game);
+  return game;
+}
+
+// A fresh game with one piece dragged from the tray onto board slot 0, so its line pays.
+async function gameWithAPiece(t) {
+  const game = await freshGame(t);
+  await waitForLevel(game.page);
+  await game.page.waitForFunction(() => window.orbiskState().tray?.levels.some((l) => l !== null), null,
+    { timeout: 10000 });
+  await dragTrayPieceTo(game.page, 0);
+  assert.ok(boardPieces(await state(game.page)).length > 0, 'the drag left no piece on the board');
+  return game;
 }
 
 before(async () => {
@@ -215,10 +237,6 @@ before(async () => {
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
   });
-  context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-  });
-  page = await openGame();
 });
 
 after(async () => {
@@ -226,7 +244,8 @@ after(async () => {
   server?.kill();
 });
 
-test('the page draws the game on a full-screen canvas at the device pixel ratio', async () => {
+test('the page draws the game on a full-screen canvas at the device pixel ratio', async (t) => {
+  const { page, errors } = await freshGame(t);
   await waitForScene(page, 'Game');
   await page.waitForFunction(() => window.orbiskState().frames > 30);
   const size = await page.evaluate(() => {
@@ -238,10 +257,11 @@ test('the page draws the game on a full-screen canvas at the device pixel ratio'
   writeFileSync(join(artifacts, 'web-game.png'), shot);
   const png = decodePng(shot);
   assert.ok(distinctColours(png) > 8, `the canvas looks blank (${distinctColours(png)} colours)`);
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(errors, []);
 });
 
-test('window.orbiskState() answers with the state dump and where every slot is on the screen', async () => {
+test('window.orbiskState() answers with the state dump and where every slot is on the screen', async (t) => {
+  const { page } = await freshGame(t);
   const s = await waitForLevel(page);
   assert.equal(s.scene.name, 'Game');
   assert.equal(s.scene.index, 1);
@@ -262,16 +282,20 @@ test('window.orbiskState() answers with the state dump and where every slot is o
   }
 });
 
-test('a touch reaches the game without scrolling or zooming the page', async () => {
+test('a touch reaches the game without scrolling or zooming the page', async (t) => {
+  const { page, errors } = await freshGame(t);
+  await waitForScene(page, 'Game');
   await page.touchscreen.tap(195, 600);
   await page.waitForTimeout(200);
   const scroll = await page.evaluate(() => ({ x: window.scrollX, y: window.scrollY, zoom: window.visualViewport.scale }));
   assert.deepEqual(scroll, { x: 0, y: 0, zoom: 1 });
   assert.equal((await page.evaluate(() => window.orbiskState())).scene.name, 'Game');
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(errors, []);
 });
 
-test('a touch drag carries the first tray piece onto board slot 0', async () => {
+test('a touch drag carries the first tray piece onto board slot 0', async (t) => {
+  const { page, errors } = await freshGame(t);
+  await waitForLevel(page);
   await page.waitForFunction(() => window.orbiskState().tray?.levels.some((l) => l !== null), null, { timeout: 10000 });
   const before = await state(page);
   assert.equal(before.board.slots.find((slot) => slot.id === 0).full, false, 'slot 0 is taken before the drag');
@@ -285,13 +309,13 @@ test('a touch drag carries the first tray piece onto board slot 0', async () => 
   assert.equal(slot0.level, tray.level);
   assert.equal(after.board.slots.find((slot) => slot.id === tray.id).full, false, 'the tray slot still holds a piece');
   assert.equal(after.carried, null);
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(errors, []);
 });
 
-test('a reload right after a payout keeps the money and the board', async () => {
+test('a reload right after a payout keeps the money and the board', async (t) => {
+  const { page, errors } = await gameWithAPiece(t);
   const before = await state(page);
   const placed = boardPieces(before);
-  assert.ok(placed.length > 0, 'the drag test left no piece on the board');
   // A tap on the board bounces the lines that hold pieces; the money comes from the next payout.
   await page.touchscreen.tap(before.screen[placed[0].id].x, before.screen[placed[0].id].y);
   const reloaded = page.waitForEvent('load', { timeout: 30000 });
@@ -305,22 +329,24 @@ test('a reload right after a payout keeps the money and the board', async () => 
   // copy would bring old saves back on a later visit.
   await page.evaluate(() => window.orbiskSaved());
   assert.deepEqual(await journalKeys(page), []);
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(errors, []);
 });
 
-test('a tab closed right after a payout loses nothing', async () => {
-  const before = await state(page);
-  const placed = boardPieces(before);
-  const paid = await nextPayout(page);
-  await page.close();
-  page = await openGame();
+test('a tab closed right after a payout loses nothing', async (t) => {
+  const game = await gameWithAPiece(t);
+  const placed = boardPieces(await state(game.page));
+  const paid = await nextPayout(game.page);
+  await game.page.close();
+  const page = await openTab(game);
   const after = await waitForLevel(page);
   assert.equal(after.money, paid);
   assert.deepEqual(boardPieces(after), placed);
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(game.errors, []);
 });
 
-test('saves survive a reload through browser storage', async () => {
+test('saves survive a reload through browser storage', async (t) => {
+  const { page, errors } = await freshGame(t);
+  await waitForLevel(page); // the game scene has written its first saves
   await page.evaluate(() => window.orbiskSaved());
   assert.ok((await page.evaluate(() => window.orbiskFiles())).includes('/TavelCore.dat'));
   await page.reload();
@@ -331,4 +357,5 @@ test('saves survive a reload through browser storage', async () => {
   assert.equal(early.scene, 'Logo');
   assert.ok(early.files.includes('/TavelCore.dat'), `files after reload: ${early.files.join(', ')}`);
   writeFileSync(join(artifacts, 'web-logo.png'), await page.screenshot());
+  assert.deepEqual(errors, []);
 });
