@@ -60,8 +60,11 @@ void UnlockSystem::OnPressed() {
     PlayerController* player = PlayerController::instance.Get();
     MoneyComponent* wallet = player ? player->GetMoneyComp() : nullptr;
     if (wallet && wallet->GetCurrentMoney() >= static_cast<double>(cost)) {
-        wallet->DecreaseMoney(static_cast<double>(cost));
+        // The purchase is saved before the money: a run killed between the two writes
+        // keeps what was bought (and, at worst, the price), never the price alone.
+        const double price = static_cast<double>(cost);
         Buy();
+        wallet->DecreaseMoney(price);
         return;
     }
     GetEngine()

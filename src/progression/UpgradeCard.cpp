@@ -149,11 +149,13 @@ void UpgradeCard::OnPressed() {
         PlayerController* player = PlayerController::instance.Get();
         MoneyComponent* wallet = player ? player->GetMoneyComp() : nullptr;
         if (price != kNoPrice && wallet && wallet->GetCurrentMoney() >= static_cast<double>(price)) {
-            wallet->DecreaseMoney(static_cast<double>(price));
+            // The rank is saved before the money: a run killed between the two writes keeps
+            // what was bought (and, at worst, the price), never the price alone.
             if (cardCrefInt) {
                 cardCrefInt->SetValue(Rank() + 1); // the rank's listeners run here, before the squeeze
                 cardCrefInt->SaveValue();
             }
+            wallet->DecreaseMoney(static_cast<double>(price));
             PressAnim();
             OnSucces();
             BuildUI();
