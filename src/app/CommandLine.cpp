@@ -51,6 +51,7 @@ std::string UsageText() {
            "  --seed N             seed of the random numbers, so runs repeat\n"
            "  --script FILE        play the timed pointer events of a JSON script\n"
            "  --level FILE         play this level file instead of the game's levels\n"
+           "  --now SECONDS        the time of day at start (seconds since 1970), running with game time\n"
            "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
            "  --screenshot FILE    draw --frames N frames (default 1) at 1/60 s each, save the last as PNG, "
            "exit\n"
@@ -80,6 +81,13 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
              : a == "--script"     ? cl.script
              : a == "--level"      ? cl.level
                                    : cl.dumpState) = std::string(*v);
+        } else if (a == "--now") {
+            auto v = value();
+            if (!v) return tl::unexpected(v.error());
+            auto n = ParseNumber(a, *v);
+            if (!n) return tl::unexpected(n.error());
+            if (*n < 0) return tl::unexpected("--now must be 0 or later, got '" + std::string(*v) + "'");
+            cl.now = *n;
         } else if (a == "--seconds" || a == "--dt") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());

@@ -3,7 +3,7 @@
 //
 //   orbisk [--headless] [--data-dir DIR] [--assets DIR] [--seconds S | --frames N]
 //          [--dt SECONDS] [--seed N] [--dump-state FILE|-] [--screenshot FILE]
-//          [--script FILE] [--level FILE]
+//          [--script FILE] [--level FILE] [--now SECONDS]
 
 #include <tl/expected.hpp>
 
@@ -31,6 +31,9 @@ struct CommandLine {
     std::optional<std::string> script;
     /// A level file played instead of the game's own levels.
     std::optional<std::string> level;
+    /// The time of day at start, in seconds since 1970; it then runs with game time.
+    /// Without it the game reads the system clock.
+    std::optional<double> now;
 };
 
 /// Usage text, one option per line.

@@ -23,6 +23,12 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
         new Game(std::make_unique<DataFolder>(dataDir, std::move(folderOptions)), cl.seed));
     // A run killed mid-save leaves its temporary file behind; nothing else ever removes it.
     game->folder_->RemoveStaleTemporaries();
+    // A run told what time it is keeps that clock going with game time, so a scripted
+    // or headless run sees the same time of day however fast it plays.
+    if (cl.now) {
+        const Clock& clock = game->engine_.GetClock();
+        game->engine_.GetWallClock().SetSource([&clock, start = *cl.now] { return start + clock.Time(); });
+    }
     std::optional<std::filesystem::path> levelFile;
     if (cl.level) levelFile = *cl.level;
     auto data = LoadGameData(assetDir, game->folder_.get(), levelFile);

@@ -13,7 +13,9 @@
 // screen is the pointer), the mouse from mouse events; both are in canvas
 // pixels at the device pixel ratio, the same pixels the game draws. The
 // page's tests read `window.orbiskState()`, the same JSON as the headless
-// runner's state dump plus where each slot is on the screen.
+// runner's state dump plus where each slot is on the screen. The time of day
+// comes from the page's Date.now(), so a test that moves the page's clock
+// moves the game's.
 
 #include "app/CommandLine.h"
 #include "app/FrameLoop.h"
@@ -46,6 +48,8 @@ EM_JS(void, orbisk_js_started, (), {
 EM_JS(void, orbisk_js_save_soon, (), {
     if (Module.orbiskSaveSoon) Module.orbiskSaveSoon();
 });
+// The page's time of day: the browser's clock, in milliseconds since 1970.
+EM_JS(double, orbisk_js_now_ms, (), { return Date.now(); });
 EM_JS(void, orbisk_js_mount_and_start, (void* app, const char* folderName), {
     Module.orbiskApp = app;
     Module.orbiskOpenSaves(
@@ -280,6 +284,8 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     if (!game) return ShowError(game.error());
     app.game = std::move(*game);
     app.game->UseHaptics(app.haptics);
+    // The game tells the time from the page's clock (what the player's device says it is).
+    app.game->GetEngine().GetWallClock().SetSource([] { return orbisk_js_now_ms() / 1000.0; });
     app.loop.emplace(*app.game, std::nullopt, std::nullopt);
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
     if (!CreateContext(app)) return ShowError("this browser gives no WebGL 2 context");

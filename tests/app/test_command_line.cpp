@@ -32,6 +32,8 @@ TEST(CommandLine, RefusesNumbersOutOfRangeWithOneLine) {
         {{"--frames", "9223372036854775807"}, "--frames must be at most"},
         {{"--frames", "-1"}, "--frames needs a whole number"},
         {{"--frames", "99999999999999999999"}, "--frames needs a whole number"},
+        {{"--now", "-1"}, "--now must be 0 or later"},
+        {{"--now", "inf"}, "--now needs a number"},
     };
     for (const Case& c : cases) {
         auto parsed = Parse(c.args);

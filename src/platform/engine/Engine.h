@@ -16,6 +16,7 @@
 #include "platform/text/FontLibrary.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Routines.h"
+#include "platform/time/WallClock.h"
 #include "platform/tween/Tweens.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace orbisk {
 
 class DataFolder;
 
-/// Owner of the clock, scene, routines, tweens, random numbers, input, screen size and fonts.
+/// Owner of the clocks, scene, routines, tweens, random numbers, input, screen size and fonts.
 class Engine {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
@@ -36,6 +37,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Clock& GetClock() { return clock_; }
+    /// The time of day (seconds since 1970); runners and tests may set where it comes from.
+    WallClock& GetWallClock() { return wallClock_; }
     Scene& GetScene() { return scene_; }
     Routines& GetRoutines() { return routines_; }
     Tweens& GetTweens() { return tweens_; }
@@ -65,6 +68,7 @@ public:
 
 private:
     Clock clock_;
+    WallClock wallClock_;
     Routines routines_;
     Tweens tweens_;
     Random random_;
