@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/text/TextLabel.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
@@ -120,6 +121,45 @@ TEST_F(UiTest, GroupAlphaMultipliesDownTheTree) {
     EXPECT_FLOAT_EQ(panelAlpha, 0.5f);
     EXPECT_FLOAT_EQ(innerAlpha, 0.25f);
     EXPECT_FLOAT_EQ(buttonAlpha, 1.0f);
+}
+
+// Counts the presses of a button.
+class PressCounter : public Component {
+public:
+    void Pressed() { ++presses; }
+    int presses = 0;
+};
+
+// A panel on a canvas drawn above (its dimmed backdrop over the whole screen)
+// takes the presses meant for it; the buttons it covers must not fire.
+TEST_F(UiTest, ACanvasAboveTakesThePressesOfTheButtonsItCovers) {
+    struct Case {
+        const char* what;
+        int coverOrder;
+        bool coverShown;
+        int presses;
+    };
+    const Case cases[] = {{"a backdrop drawn above", 1, true, 0},
+                          {"the backdrop closed", 1, false, 1},
+                          {"a backdrop drawn below", -1, true, 1}};
+    engine.GetScreen().SetSize(1080, 1920);
+    auto& counter = button->AddComponent<PressCounter>();
+    button->AddComponent<UiButton>().onClick.Add(Callback::Of<&PressCounter::Pressed>(counter));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& cover = scene.CreateObject("Cover");
+        cover.AddComponent<UiCanvas>().sortingOrder = c.coverOrder;
+        Element("Backdrop", &cover, [](UiRect& r) { r.Stretch(); });
+        cover.SetActive(c.coverShown);
+        counter.presses = 0;
+        engine.Frame(1.0f / 60);
+        engine.GetInput().OnPointerDown({900, 1830}); // the middle of the button
+        engine.Frame(1.0f / 60);
+        engine.GetInput().OnPointerUp({900, 1830});
+        engine.Frame(1.0f / 60);
+        EXPECT_EQ(counter.presses, c.presses);
+        scene.Destroy(cover);
+    }
 }
 
 TEST_F(UiTest, LabelsLayOutInTheirRectEvenHeadless) {

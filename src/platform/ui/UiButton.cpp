@@ -21,9 +21,21 @@ bool UiButton::Contains(Vec2 screen) {
     return r.Contains(p);
 }
 
+bool UiButton::CoveredAt(Vec2 screen) {
+    const UiCanvas* own = canvas_.Get();
+    if (!own) return false;
+    canvases_.clear();
+    GetScene().FindComponents(canvases_);
+    for (UiCanvas* other : canvases_)
+        if (other->sortingOrder > own->sortingOrder && other->IsPointerOverUi(screen)) return true;
+    return false;
+}
+
 void UiButton::OnUpdate() {
     const Input& input = GetEngine().GetInput();
-    if (input.PointerWentDown() && Contains(input.PointerPosition())) onClick.Invoke();
+    if (!input.PointerWentDown()) return;
+    const Vec2 at = input.PointerPosition();
+    if (Contains(at) && !CoveredAt(at)) onClick.Invoke();
 }
 
 } // namespace orbisk

@@ -2,11 +2,16 @@
 // A pressable UI element: a press that lands inside the element's rectangle
 // invokes its authored hook. The element needs a UiRect under a UiCanvas;
 // its image (when raycast-targeted) keeps the press from reaching the board.
+// A press on a part of the button that a canvas drawn above it covers (an
+// open panel and its dimmed backdrop) belongs to that canvas, not to the
+// button underneath.
 
 #include "platform/events/EventHook.h"
 #include "platform/math/Vec2.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+
+#include <vector>
 
 namespace orbisk {
 
@@ -24,7 +29,12 @@ public:
     void OnUpdate() override;
 
 private:
+    /// True when a canvas drawn above this button's canvas takes taps at `screen`.
+    bool CoveredAt(Vec2 screen);
+
     Ref<UiCanvas> canvas_;
+    // The scene's canvases, gathered at a press; kept so presses reuse its memory.
+    std::vector<UiCanvas*> canvases_;
 };
 
 } // namespace orbisk
