@@ -80,10 +80,16 @@ void IncomeTextUpdater::OnUpdate() {
     }
 }
 
-void IncomeTextUpdater::Refresh() {
+double IncomeTextUpdater::IdleIncome() const {
     LineManager* lines = LineManager::instance.Get();
-    if (!lines || !speed) return;
-    totalMoney = lines->GetTotalGainMoney() * static_cast<double>(GetSpeedMultiplier());
+    if (!lines || !speed) return 0;
+    return lines->GetTotalGainMoney() * static_cast<double>(speed->Value() * 0.25f);
+}
+
+void IncomeTextUpdater::Refresh() {
+    if (!LineManager::instance.Get() || !speed) return;
+    // The tap factor is 1 or 2, so scaling the idle figure by it is exact.
+    totalMoney = IdleIncome() * static_cast<double>(clickMult);
     ShowIncome(totalMoney);
 }
 

@@ -60,6 +60,9 @@ public:
     void Init();
     /// The factor from one payment to money per second: speed x 0.25 x the tap factor.
     float GetSpeedMultiplier() const;
+    /// What the board earns per second without the tap factor: the label's figure when nobody taps.
+    /// 0 without a board or a speed.
+    double IdleIncome() const;
     /// Nothing: the label follows the board by itself.
     void MoneyChanged() {}
     /// True while the icon's flash runs.
