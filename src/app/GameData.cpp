@@ -33,6 +33,38 @@ LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path
     return levels;
 }
 
+// A number of seconds in the away rule, checked against `atLeast` (and above it unless `orEqual`).
+LoadResult<double> Seconds(const JsonField& field, double atLeast, bool orEqual, const char* expected) {
+    ORBISK_TRY(value, field.Double());
+    if (orEqual ? !(value >= atLeast) : !(value > atLeast)) return field.Fail(expected);
+    return value;
+}
+
+// game.json "away": the rule of earnings while the game is closed.
+LoadResult<void> LoadAwayRule(const JsonField& field, GameData& data) {
+    if (!field.Present()) return {};
+    ORBISK_TRY(away, field.Object());
+    if (auto known =
+            away.OnlyKeys({"lastSeen", "minimumSeconds", "incomeFraction", "capSeconds", "saveEverySeconds"});
+        !known)
+        return tl::unexpected(known.error());
+    ORBISK_TRY(lastSeen, RequireCref<Tavel::Cref::CrefLONG>(data, away["lastSeen"], "LONG"));
+    AwayRule rule;
+    ORBISK_TRY(minimum, Seconds(away["minimumSeconds"], 0, true, "a number of seconds of 0 or more"));
+    ORBISK_TRY(fraction, away["incomeFraction"].Double());
+    if (!(fraction >= 0 && fraction <= 1))
+        return away["incomeFraction"].Fail("a share of the income from 0 to 1");
+    ORBISK_TRY(cap, Seconds(away["capSeconds"], minimum, false, "a number of seconds above minimumSeconds"));
+    ORBISK_TRY(every, Seconds(away["saveEverySeconds"], 0, false, "a number of seconds above 0"));
+    rule.minimumSeconds = minimum;
+    rule.incomeFraction = fraction;
+    rule.capSeconds = cap;
+    rule.saveEverySeconds = every;
+    data.away = rule;
+    data.lastSeen = lastSeen;
+    return {};
+}
+
 } // namespace
 
 LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
@@ -69,6 +101,8 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
             data->loader.push_back(cref);
         }
     }
+
+    if (auto away = LoadAwayRule(gameObject["away"], *data); !away) return tl::unexpected(away.error());
 
     if (levelFile) {
         ORBISK_TRY(doc, LoadJsonFile(*levelFile));

@@ -7,11 +7,16 @@
 //    "levels": ["levels/level0.json"], "randomLevels": [],
 //    "currentLevelIndex": "currentLevelIndex", "rndLevelIndex": "rndLevelIndex",
 //    "postGameAwakeEvent": "postGameAwake",
-//    "loader": ["currentLevelIndex", "rndLevelIndex"]}
+//    "loader": ["currentLevelIndex", "rndLevelIndex"],
+//    "away": {"lastSeen": "lastSeen", "minimumSeconds": 60, "incomeFraction": 0.5,
+//             "capSeconds": 7200, "saveEverySeconds": 5}}
+//
+// Without "away" the game pays nothing for the time it was closed.
 
 #include "app/LevelDescription.h"
 #include "cref/CrefBrain.h"
 #include "cref/Crefs.h"
+#include "economy/AwayEarnings.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/LoadError.h"
 
@@ -35,6 +40,10 @@ struct GameData {
     std::vector<Tavel::Cref::CrefBase*> loader;
     std::vector<LevelDescription> levels;
     std::vector<LevelDescription> randomLevels;
+    /// The rule of earnings while away, when the game has one.
+    std::optional<AwayRule> away;
+    /// The last-seen time the rule keeps (set with `away`).
+    Tavel::Cref::CrefLONG* lastSeen = nullptr;
 };
 
 /// Loads "game.json" and what it names from `assetDir`; saves of the variables go to `folder`.

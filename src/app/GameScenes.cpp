@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "app/AwayPanel.h"
 #include "app/LevelBuilder.h"
 #include "app/UiBuild.h"
 
@@ -107,6 +108,7 @@ void BuildGameScene(Scene& scene, GameData& data) {
     AddBoardCamera(scene);
 
     BuildGameUi(scene, data);
+    BuildAwayEarnings(scene, data);
     SceneObject& effects = scene.CreateObject("UIEffects");
     auto& effectsManager = effects.AddComponent<Tavel::Core::UIEffectsManager>();
     effectsManager.MyCam = &effects.AddComponent<Camera>();

@@ -8,8 +8,10 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "cref/Crefs.h"
+#include "economy/AwayEarnings.h"
 #include "economy/IncomeTextUpdater.h"
 #include "economy/NumberMoneyGainHandler.h"
+#include "economy/UI_AwayPanel.h"
 #include "input/DragHandler.h"
 #include "input/Draggable.h"
 #include "numbers/Number.h"
@@ -185,6 +187,42 @@ nlohmann::json DumpCarried() {
             {"from", from ? nlohmann::json(from->ID()) : nlohmann::json(nullptr)}};
 }
 
+nlohmann::json DumpGrant(const AwayGrant& grant) {
+    return {{"awaySeconds", grant.awaySeconds},
+            {"paidSeconds", grant.paidSeconds},
+            {"incomePerSecond", grant.incomePerSecond},
+            {"amount", grant.amount}};
+}
+
+nlohmann::json DumpAwayPanel(UI_AwayPanel* panel) {
+    if (!panel) return nullptr;
+    auto text = [](const Ref<TextLabel>& label) {
+        return label ? nlohmann::json(label->Text()) : nlohmann::json(nullptr);
+    };
+    nlohmann::json button = nullptr;
+    if (auto at = panel->ButtonScreenPoint()) button = {{"x", at->x}, {"y", at->y}};
+    return {{"open", panel->IsOpen()},           {"shown", DumpGrant(panel->Shown())},
+            {"amount", text(panel->amountText)}, {"detail", text(panel->detailText)},
+            {"note", text(panel->noteText)},     {"button", button}};
+}
+
+// Earnings while away: the rule, the clock, the last look at it and the panel.
+nlohmann::json DumpAway(Engine& engine) {
+    AwayEarnings* away = engine.GetScene().FindComponent<AwayEarnings>();
+    if (!away) return nullptr;
+    return {{"lastSeen", away->lastSeen ? nlohmann::json(away->lastSeen->Value()) : nlohmann::json(nullptr)},
+            {"now", engine.GetWallClock().Now()},
+            {"rule",
+             {{"minimumSeconds", away->rule.minimumSeconds},
+              {"incomeFraction", away->rule.incomeFraction},
+              {"capSeconds", away->rule.capSeconds},
+              {"saveEverySeconds", away->rule.saveEverySeconds}}},
+            {"checks", away->Checks()},
+            {"last", DumpGrant(away->LastGrant())},
+            {"paidThisRun", away->PaidThisRun()},
+            {"panel", DumpAwayPanel(away->panel.Get())}};
+}
+
 tl::unexpected<std::string> WriteFailure(const std::string& target, int error) {
     const std::string where = target == kStandardOutput ? "standard output" : target;
     const std::string reason = error != 0 ? std::strerror(error) : "the write failed";
@@ -225,6 +263,7 @@ nlohmann::json DumpState(Game& game) {
     state["income"] = DumpIncome(engine.GetScene());
     state["haptics"] = DumpHaptics(game.Haptics());
     state["tray"] = DumpTray(engine.GetScene());
+    state["away"] = DumpAway(engine);
     return state;
 }
 

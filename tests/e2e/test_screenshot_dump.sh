@@ -12,7 +12,8 @@ SEED="$WORK/seed"
 mkdir -p "$SEED/Cref"
 echo '{"record":"CrefDOUBLESaveReference","Value":1000,"ID":"money"}' | "$ORBISK_SAVE" write "$SEED/Cref/money.sav"
 echo '[{"t": 3.5, "card": {"name": "speed"}}, {"t": 3.6, "tap": {}}]' > "$WORK/card.json"
-RUN=(--frames 240 --seed 2 --script "$WORK/card.json")
+# Both runs are told the same time of day, so their clocks (and the last-seen time) agree too.
+RUN=(--frames 240 --seed 2 --script "$WORK/card.json" --now 1700000000)
 
 cp -r "$SEED" "$WORK/headless"
 "$ORBISK" --headless --data-dir "$WORK/headless" "${RUN[@]}" --dump-state "$WORK/headless.json"

@@ -183,6 +183,11 @@ async function seededPage(entries, journal) {
 }
 
 const entryOf = (copy, key) => copy.entries.find((e) => e.key === key);
+
+// A copy without the last-seen time: a case that starts more than a minute
+// after its copy was taken would otherwise be paid for the time away, and its
+// money would no longer be the copy's.
+const withoutLastSeen = (copy) => ({ ...copy, entries: copy.entries.filter((e) => e.key !== '/data/Cref/lastSeen.sav') });
 const bytesOf = (text) => Array.from(Buffer.from(text, 'utf8'));
 
 // `copy`'s entries with the entry at `key` replaced by `value`.
@@ -301,9 +306,9 @@ before(async () => {
   await waitForGame(p);
   await startPayouts(p);
   await p.waitForFunction(() => window.orbiskState().money > 0, null, { timeout: 15000 });
-  first = await readStore(p, true);
+  first = withoutLastSeen(await readStore(p, true));
   await p.waitForFunction((m) => window.orbiskState().money > m, first.money, { timeout: 15000 });
-  second = await readStore(p, true);
+  second = withoutLastSeen(await readStore(p, true));
   await context.close();
   assert.ok(first.money > 0 && second.money > first.money, `payouts ${first.money}, ${second.money}`);
   assert.ok(entryOf(first, '/data/Cref/money.sav') && entryOf(first, '/data/MainSaveLoad.dat'),

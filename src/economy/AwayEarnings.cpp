@@ -1,0 +1,85 @@
+#include "economy/AwayEarnings.h"
+
+#include "cref/Crefs.h"
+#include "economy/IncomeTextUpdater.h"
+#include "economy/MoneyComponent.h"
+#include "economy/UI_AwayPanel.h"
+#include "input/PlayerController.h"
+#include "platform/engine/Engine.h"
+#include "platform/format/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Payments are rounded to cents, as the lines' payments are.
+constexpr int kPaymentDecimals = 2;
+// The last-seen time's range as a double: 2^63 is the first value past it.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+} // namespace
+
+AwayGrant AwayEarnings::Compute(const AwayRule& rule, std::int64_t lastSeen, double now,
+                                double incomePerSecond) {
+    AwayGrant grant;
+    grant.incomePerSecond = std::isfinite(incomePerSecond) && incomePerSecond > 0 ? incomePerSecond : 0;
+    // Nothing was seen before a first start, and a clock that cannot tell the time pays nothing.
+    if (lastSeen <= 0 || !std::isfinite(now)) return grant;
+    // In floating point: a last-seen time from a hand-edited save may lie anywhere in its range.
+    grant.awaySeconds = static_cast<double>(WholeSeconds(now)) - static_cast<double>(lastSeen);
+    if (!(grant.awaySeconds >= rule.minimumSeconds)) return grant;
+    grant.paidSeconds = std::min(grant.awaySeconds, rule.capSeconds);
+    const double amount = orbisk::RoundHalfEven(
+        grant.incomePerSecond * rule.incomeFraction * grant.paidSeconds, kPaymentDecimals);
+    grant.amount = std::isfinite(amount) && amount > 0 ? amount : 0;
+    return grant;
+}
+
+std::int64_t AwayEarnings::WholeSeconds(double now) {
+    if (!(now > -kTwoTo63)) return std::numeric_limits<std::int64_t>::min();
+    if (now >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::floor(now));
+}
+
+void AwayEarnings::OnCreate() {
+    if (lastSeen) lastSeen->LoadValue();
+}
+
+void AwayEarnings::OnUpdate() {
+    // The level and its board are in place by the first frame: its starts ran before any update.
+    if (!started_) {
+        started_ = true;
+        CheckNow();
+        return;
+    }
+    sinceCheck_ += static_cast<double>(GetEngine().GetClock().DeltaTime());
+    if (sinceCheck_ < rule.saveEverySeconds) return;
+    sinceCheck_ = 0;
+    CheckNow();
+}
+
+double AwayEarnings::IncomePerSecond() const {
+    const IncomeTextUpdater* income = GetScene().FindComponent<IncomeTextUpdater>();
+    return income ? income->IdleIncome() : 0.0;
+}
+
+void AwayEarnings::CheckNow() {
+    PlayerController* player = PlayerController::instance.Get();
+    MoneyComponent* wallet = player ? player->GetMoneyComp() : nullptr;
+    // Without a level there is nobody to pay: the absence stays on the clock until there is.
+    if (!lastSeen || !wallet) return;
+    const double now = GetEngine().GetWallClock().Now();
+    if (!std::isfinite(now)) return;
+    ++checks_;
+    last_ = Compute(rule, lastSeen->Value(), now, IncomePerSecond());
+    // The last-seen time is saved before the money: a kill between the two writes can lose this
+    // payment, never make the next start pay it again.
+    lastSeen->SetValue(WholeSeconds(now));
+    lastSeen->SaveValue();
+    if (last_.amount <= 0) return;
+    paid_ += last_.amount;
+    wallet->GainMoney(last_.amount);
+    if (UI_AwayPanel* shown = panel.Get()) shown->Show(last_, rule.incomeFraction);
+}

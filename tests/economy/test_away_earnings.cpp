@@ -1,0 +1,149 @@
+#include "../board/BoardFixture.h"
+
+#include "app/AwayPanel.h"
+#include "economy/AwayEarnings.h"
+#include "economy/UI_AwayPanel.h"
+#include "platform/text/TextLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace orbisk::testing {
+namespace {
+
+// The shipped rule: half the income, for at most two hours, from one minute away on.
+constexpr AwayRule kRule{60, 0.5, 7200, 5};
+constexpr std::int64_t kSeen = 1'700'000'000;
+
+TEST(AwayEarnings, PaysAShareOfTheIncomeForTheTimeAwayUpToTheCap) {
+    struct Case {
+        const char* what;
+        std::int64_t lastSeen;
+        double now;
+        double paidSeconds;
+        double amount;
+    };
+    constexpr double kHour = 3600;
+    const Case cases[] = {
+        {"back at once", kSeen, kSeen, 0, 0},
+        {"59 s away", kSeen, kSeen + 59.9, 0, 0},
+        {"one minute away", kSeen, kSeen + 60, 60, 360},
+        {"an hour away", kSeen, kSeen + kHour, kHour, 21600},
+        {"ten hours away: the cap", kSeen, kSeen + 10 * kHour, 2 * kHour, 43200},
+        {"the clock set back an hour", kSeen, kSeen - kHour, 0, 0},
+        {"a first start", 0, kSeen, 0, 0},
+        {"a last-seen time from before 1970", -5, kSeen, 0, 0},
+        {"a clock that cannot tell the time", kSeen, std::nan(""), 0, 0},
+        {"a clock at the end of time", kSeen, std::numeric_limits<double>::infinity(), 0, 0},
+        {"a hand-edited last-seen time far in the future", std::numeric_limits<std::int64_t>::max(), kSeen, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AwayGrant g = AwayEarnings::Compute(kRule, c.lastSeen, c.now, 12);
+        EXPECT_EQ(g.paidSeconds, c.paidSeconds);
+        EXPECT_EQ(g.amount, c.amount);
+        EXPECT_GE(g.amount, 0);
+    }
+}
+
+TEST(AwayEarnings, AnIncomeThatIsNoIncomePaysNothing) {
+    for (double income : {0.0, -3.0, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(AwayEarnings::Compute(kRule, kSeen, kSeen + 3600, income).amount, 0) << income;
+}
+
+TEST(AwayPanel, SaysTimesAndAmountsAsThePlayerReadsThem) {
+    EXPECT_EQ(UI_AwayPanel::DurationText(59 * 60 + 59), "59 min");
+    EXPECT_EQ(UI_AwayPanel::DurationText(7200), "2 h");
+    EXPECT_EQ(UI_AwayPanel::DurationText(36000 + 5 * 60 + 30), "10 h 5 min");
+    EXPECT_EQ(UI_AwayPanel::AmountText(360.5), "+360.5");
+    EXPECT_EQ(UI_AwayPanel::AmountText(21600), "+21.60 K");
+    const AwayGrant capped{36000, 7200, 12, 43200};
+    EXPECT_EQ(UI_AwayPanel::DetailText(capped, 0.5), "50 % of 12.0/sec for 2 h");
+    EXPECT_EQ(UI_AwayPanel::NoteText(capped), "Away 10 h, paid up to 2 h");
+    EXPECT_EQ(UI_AwayPanel::NoteText({3600, 3600, 12, 21600}), "") << "no note when the cap did not apply";
+}
+
+// A board that earns 12 per second (one payment of 12 at speed 4) with earnings
+// while away and its panel, on a clock the test sets.
+class AwayRig {
+public:
+    explicit AwayRig(std::int64_t seen) : b({"12."}, 3, true, 10, false) {
+        b.speed.SetValue(4);
+        lastSeen.Id = "lastSeen";
+        lastSeen.Init();
+        lastSeen.SetValue(seen);
+        b.engine.GetWallClock().SetSource([this] { return now; });
+        GameData data;
+        data.away = kRule;
+        data.lastSeen = &lastSeen;
+        {
+            BuildScope scope(b.engine.GetScene()); // as in the game scene: wired before it starts
+            BuildAwayEarnings(b.engine.GetScene(), data);
+        }
+        away = b.engine.GetScene().FindComponent<AwayEarnings>();
+        panel = away->panel.Get();
+    }
+    double Money() const { return b.money.Value(); }
+    // Plays `seconds` of frames while the clock runs along.
+    void Play(double seconds) {
+        for (double t = 0; t < seconds; t += BoardFixture::kDt) {
+            now += BoardFixture::kDt;
+            b.engine.Frame(BoardFixture::kDt);
+        }
+    }
+    void PressButton() {
+        const Vec2 at = panel->ButtonScreenPoint().value();
+        b.engine.GetInput().OnPointerDown(at);
+        b.Settle(0.1f);
+        b.engine.GetInput().OnPointerUp(at);
+        b.Settle(0.1f);
+    }
+
+    double now = kSeen;
+    BoardFixture b;
+    Tavel::Cref::CrefLONG lastSeen;
+    AwayEarnings* away = nullptr;
+    UI_AwayPanel* panel = nullptr;
+};
+
+TEST(AwayEarnings, PaysAtStartShowsTheAmountAndTheButtonOnlyClosesThePanel) {
+    AwayRig rig(kSeen - 3600);
+    const double before = rig.Money();
+    rig.b.Settle(0.1f);
+    EXPECT_DOUBLE_EQ(rig.away->LastGrant().incomePerSecond, 12) << "the income label's figure";
+    EXPECT_DOUBLE_EQ(rig.Money() - before, 21600) << "the money is in the wallet as the panel opens";
+    ASSERT_TRUE(rig.panel->IsOpen());
+    EXPECT_EQ(rig.panel->amountText->Text(), "+21.60 K");
+    EXPECT_EQ(rig.panel->detailText->Text(), "50 % of 12.0/sec for 1 h");
+    EXPECT_EQ(rig.lastSeen.Value(), kSeen) << "the time away is used up";
+
+    rig.PressButton();
+    EXPECT_FALSE(rig.panel->IsOpen());
+    EXPECT_DOUBLE_EQ(rig.away->PaidThisRun(), 21600) << "closing the panel pays nothing more";
+}
+
+TEST(AwayEarnings, SavesTheLastSeenTimeEveryFewSecondsAndPaysForAJumpOnce) {
+    AwayRig rig(kSeen - 30); // too short an absence: no panel
+    rig.Play(0.1);
+    EXPECT_FALSE(rig.panel->IsOpen());
+    EXPECT_EQ(rig.lastSeen.Value(), kSeen);
+    rig.Play(4.0);
+    EXPECT_EQ(rig.lastSeen.Value(), kSeen) << "not saved every frame";
+    rig.Play(1.5);
+    EXPECT_EQ(rig.lastSeen.Value(), kSeen + 5) << "saved after the authored five seconds";
+
+    // The page was hidden for an hour: the game stood still, the clock did not.
+    rig.now += 3600;
+    rig.Play(5.5);
+    ASSERT_TRUE(rig.panel->IsOpen());
+    EXPECT_NEAR(rig.away->PaidThisRun(), 0.5 * 12 * 3600, 0.5 * 12 * 6);
+    const double paid = rig.away->PaidThisRun();
+    rig.Play(10.0);
+    EXPECT_EQ(rig.away->PaidThisRun(), paid) << "the jump is paid once";
+}
+
+} // namespace
+} // namespace orbisk::testing
