@@ -1,0 +1,174 @@
+// Browser test of earnings while away on the phone page: a first visit puts
+// a piece on the board and leaves; the next visit, with the page's clock
+// (Date.now, which the game reads) three hours on, opens the "While you were
+// away" panel with the capped payment already in the money, a tap on its
+// button closes it, and a reload right after pays nothing more.
+// Headless Chromium as a phone (390 x 844 CSS pixels at 3x, touch).
+//
+//   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
+//   ORBISK_ARTIFACTS where the screenshot goes (default ../test-results)
+//   CHROMIUM         the browser (default: chromium on PATH)
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const webDir = resolve(process.env.ORBISK_WEB_DIR ?? join(here, '..', '..', 'build', 'web'));
+const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test-results'));
+
+// How far the second visit's clock is ahead: past the two hours the game pays for at most.
+const kAwayMs = 3 * 3600 * 1000;
+const kCapSeconds = 7200;
+const kShare = 0.5;
+
+let server;
+let baseUrl;
+let browser;
+let context;
+const pageErrors = [];
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian chromium or set CHROMIUM)');
+}
+
+function startServer(dir) {
+  return new Promise((resolveUrl, reject) => {
+    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
+    child.on('error', reject);
+    child.stdout.on('data', (chunk) => {
+      const m = /port (\d+)/.exec(String(chunk));
+      if (m) resolveUrl({ child, url: `http://127.0.0.1:${m[1]}` });
+    });
+    setTimeout(() => reject(new Error('http.server did not start')), 10000).unref();
+  });
+}
+
+const state = (p) => p.evaluate(() => window.orbiskState());
+
+async function waitForGame(p) {
+  await p.waitForFunction(() => document.body.dataset.orbisk === 'running' || document.body.dataset.orbisk === 'failed',
+    null, { timeout: 60000 });
+  assert.equal(await p.evaluate(() => document.body.dataset.orbisk), 'running',
+    await p.evaluate(() => document.getElementById('loading')?.textContent ?? ''));
+}
+
+// The game scene after its first look at the clock (the first frame of the game scene).
+async function waitForAwayCheck(p) {
+  const handle = await p.waitForFunction(() => {
+    const s = window.orbiskState();
+    return s?.scene?.name === 'Game' && s.board !== null && s.away?.checks > 0 ? s : null;
+  }, null, { timeout: 30000, polling: 'raf' });
+  return handle.jsonValue();
+}
+
+// A new tab of the site whose clock runs `shiftMs` ahead of the real one.
+async function openGame(shiftMs = 0) {
+  const p = await context.newPage();
+  p.on('pageerror', (e) => pageErrors.push(String(e)));
+  p.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
+  if (shiftMs) {
+    await p.addInitScript((shift) => {
+      const real = Date.now.bind(Date);
+      Date.now = () => real() + shift;
+    }, shiftMs);
+  }
+  await p.goto(`${baseUrl}/orbisk.html`);
+  await waitForGame(p);
+  return p;
+}
+
+// Carries the first tray piece onto board slot 0 with one finger, so the board earns.
+async function placeAPiece(p) {
+  await p.waitForFunction(() => window.orbiskState()?.tray?.levels.some((l) => l !== null), null, { timeout: 30000 });
+  const s = await state(p);
+  const tray = s.board.slots.find((slot) => slot.kind === 'table' && slot.full);
+  const from = s.screen[tray.id];
+  const to = s.carryScreen[0];
+  const cdp = await p.context().newCDPSession(p);
+  const finger = (type, at) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
+  await finger('touchStart', from);
+  await p.waitForTimeout(200);
+  const steps = 5;
+  for (let i = 1; i <= steps; i++) {
+    await finger('touchMove', { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+    await p.waitForTimeout(40);
+  }
+  await p.waitForTimeout(300);
+  await finger('touchEnd');
+  await p.waitForTimeout(300);
+  await cdp.detach();
+  assert.ok((await state(p)).board.slots.find((slot) => slot.id === 0).full, 'the drag left board slot 0 empty');
+}
+
+before(async () => {
+  assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
+  mkdirSync(artifacts, { recursive: true });
+  const started = await startServer(webDir);
+  server = started.child;
+  baseUrl = started.url;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
+  context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+test('three hours away pay two hours at half the income, once, shown on a panel its button closes', async () => {
+  const first = await openGame();
+  const seen = await waitForAwayCheck(first);
+  assert.equal(seen.away.panel.open, false, 'a first visit has no time away to pay');
+  await placeAPiece(first);
+  await first.evaluate(() => window.orbiskSaved());
+  await first.close();
+
+  const back = await openGame(kAwayMs);
+  const s = await waitForAwayCheck(back);
+  const { last, panel } = s.away;
+  assert.equal(panel.open, true, `no panel: ${JSON.stringify(s.away)}`);
+  assert.equal(last.paidSeconds, kCapSeconds, JSON.stringify(last));
+  assert.ok(last.awaySeconds >= kAwayMs / 1000, JSON.stringify(last));
+  assert.ok(last.incomePerSecond > 0, 'the piece placed on the first visit earns');
+  assert.equal(last.amount, Math.round(last.incomePerSecond * kShare * kCapSeconds * 100) / 100);
+  assert.ok(s.money >= last.amount, `the payment is in the money at once (${s.money})`);
+  assert.match(panel.amount, /^\+\d/);
+  assert.match(panel.note, /paid up to 2 h$/);
+  writeFileSync(join(artifacts, 'web-away.png'), await back.screenshot());
+
+  // The button's point is in drawing-buffer pixels; the finger presses in CSS pixels.
+  const ratio = await back.evaluate(() => window.devicePixelRatio);
+  await back.touchscreen.tap(panel.button.x / ratio, panel.button.y / ratio);
+  await back.waitForFunction(() => window.orbiskState().away.panel.open === false, null, { timeout: 5000 });
+  assert.equal((await state(back)).away.paidThisRun, last.amount);
+
+  // Straight away, before any write-back could settle: the page keeps the last-seen time across the reload.
+  await back.reload();
+  await waitForGame(back);
+  const again = await waitForAwayCheck(back);
+  assert.equal(again.away.paidThisRun, 0, JSON.stringify(again.away));
+  assert.equal(again.away.panel.open, false);
+  assert.ok(again.money >= s.money, `the payment stayed (${s.money}, then ${again.money})`);
+  assert.deepEqual(pageErrors, []);
+});
