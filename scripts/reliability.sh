@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The reliability run: hostile saves, a read-only folder, a full disk, kill -9
+# rounds, a long soak under AddressSanitizer and the browser's damaged-storage
+# tests. `quick` takes a few minutes and samples; `full` tries every byte of
+# every save and the long forms of the kill loop and the soak. Builds the dev
+# and asan presets first when their binaries are missing.
+#
+#   scripts/reliability.sh [quick|full] [--only AREA ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+MODE="${1:-quick}"
+case "$MODE" in
+  quick | full) shift || true ;;
+  *) echo "usage: $0 [quick|full] [--only hostile|readonly|fullfs|kill|soak|browser ...]" >&2; exit 2 ;;
+esac
+
+for preset in dev asan; do
+  if [ ! -x "build/$preset/orbisk" ] || [ ! -x "build/$preset/tools/orbisk-save" ]; then
+    echo "== $preset: configure and build"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j 6
+  fi
+done
+
+exec python3 scripts/reliability.py "$MODE" --root "$PWD" "$@"
