@@ -34,3 +34,5 @@ if [ ! -d web/node_modules/playwright-core ]; then
   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 (cd web && ORBISK_WEB_DIR="$PWD/../build/web" node --test tests/)
+echo "== reliability run (quick)"
+bash scripts/reliability.sh quick
