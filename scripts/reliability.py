@@ -61,6 +61,8 @@ CHECK_SECONDS = 3.2
 # Kill moments lie in this part of the measured run, leaving room for runs that go faster.
 KILL_FIRST, KILL_LAST = 0.02, 0.93
 MEASURE_RUNS = 3
+KILL_TRIES = 3
+POLL_STEP = 0.002
 GOLDEN = 0.6180339887498949
 SOAK_FRAMES = {"quick": 20_000, "full": 200_000}
 SOAK_TIMEOUT = 3600
@@ -722,8 +724,9 @@ def saved_values(ctx, data):
 class Chain:
     """One data folder that rounds of kills play on, one after the other."""
 
-    def __init__(self, ctx, index, initially_unlocked):
-        self.ctx, self.index = ctx, index
+    def __init__(self, ctx, index, initially_unlocked, length):
+        self.ctx, self.index, self.length = ctx, index, length
+        self.retries = 0
         self.data = ctx.mkdtemp() / "data"
         self.initially_unlocked = initially_unlocked
         ctx.seed_money(self.data, CHAIN_MONEY)
@@ -741,37 +744,61 @@ class Chain:
         self.state, problems = self.check_start()
         return problems
 
-    def round(self, moment, length):
-        ctx, prev = self.ctx, self.state
-        lock = cheapest_lock(prev)
+    def round(self, frac):
+        """One kill at `frac` of the session's length; returns the moment and the problems."""
+        problems = []
+        for _ in range(KILL_TRIES):
+            moment = self.length * (KILL_FIRST + (KILL_LAST - KILL_FIRST) * frac)
+            lock = cheapest_lock(self.state)
+            ended_at, session_problems = self.session(moment, lock)
+            problems += session_problems + self.check_after(lock)
+            if ended_at is None:
+                return moment, problems
+            # The machine runs faster than when the session was measured: aim by this run's length.
+            self.length = min(self.length, ended_at)
+            self.retries += 1
+        problems.append(f"the run ended before its kill in {KILL_TRIES} tries")
+        return moment, problems
+
+    def session(self, moment, lock):
+        """Plays a session and kills it `moment` s in; returns when it ended by itself (or None)."""
+        ctx = self.ctx
         script = ctx.write_json(f"session-{self.index}.json", session_script(lock))
         err_path = self.data.parent / "session.err"
+        problems, ended_at = [], None
         with open(err_path, "wb") as err:
             p = subprocess.Popen([str(ctx.dev), "--headless", "--data-dir", str(self.data), "--seconds",
                                   str(SESSION_SECONDS), "--dt", str(SESSION_DT), "--script", str(script)],
                                  stdout=subprocess.DEVNULL, stderr=err, env=ctx.env, cwd=ctx.root)
             began = time.monotonic()
-            time.sleep(max(0.0, moment - (time.monotonic() - began)))
-            problems = []
-            if p.poll() is not None:
-                problems.append(f"the run had ended (exit {p.returncode}) before the kill at {moment:.2f} s "
-                                f"of a measured {length:.2f} s")
+            while p.poll() is None:
+                left = moment - (time.monotonic() - began)
+                if left <= 0:
+                    break
+                time.sleep(min(left, POLL_STEP))
+            if p.returncode is not None:
+                ended_at = time.monotonic() - began
+                if p.returncode != 0:
+                    problems.append(f"the session ended with exit code {p.returncode}")
             else:
                 os.kill(p.pid, signal.SIGKILL)
-            rc = p.wait()
-            if not problems and rc != -signal.SIGKILL:
-                problems.append(f"the run ended with {rc}, not by the kill")
+                rc = p.wait()
+                if rc != -signal.SIGKILL:
+                    problems.append(f"the run ended with {rc}, not by the kill")
         session_err = err_path.read_text(errors="replace").strip()
         if session_err:
             problems.append(f"the killed run complained: {session_err[:300]}")
-        saved, read_problems = saved_values(ctx, self.data)
-        problems += read_problems
+        return ended_at, problems
+
+    def check_after(self, lock):
+        """Reads the saves the session left, starts the game on them and compares."""
+        saved, problems = saved_values(self.ctx, self.data)
         state, start_problems = self.check_start()
         problems += start_problems
         if state is None:
             return problems
-        problems += state_problems(ctx, state)
-        problems += self.compare(prev, state, saved, lock)
+        problems += state_problems(self.ctx, state)
+        problems += self.compare(self.state, state, saved, lock)
         self.state = state
         return problems
 
@@ -852,7 +879,7 @@ def kill_loop(ctx):
     area.note(f"one whole session: {whole.dump['frames']} frames in {length:.2f} s; "
               f"kills between {KILL_FIRST * length:.2f} s and {KILL_LAST * length:.2f} s")
     initially_unlocked = unlocked_slots(fresh.dump)
-    chains = [Chain(ctx, i, initially_unlocked) for i in range(KILL_CHAINS)]
+    chains = [Chain(ctx, i, initially_unlocked, length) for i in range(KILL_CHAINS)]
 
     def play(chain):
         problems = chain.start()
@@ -860,12 +887,16 @@ def kill_loop(ctx):
             area.result(f"chain {chain.index}: first start", problems)
             return
         for r in range(chain.index, rounds, KILL_CHAINS):
-            moment = length * (KILL_FIRST + (KILL_LAST - KILL_FIRST) * ((r * GOLDEN) % 1.0))
-            area.result(f"round {r} (chain {chain.index}, kill at {moment:.2f} s)", chain.round(moment, length))
+            moment, problems = chain.round((r * GOLDEN) % 1.0)
+            area.result(f"round {r} (chain {chain.index}, kill at {moment:.2f} s)", problems)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=KILL_CHAINS) as pool:
         list(pool.map(play, chains))
     area.note(f"purchases seen kept across the kills: {sum(c.purchases for c in chains)}")
+    retries = sum(c.retries for c in chains)
+    if retries:
+        area.note(f"{retries} sessions ended before their kill and were checked as whole runs; "
+                  f"their rounds were tried again aimed by the shorter length")
     for chain in chains:
         shutil.rmtree(chain.data.parent, ignore_errors=True)
     return area
