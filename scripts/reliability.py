@@ -392,7 +392,8 @@ def hostile_case(ctx, kind, record, make, mode):
         kept, after = make(target, case)
         if mode == "oracle":
             # A file our own reader refuses must be refused by the game; one it reads may be
-            # taken as it is, or refused for a value out of range.
+            # taken as it is, or have a value out of range put right (in place or by setting
+            # the file aside), with one line that says so.
             probe = case / "probe"
             probe.write_bytes(kept[1])
             mode = "either" if ctx.read_save(probe)[0] is not None else "reject"
@@ -401,24 +402,21 @@ def hostile_case(ctx, kind, record, make, mode):
         lines = run.lines()
         named = [line for line in lines if f"{data}/{kind}" in line]
         aside = aside_entries(target)
-        if mode == "either" and not lines and not aside:
-            fresh = fresh_save_problem(ctx, target, record)
-            if fresh:
-                problems.append(fresh)
-        else:
-            if len(lines) != 1 or len(named) != 1:
-                shown = " | ".join(lines)[:300]
-                problems.append(f"expected one line naming {kind} on stderr, got {len(lines)}"
-                                + (f": {shown}" if shown else ""))
-            if not aside:
-                problems.append("not set aside as .corrupt")
-            else:
-                wrong = check_kept_aside(aside[0], kept)
-                if wrong:
-                    problems.append(wrong)
-            fresh = fresh_save_problem(ctx, target, record)
-            if fresh:
-                problems.append(fresh)
+        # Only a file that decodes may be taken without a word; anything else is told in one line.
+        silent = mode == "either" and not lines and not aside
+        if not silent and (len(lines) != 1 or len(named) != 1):
+            shown = " | ".join(lines)[:300]
+            problems.append(f"expected one line naming {kind} on stderr, got {len(lines)}"
+                            + (f": {shown}" if shown else ""))
+        if aside:
+            wrong = check_kept_aside(aside[0], kept)
+            if wrong:
+                problems.append(wrong)
+        elif mode == "reject":
+            problems.append("not set aside as .corrupt")
+        fresh = fresh_save_problem(ctx, target, record)
+        if fresh:
+            problems.append(fresh)
         problems += state_problems(ctx, run.dump)
         if after:
             problem = after()
