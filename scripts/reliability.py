@@ -11,7 +11,7 @@ hang), a damaged save is reported in one line naming it and kept aside as
 loaded values stay in range, and across kills money and purchases never go
 backwards.
 
-    reliability.py quick|full --root REPO
+    reliability.py quick|full --root REPO [--only AREA]... [--skip AREA]... [--verbose]
 
 Every area prints how many cases it tried, passed, failed and skipped (with
 the reason). The exit code is 1 when any case failed.
@@ -975,6 +975,8 @@ def main():
     parser.add_argument("mode", choices=("quick", "full"))
     parser.add_argument("--root", required=True)
     parser.add_argument("--only", action="append", choices=sorted(AREAS), help="run only these areas")
+    parser.add_argument("--skip", action="append", default=[], choices=sorted(AREAS),
+                        help="leave these areas out (reported as skipped)")
     parser.add_argument("--verbose", action="store_true", help="show every failed case")
     args = parser.parse_args()
     ctx = Context(args.mode, args.root)
@@ -991,7 +993,11 @@ def main():
         for name, fn in AREAS.items():
             if args.only and name not in args.only:
                 continue
-            area = fn(ctx)
+            if name in args.skip:
+                area = Area(name)
+                area.skip(name, "left out with --skip on the command line")
+            else:
+                area = fn(ctx)
             area.report(shown=len(area.failures) if args.verbose else SHOWN_FAILURES)
             areas.append(area)
     finally:

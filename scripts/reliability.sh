@@ -5,14 +5,14 @@
 # every save and the long forms of the kill loop and the soak. Builds the dev
 # and asan presets first when their binaries are missing.
 #
-#   scripts/reliability.sh [quick|full] [--only AREA ...]
+#   scripts/reliability.sh [quick|full] [--only AREA]... [--skip AREA]... [--verbose]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 MODE="${1:-quick}"
 case "$MODE" in
   quick | full) shift || true ;;
-  *) echo "usage: $0 [quick|full] [--only hostile|readonly|fullfs|kill|soak|browser ...]" >&2; exit 2 ;;
+  *) echo "usage: $0 [quick|full] [--only|--skip hostile|readonly|fullfs|kill|soak|browser]... [--verbose]" >&2; exit 2 ;;
 esac
 
 for preset in dev asan; do

@@ -35,4 +35,4 @@ if [ ! -d web/node_modules/playwright-core ]; then
 fi
 (cd web && ORBISK_WEB_DIR="$PWD/../build/web" node --test tests/)
 echo "== reliability run (quick)"
-bash scripts/reliability.sh quick
+bash scripts/reliability.sh quick --skip browser # the browser tests just ran above
