@@ -736,6 +736,14 @@ class Chain:
         problems = run.problems()
         if run.lines():
             problems.append(f"the start after the kill complained: {' | '.join(run.lines())[:300]}")
+        if run.dump is not None:
+            # A payout in the start's last frames must be saved before it exits; the next round
+            # begins from the saved amount, so that is what it is compared with.
+            saved, _ = self.ctx.read_save(self.data / "Cref/money.sav")
+            if saved is not None and run.dump["money"] > saved["Value"]:
+                problems.append(f"the start ended with money {run.dump['money']}, "
+                                f"its save holds {saved['Value']}")
+                run.dump["money"] = saved["Value"]
         return run.dump, problems
 
     def start(self):
