@@ -38,7 +38,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import nrbf_fields  # noqa: E402
 
-JOBS = 6
+# Game runs at a time; test.sh and reliability.sh pass their limit in ORBISK_JOBS.
+JOBS = max(1, int(os.environ.get("ORBISK_JOBS", "6")))
 # One hostile-save case: a few seconds of play, enough for the level to load its saves
 # (the level appears after the 3 s logo) and for a payout and a purchase of each kind.
 CASE_SECONDS = 5.0
@@ -945,7 +946,7 @@ def browser_storage(ctx):
         return area
     web = ctx.root / "build/web"
     if not (web / "orbisk.html").exists():
-        for cmd in (["cmake", "--preset", "web"], ["cmake", "--build", "--preset", "web", "-j", str(JOBS)]):
+        for cmd in (["scripts/configure.sh", "web"], ["cmake", "--build", "--preset", "web", "-j", str(JOBS)]):
             if subprocess.run(cmd, cwd=ctx.root).returncode != 0:
                 area.result("web build", [f"{' '.join(cmd)} failed"])
                 return area

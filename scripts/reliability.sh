@@ -15,11 +15,13 @@ case "$MODE" in
   *) echo "usage: $0 [quick|full] [--only|--skip hostile|readonly|fullfs|kill|soak|browser]... [--verbose]" >&2; exit 2 ;;
 esac
 
+# ORBISK_JOBS limits the parallel builds and game runs on a shared machine.
+export ORBISK_JOBS="${ORBISK_JOBS:-6}"
 for preset in dev asan; do
   if [ ! -x "build/$preset/orbisk" ] || [ ! -x "build/$preset/tools/orbisk-save" ]; then
     echo "== $preset: configure and build"
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j 6
+    scripts/configure.sh "$preset"
+    cmake --build --preset "$preset" -j "$ORBISK_JOBS"
   fi
 done
 
