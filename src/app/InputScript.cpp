@@ -120,7 +120,11 @@ PlacementPoint* SlotById(int id) {
 
 LoadResult<std::vector<ScriptEvent>> LoadInputScript(const std::filesystem::path& file) {
     ORBISK_TRY(doc, LoadJsonFile(file));
-    const JsonField root = JsonField::Root(*doc);
+    return ReadInputScript(*doc);
+}
+
+LoadResult<std::vector<ScriptEvent>> ReadInputScript(const JsonDocument& doc) {
+    const JsonField root = JsonField::Root(doc);
     ORBISK_TRY(count, root.ArraySize());
     std::vector<ScriptEvent> events;
     for (std::size_t i = 0; i < count; ++i) {

@@ -49,6 +49,8 @@ struct ScriptEvent {
 
 /// Reads and checks a script file.
 LoadResult<std::vector<ScriptEvent>> LoadInputScript(const std::filesystem::path& file);
+/// Checks a script already parsed (LoadInputScript without the file).
+LoadResult<std::vector<ScriptEvent>> ReadInputScript(const JsonDocument& doc);
 
 /// Feeds a script to the engine's input as game time passes.
 class ScriptPlayer {
