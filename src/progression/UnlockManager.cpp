@@ -26,7 +26,7 @@ std::uint64_t UnlockManager::BoughtSurcharge() {
     if (!surchargeStale_) return surcharge_;
     surcharge_ = 0;
     for (UnlockSystem* bought : GetUnlockedOnes())
-        if (bought->unlockCost) surcharge_ += bought->unlockCost->additive;
+        if (bought->unlockCost) surcharge_ = AddPrices(surcharge_, bought->unlockCost->additive);
     surchargeStale_ = false;
     return surcharge_;
 }

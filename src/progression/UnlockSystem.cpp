@@ -16,6 +16,11 @@
 
 #include <algorithm>
 
+namespace {
+// 2^64, the first double above every price.
+constexpr double kPriceLimit = 18446744073709551616.0;
+} // namespace
+
 void UnlockSystem::Init() {
     if (unlockLevel) {
         unlockLevel->LoadValue();
@@ -96,10 +101,11 @@ std::uint64_t UnlockSystem::GetCurrentCost() const {
         base = unlockCost->costs[std::min<std::size_t>(static_cast<std::size_t>(counter),
                                                        unlockCost->costs.size() - 1)];
     }
-    const float total = static_cast<float>(static_cast<double>(base + surcharge));
+    const float total = static_cast<float>(static_cast<double>(AddPrices(base, surcharge)));
     const float price = costMultiplier * total;
     const double rounded = orbisk::RoundHalfEven(static_cast<double>(price), 0);
-    return rounded <= 0 ? 0 : static_cast<std::uint64_t>(rounded);
+    if (rounded <= 0) return 0;
+    return rounded < kPriceLimit ? static_cast<std::uint64_t>(rounded) : kMaxPrice;
 }
 
 void UnlockSystem::UpdateCost() {

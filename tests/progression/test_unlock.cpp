@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace orbisk::testing {
 namespace {
 
@@ -33,13 +35,21 @@ TEST(UnlockPrice, CostsSurchargesAndMultiplierTable) {
     EXPECT_EQ(b.money.Value(), 850);
 }
 
-TEST(UnlockPrice, RoundingAndSinglePrecisionTable) {
+TEST(UnlockPrice, RoundingSinglePrecisionAndLargestPriceTable) {
     struct Case {
         std::uint64_t base;
         float multiplier;
         std::uint64_t price;
     };
-    const Case cases[] = {{5, 1.5f, 8}, {3, 1.5f, 4}, {16777217, 1.0f, 16777216}, {999, 1.0f, 999}};
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    const Case cases[] = {{5, 1.5f, 8},
+                          {3, 1.5f, 4},
+                          {16777217, 1.0f, 16777216},
+                          {999, 1.0f, 999},
+                          // As a float the largest price rounds up to 2^64, one past it.
+                          {kMax, 1.0f, kMax},
+                          // A price factor no wallet can pay (a level file once had 1.1e26).
+                          {1000, 1.1e26f, kMax}};
     for (const Case& c : cases) {
         BoardFixture b({".#"});
         b.prices.costs = {c.base, c.base};
@@ -60,6 +70,15 @@ TEST(UnlockPrice, StartUnlockedPointsAddNoSurchargeButBoughtOnesDo) {
     LockOf(b, 0, 1).Unlock(); // as the board restore opens a slot
     EXPECT_EQ(LockOf(b, 0, 2).cost, 150u);
     EXPECT_EQ(b.unlockLevel.Value(), 0) << "a restore takes no money and counts nothing";
+}
+
+TEST(UnlockPrice, ASurchargeOnTheLargestPriceKeepsIt) {
+    BoardFixture b({".##"});
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    b.prices.costs = {kMax, kMax, kMax};
+    b.prices.additive = 50;
+    LockOf(b, 0, 1).Unlock();
+    EXPECT_EQ(LockOf(b, 0, 2).cost, kMax) << "the price must not wrap round to the surcharge";
 }
 
 TEST(UnlockPress, ExactMoneyBuysAndShortMoneyShakes) {
