@@ -20,6 +20,8 @@ PACKAGES=(
   emscripten chromium
   # A locale with a decimal comma, so the number text test can prove it ignores the process locale.
   locales
+  # The fuzz targets (scripts/fuzz.sh): clang's libFuzzer and sanitizer runtimes.
+  libclang-rt-14-dev
 )
 # Node.js and npm run the browser tests; machines that already have a newer
 # Node.js (with its own npm) keep it, since Debian's npm would conflict with it.

@@ -36,3 +36,6 @@ fi
 (cd web && ORBISK_WEB_DIR="$PWD/../build/web" node --test tests/)
 echo "== reliability run (quick)"
 bash scripts/reliability.sh quick --skip browser # the browser tests just ran above
+
+# A short run of every fuzz target; it needs clang and its libFuzzer.
+if command -v clang++ >/dev/null 2>&1; then scripts/fuzz.sh quick; fi
