@@ -35,6 +35,10 @@ import threading
 import time
 from pathlib import Path
 
+# Every run starts at the same wall-clock second: a later start would pay for the
+# time "away" since the base session and open its panel over the cards the cases press.
+FIXED_NOW = 1_700_000_000
+
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import nrbf_fields  # noqa: E402
 
@@ -190,7 +194,7 @@ class Context:
 
     def run_game(self, binary, data, seconds=None, frames=None, dt=None, script=None,
                  timeout=CASE_TIMEOUT, wrapper=()):
-        cmd = list(wrapper) + [str(binary), "--headless", "--data-dir", str(data)]
+        cmd = list(wrapper) + [str(binary), "--headless", "--data-dir", str(data), "--now", str(FIXED_NOW)]
         if seconds is not None:
             cmd += ["--seconds", str(seconds)]
         if frames is not None:
@@ -774,7 +778,8 @@ class Chain:
         err_path = self.data.parent / "session.err"
         problems, ended_at = [], None
         with open(err_path, "wb") as err:
-            p = subprocess.Popen([str(ctx.dev), "--headless", "--data-dir", str(self.data), "--seconds",
+            p = subprocess.Popen([str(ctx.dev), "--headless", "--data-dir", str(self.data), "--now", str(FIXED_NOW),
+                                  "--seconds",
                                   str(SESSION_SECONDS), "--dt", str(SESSION_DT), "--script", str(script)],
                                  stdout=subprocess.DEVNULL, stderr=err, env=ctx.env, cwd=ctx.root)
             began = time.monotonic()
