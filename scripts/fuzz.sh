@@ -37,7 +37,7 @@ if [ ${#TARGETS[@]} -eq 0 ]; then
   for dir in fuzz/corpus/*/; do TARGETS+=("$(basename "$dir")"); done
 fi
 
-cmake --preset fuzz >/dev/null
+scripts/configure.sh fuzz >/dev/null
 cmake --build --preset fuzz -j "$PROCS" >/dev/null
 
 ROOT="$PWD"
