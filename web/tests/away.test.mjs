@@ -5,21 +5,13 @@
 // button closes it, and a reload right after pays nothing more.
 // Headless Chromium as a phone (390 x 844 CSS pixels at 3x, touch).
 //
-//   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
-//   ORBISK_ARTIFACTS where the screenshot goes (default ../test-results)
-//   CHROMIUM         the browser (default: chromium on PATH)
+// The build, the server, the browser and the phone's shape come from lib.mjs.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const webDir = resolve(process.env.ORBISK_WEB_DIR ?? join(here, '..', '..', 'build', 'web'));
-const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test-results'));
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { artifacts, phoneContext, startBrowser, state, waitForGame } from './lib.mjs';
 
 // How far the second visit's clock is ahead: past the two hours the game pays for at most.
 const kAwayMs = 3 * 3600 * 1000;
@@ -32,38 +24,9 @@ let browser;
 let context;
 const pageErrors = [];
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian chromium or set CHROMIUM)');
-}
 
-function startServer(dir) {
-  return new Promise((resolveUrl, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
-    child.on('error', reject);
-    child.stdout.on('data', (chunk) => {
-      const m = /port (\d+)/.exec(String(chunk));
-      if (m) resolveUrl({ child, url: `http://127.0.0.1:${m[1]}` });
-    });
-    setTimeout(() => reject(new Error('http.server did not start')), 10000).unref();
-  });
-}
 
-const state = (p) => p.evaluate(() => window.orbiskState());
 
-async function waitForGame(p) {
-  await p.waitForFunction(() => document.body.dataset.orbisk === 'running' || document.body.dataset.orbisk === 'failed',
-    null, { timeout: 60000 });
-  assert.equal(await p.evaluate(() => document.body.dataset.orbisk), 'running',
-    await p.evaluate(() => document.getElementById('loading')?.textContent ?? ''));
-}
 
 // The game scene after its first look at the clock (the first frame of the game scene).
 async function waitForAwayCheck(p) {
@@ -115,20 +78,9 @@ async function placeAPiece(p) {
 }
 
 before(async () => {
-  assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
   mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(webDir);
-  server = started.child;
-  baseUrl = started.url;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-  });
-  context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-  });
+  ({ server, baseUrl, browser } = await startBrowser());
+  context = await phoneContext(browser);
 });
 
 after(async () => {

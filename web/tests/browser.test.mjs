@@ -8,49 +8,20 @@
 // IndexedDB) and makes the state it needs itself, so the tests hold in any
 // order and alone (node --test --test-name-pattern ...).
 //
-//   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
-//   CHROMIUM         the browser (default: chromium on PATH)
+// The build, the server, the browser and the phone's shape come from lib.mjs.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync, existsSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const webDir = resolve(process.env.ORBISK_WEB_DIR ?? join(here, '..', '..', 'build', 'web'));
-const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test-results'));
+import { artifacts, phoneContext, startBrowser, state, waitForGame, waitForLevel } from './lib.mjs';
 
 let server;
 let baseUrl;
 let browser;
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian chromium or set CHROMIUM)');
-}
 
-function startServer(dir) {
-  return new Promise((resolveUrl, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
-    child.on('error', reject);
-    child.stdout.on('data', (chunk) => {
-      const m = /port (\d+)/.exec(String(chunk));
-      if (m) resolveUrl({ child, url: `http://127.0.0.1:${m[1]}` });
-    });
-    setTimeout(() => reject(new Error('http.server did not start')), 10000).unref();
-  });
-}
 
 // Decodes an 8-bit RGB or RGBA PNG (what Chromium writes) into its pixels.
 function decodePng(buffer) {
@@ -105,28 +76,12 @@ function distinctColours(png) {
   return seen.size;
 }
 
-async function waitForGame(p) {
-  await p.waitForFunction(() => document.body.dataset.orbisk === 'running' || document.body.dataset.orbisk === 'failed',
-    null, { timeout: 60000 });
-  assert.equal(await p.evaluate(() => document.body.dataset.orbisk), 'running',
-    await p.evaluate(() => document.getElementById('loading')?.textContent ?? ''));
-}
 
 async function waitForScene(p, name) {
   await p.waitForFunction((n) => window.orbiskState()?.scene?.name === n, name, { timeout: 30000 });
 }
 
-const state = (p) => p.evaluate(() => window.orbiskState());
 
-// The game scene with its level built; polled every animation frame, so the
-// answer comes from the first frames of the level (before any payout).
-async function waitForLevel(p) {
-  const handle = await p.waitForFunction(() => {
-    const s = window.orbiskState();
-    return s?.scene?.name === 'Game' && s.board !== null && s.tray !== null ? s : null;
-  }, null, { timeout: 30000, polling: 'raf' });
-  return handle.jsonValue();
-}
 
 // One finger through the browser's own touch events (Chrome DevTools
 // protocol), so the game hears them through its html5 touch callbacks just
@@ -203,9 +158,7 @@ async function openTab(game) {
 // The game in a browser context of its own, as on a phone that never ran it:
 // { context, page, errors }. The context closes when the test `t` ends.
 async function freshGame(t) {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-  });
+  const context = await phoneContext(browser);
   t.after(() => context.close());
   const game = { context, page: null, errors: [] };
   game.page = await openTab(game);
@@ -224,19 +177,8 @@ async function gameWithAPiece(t) {
 }
 
 before(async () => {
-  assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
   mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(webDir);
-  server = started.child;
-  baseUrl = started.url;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // No GPU here: WebGL 2 comes from SwiftShader. The rest keeps Chromium
-    // from reaching for the network, which this machine does not have.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-  });
+  ({ server, baseUrl, browser } = await startBrowser());
 });
 
 after(async () => {

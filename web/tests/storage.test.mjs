@@ -8,19 +8,11 @@
 // it writes a copy plus its damage into storage from a plain page of the
 // same site, opens the game and looks at what came of it.
 //
-//   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
-//   CHROMIUM         the browser (default: chromium on PATH)
+// The build, the server, the browser and the phone's shape come from lib.mjs.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const webDir = resolve(process.env.ORBISK_WEB_DIR ?? join(here, '..', '..', 'build', 'web'));
+import { phoneContext, startBrowser, waitForGame, waitForLevel } from './lib.mjs';
 
 // What IDBFS (emscripten 3.1.6) makes of the data folder: one database named
 // after the mount point, one store, an index on the entries' timestamps.
@@ -38,49 +30,10 @@ let browser;
 let first;
 let second;
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian chromium or set CHROMIUM)');
-}
 
-function startServer(dir) {
-  return new Promise((resolveUrl, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
-    child.on('error', reject);
-    child.stdout.on('data', (chunk) => {
-      const m = /port (\d+)/.exec(String(chunk));
-      if (m) resolveUrl({ child, url: `http://127.0.0.1:${m[1]}` });
-    });
-    setTimeout(() => reject(new Error('http.server did not start')), 10000).unref();
-  });
-}
 
-const newProfile = () => browser.newContext({
-  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-});
 
-async function waitForGame(p) {
-  await p.waitForFunction(() => document.body.dataset.orbisk === 'running' || document.body.dataset.orbisk === 'failed',
-    null, { timeout: 60000 });
-  assert.equal(await p.evaluate(() => document.body.dataset.orbisk), 'running',
-    await p.evaluate(() => document.getElementById('loading')?.textContent ?? ''));
-}
 
-// The game scene with its level built, from its first frames (before any payout).
-async function waitForLevel(p) {
-  const handle = await p.waitForFunction(() => {
-    const s = window.orbiskState();
-    return s?.scene?.name === 'Game' && s.board !== null && s.tray !== null ? s : null;
-  }, null, { timeout: 30000, polling: 'raf' });
-  return handle.jsonValue();
-}
 
 // Carries the first tray piece onto board slot 0 with one finger and taps
 // it, which starts the payouts.
@@ -156,7 +109,7 @@ function readStore(p, withMoney) {
 // `journal` (text, or nothing) in localStorage, written from a plain page of
 // the same site before the game ever runs there.
 async function seededPage(entries, journal) {
-  const context = await newProfile();
+  const context = await phoneContext(browser);
   const p = await context.newPage();
   await p.goto(`${baseUrl}/`);
   await p.evaluate(async ({ name, version, store, entries, journalKey, journal }) => {
@@ -289,18 +242,8 @@ const cases = [
 ];
 
 before(async () => {
-  assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
-  const started = await startServer(webDir);
-  server = started.child;
-  baseUrl = started.url;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // No GPU here: WebGL 2 comes from SwiftShader; no network either.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-  });
-  const context = await newProfile();
+  ({ server, baseUrl, browser } = await startBrowser());
+  const context = await phoneContext(browser);
   const p = await context.newPage();
   await p.goto(`${baseUrl}/orbisk.html`);
   await waitForGame(p);

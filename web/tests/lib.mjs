@@ -1,0 +1,83 @@
+// What every browser test file needs: the build folder, a local server for it,
+// Debian's Chromium started headless with software WebGL 2, a phone-shaped
+// browser context, and the waits for the game's start and its level.
+//
+//   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
+//   ORBISK_ARTIFACTS where screenshots go (default ../test-results)
+//   CHROMIUM         the browser (default: chromium on PATH)
+
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const webDir = resolve(process.env.ORBISK_WEB_DIR ?? join(here, '..', '..', 'build', 'web'));
+export const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test-results'));
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian chromium or set CHROMIUM)');
+}
+
+function startServer(dir) {
+  return new Promise((resolveUrl, reject) => {
+    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
+    child.on('error', reject);
+    child.stdout.on('data', (chunk) => {
+      const m = /port (\d+)/.exec(String(chunk));
+      if (m) resolveUrl({ child, url: `http://127.0.0.1:${m[1]}` });
+    });
+    setTimeout(() => reject(new Error('http.server did not start')), 10000).unref();
+  });
+}
+
+/** Serves the web build on 127.0.0.1 and starts the browser: { server, baseUrl, browser }. */
+export async function startBrowser() {
+  assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
+  const started = await startServer(webDir);
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    // No GPU here: WebGL 2 comes from SwiftShader. The rest keeps Chromium
+    // from reaching for the network, which this machine does not have.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
+  return { server: started.child, baseUrl: started.url, browser };
+}
+
+/** A browser context shaped like a phone (390 x 844 CSS pixels at 3x, touch), with storage of its own. */
+export const phoneContext = (browser) => browser.newContext({
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+});
+
+/** The game's state dump, as the page gives it. */
+export const state = (p) => p.evaluate(() => window.orbiskState());
+
+/** Waits until the page has started the game (or failed to, which fails the test with the page's message). */
+export async function waitForGame(p) {
+  await p.waitForFunction(() => document.body.dataset.orbisk === 'running' || document.body.dataset.orbisk === 'failed',
+    null, { timeout: 60000 });
+  assert.equal(await p.evaluate(() => document.body.dataset.orbisk), 'running',
+    await p.evaluate(() => document.getElementById('loading')?.textContent ?? ''));
+}
+
+/** The game scene with its level built; polled every animation frame, so the answer comes from the
+ * first frames of the level (before any payout). */
+export async function waitForLevel(p) {
+  const handle = await p.waitForFunction(() => {
+    const s = window.orbiskState();
+    return s?.scene?.name === 'Game' && s.board !== null && s.tray !== null ? s : null;
+  }, null, { timeout: 30000, polling: 'raf' });
+  return handle.jsonValue();
+}
