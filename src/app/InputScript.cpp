@@ -12,8 +12,8 @@
 #include "progression/UpgradeCardAdd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace orbisk {
@@ -209,13 +209,12 @@ tl::expected<void, std::string> RehearseScript(const CommandLine& cl,
                                                const std::vector<ScriptEvent>& events) {
     // The rehearsal starts the same game and level on a scratch folder of its own,
     // so the player's saves are neither read nor written by it.
-    static int rehearsals = 0;
+    // mkdtemp picks a name no other run uses, in the orbisk-<label>.XXXXXX scheme of the tests.
     std::error_code ec;
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path(ec) /
-        ("orbisk-script-check-" + std::to_string(static_cast<long long>(::getpid())) + "-" +
-         std::to_string(++rehearsals));
-    if (ec) return tl::unexpected("cannot check the script: no temporary folder: " + ec.message());
+    std::string name = (std::filesystem::temp_directory_path(ec) / "orbisk-script-check.XXXXXX").string();
+    if (ec || ::mkdtemp(name.data()) == nullptr)
+        return tl::unexpected(std::string("cannot check the script: no temporary folder"));
+    const std::filesystem::path scratch = name;
     CommandLine rehearsal = cl;
     rehearsal.dataDir = scratch.string();
     rehearsal.script.reset();

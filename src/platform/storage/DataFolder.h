@@ -76,7 +76,7 @@ public:
 
     /// The whole content of `name`.
     tl::expected<std::vector<std::uint8_t>, std::string> Read(std::string_view name) const;
-    /// Atomically replaces `name` (creating its folders); false on failure, reported once per file.
+    /// Atomically replaces `name` (creating its folders); false on failure (told once a session, see above).
     bool Write(std::string_view name, std::span<const std::uint8_t> bytes);
     /// Removes the temporary files that runs killed mid-save left behind (our own naming pattern only,
     /// never those of this process); returns how many went. Call once at start-up.

@@ -21,7 +21,7 @@ std::optional<typename C::Record> ReadRecordFile(DataFolder& folder, std::string
     return ReadSave(folder, name, nrbf::DecodeRecord<C>, instead);
 }
 
-/// Replaces the save `name` with `record`, atomically; false on failure (reported once per file).
+/// Replaces the save `name` with `record`, atomically; false on failure (told once a session).
 template<nrbf::RecordCodec C>
 bool WriteRecordFile(DataFolder& folder, std::string_view name, const typename C::Record& record) {
     return folder.Write(name, nrbf::EncodeRecord<C>(record));
