@@ -75,6 +75,8 @@ TMPFS_SIZE = "64k"
 SANITIZER = re.compile(r"Sanitizer|runtime error:")
 NO_WRITE = "saves cannot be written to "
 SHOWN_FAILURES = 12
+# Set when the run is stopped: workers take no new case, so the temporary folder can go.
+STOP = threading.Event()
 
 
 # ---- Bookkeeping -------------------------------------------------------------------------------
@@ -265,6 +267,8 @@ def run_parallel(area, jobs):
     """Runs (case name, function returning problems) pairs on JOBS workers."""
     def one(job):
         name, fn = job
+        if STOP.is_set():
+            return
         try:
             area.result(name, fn())
         except Exception as e:  # a broken case must show, not stop the run
@@ -373,7 +377,7 @@ def check_kept_aside(aside, kept):
     return None
 
 
-def fresh_save_problem(ctx, target, record):
+def fresh_save_problem(ctx, target, record, same_id=True):
     try:
         st = os.lstat(target)
     except FileNotFoundError:
@@ -383,7 +387,7 @@ def fresh_save_problem(ctx, target, record):
     fresh, error = ctx.read_save(target)
     if fresh is None:
         return f"the fresh save does not read back: {error}"
-    if fresh.get("record") != record.get("record") or fresh.get("ID") != record.get("ID"):
+    if fresh.get("record") != record.get("record") or (same_id and fresh.get("ID") != record.get("ID")):
         return f"the fresh save holds a {fresh.get('record')} {fresh.get('ID')!r} record"
     return None
 
@@ -419,7 +423,8 @@ def hostile_case(ctx, kind, record, make, mode):
                 problems.append(wrong)
         elif mode == "reject":
             problems.append("not set aside as .corrupt")
-        fresh = fresh_save_problem(ctx, target, record)
+        # A file taken as it is may keep what its flip made of its ID; the game loads by file name.
+        fresh = fresh_save_problem(ctx, target, record, same_id=not silent)
         if fresh:
             problems.append(fresh)
         problems += state_problems(ctx, run.dump)
@@ -778,9 +783,9 @@ class Chain:
         err_path = self.data.parent / "session.err"
         problems, ended_at = [], None
         with open(err_path, "wb") as err:
-            p = subprocess.Popen([str(ctx.dev), "--headless", "--data-dir", str(self.data), "--now", str(FIXED_NOW),
-                                  "--seconds",
-                                  str(SESSION_SECONDS), "--dt", str(SESSION_DT), "--script", str(script)],
+            p = subprocess.Popen([str(ctx.dev), "--headless", "--data-dir", str(self.data),
+                                  "--now", str(FIXED_NOW), "--seconds", str(SESSION_SECONDS),
+                                  "--dt", str(SESSION_DT), "--script", str(script)],
                                  stdout=subprocess.DEVNULL, stderr=err, env=ctx.env, cwd=ctx.root)
             began = time.monotonic()
             while p.poll() is None:
@@ -899,6 +904,8 @@ def kill_loop(ctx):
             area.result(f"chain {chain.index}: first start", problems)
             return
         for r in range(chain.index, rounds, KILL_CHAINS):
+            if STOP.is_set():
+                return
             moment, problems = chain.round((r * GOLDEN) % 1.0)
             area.result(f"round {r} (chain {chain.index}, kill at {moment:.2f} s)", problems)
 
@@ -984,6 +991,11 @@ AREAS = {"hostile": hostile_saves, "readonly": read_only_folder, "fullfs": full_
          "kill": kill_loop, "soak": soak, "browser": browser_storage}
 
 
+def stop(signum, frame):
+    STOP.set()
+    raise SystemExit(128 + signum)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("mode", choices=("quick", "full"))
@@ -993,6 +1005,8 @@ def main():
                         help="leave these areas out (reported as skipped)")
     parser.add_argument("--verbose", action="store_true", help="show every failed case")
     args = parser.parse_args()
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
     ctx = Context(args.mode, args.root)
     started = time.monotonic()
     try:
