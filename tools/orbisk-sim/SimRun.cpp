@@ -1,0 +1,384 @@
+#include "SimRun.h"
+
+#include "BoardModel.h"
+#include "DeadEnd.h"
+#include "Finger.h"
+#include "Policy.h"
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "board/PlacementPoint.h"
+#include "board/PlacementPointManager.h"
+#include "cref/Crefs.h"
+#include "economy/NumberMoneyGainHandler.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+namespace orbisk::sim {
+
+namespace {
+
+// The logo plays first; the level must be there within this much game time.
+constexpr double kStartTimeout = 30.0;
+constexpr float kStartStep = 1.0f / 30.0f;
+// A payout is a beat: the pulse |sin(phase)| dipping below about 0.1, a window of 0.2 of phase. A frame
+// never moves the phase further than this, so no beat slips between two frames at any speed.
+constexpr double kBeatPhaseStep = 0.15;
+// The longest step of an idle stretch (the engine clamps a frame to a third of a second).
+constexpr float kMaxIdleStep = 0.25f;
+// The dead-end watch looks at the screen this often.
+constexpr double kLookSeconds = 1.0;
+// Look again this soon when there is no level on the screen (between levels).
+constexpr double kNoLevelWait = 0.1;
+
+// The counters a purchase or a level change moves, read every frame.
+struct Counters {
+    double money = 0;
+    int slots = 0;
+    int speedRank = 0;
+    int addRank = 0;
+    int level = 0;
+    int randomLevel = 0;
+};
+
+template<class T>
+T* CrefOf(const GameData& data, std::string_view id) {
+    return dynamic_cast<T*>(data.brain->Find(id));
+}
+
+std::filesystem::path FreshDataDir(const RunConfig& config) {
+    static int runs = 0;
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path(ec);
+    return base / ("orbisk-sim-" + std::to_string(static_cast<long long>(::getpid())) + "-" +
+                   RunName(config) + "-" + std::to_string(++runs));
+}
+
+// Slot levels and locks, to tell a changed board from an unchanged one.
+std::vector<int> BoardSignature(const BoardView& view) {
+    std::vector<int> sig;
+    for (const SlotView& s : view.slots) sig.push_back(s.unlocked ? s.level : -2);
+    return sig;
+}
+
+bool AnySlotBouncing() {
+    const PlacementPointManager* slots = PlacementPointManager::instance.Get();
+    if (!slots) return false;
+    for (const auto& ref : slots->GetAllPlacementPoints())
+        if (const PlacementPoint* p = ref.Get(); p && p->IsClicking()) return true;
+    return false;
+}
+
+// One run in progress.
+class Run {
+public:
+    Run(const RunConfig& config, Game& game)
+        : config_(config), game_(game), engine_(game.GetEngine()), data_(game.Data()),
+          log_(config.spanSeconds), random_(config.seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull),
+          policy_(MakePolicy(config.policy)) {
+        money_ = CrefOf<Tavel::Cref::CrefDOUBLE>(data_, "money");
+        slots_ = CrefOf<Tavel::Cref::CrefINT>(data_, "unlockLevel");
+        speedRank_ = CrefOf<Tavel::Cref::CrefINT>(data_, "speedUpgrade");
+        addRank_ = CrefOf<Tavel::Cref::CrefINT>(data_, "addCardRank");
+    }
+
+    tl::expected<void, std::string> Play();
+    nlohmann::json Summary(double wallSeconds) const;
+    const RunLog& Log() const { return log_; }
+
+private:
+    Counters Read() const;
+    double Now() const { return engine_.GetClock().Time() - t0_; }
+    float StepFor() const;
+    void Decide();
+    void Track();
+    void LookAtScreen();
+    void TakeSample();
+    void CheckDragOutcome();
+
+    const RunConfig& config_;
+    Game& game_;
+    Engine& engine_;
+    const GameData& data_;
+    RunLog log_;
+    Random random_;
+    std::unique_ptr<Policy> policy_;
+    Finger finger_;
+    Tavel::Cref::CrefDOUBLE* money_ = nullptr;
+    Tavel::Cref::CrefINT* slots_ = nullptr;
+    Tavel::Cref::CrefINT* speedRank_ = nullptr;
+    Tavel::Cref::CrefINT* addRank_ = nullptr;
+
+    double t0_ = 0;
+    std::int64_t frames_ = 0;
+    double nextDecision_ = 0;
+    double nextLook_ = 0;
+    double nextSample_ = 0;
+    double lastSampleT_ = 0;
+    Counters last_;
+    double spent_ = 0;
+    double earnedSinceSample_ = 0;
+    int purchases_ = 0;
+    int slotsBought_ = 0;
+    int purchasesAtLook_ = -1;
+    std::vector<int> boardAtLook_;
+    // The screen when a purchase was pressed: its prices are what the purchase cost.
+    std::optional<BoardView> pressView_;
+    std::optional<Gesture> pressed_;
+    // What a drag should have made of the board, checked once the finger is free again.
+    std::optional<std::vector<int>> predicted_;
+    int taps_ = 0, drags_ = 0, buys_ = 0, cardPresses_ = 0, buttons_ = 0, dragMismatches_ = 0;
+    nlohmann::json firstMismatch_ = nullptr;
+};
+
+Counters Run::Read() const {
+    Counters c;
+    c.money = money_ ? money_->Value() : 0;
+    c.slots = slots_ ? slots_->Value() : 0;
+    c.speedRank = speedRank_ ? speedRank_->Value() : 0;
+    c.addRank = addRank_ ? addRank_->Value() : 0;
+    c.level = data_.currentLevelIndex ? data_.currentLevelIndex->Value() : 0;
+    c.randomLevel = data_.rndLevelIndex ? data_.rndLevelIndex->Value() : 0;
+    return c;
+}
+
+float Run::StepFor() const {
+    float speed = 0;
+    if (NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get(); pulse && pulse->currentSpeed)
+        speed = pulse->currentSpeed->Value();
+    const float beatLimit = speed > 0 ? static_cast<float>(kBeatPhaseStep / speed) : kMaxIdleStep;
+    float dt = std::min(config_.dt, beatLimit);
+    // Idle: nobody touches the screen and no tap bounce is playing, so only the pulse matters until the
+    // player looks again.
+    const double until = nextDecision_ - Now();
+    if (finger_.Idle() && until > dt && !AnySlotBouncing())
+        dt = std::min({kMaxIdleStep, beatLimit, static_cast<float>(until)});
+    return dt;
+}
+
+void Run::Decide() {
+    const double now = Now();
+    std::optional<BoardView> view = ReadBoard(engine_, data_);
+    if (!view) {
+        nextDecision_ = now + kNoLevelWait;
+        return;
+    }
+    Decision d = policy_->Decide(*view, now, random_);
+    nextDecision_ = now + d.wait;
+    if (!d.gesture) return;
+    const Gesture& g = *d.gesture;
+    switch (g.kind) {
+    case Gesture::Kind::Tap:
+        ++taps_;
+        break;
+    case Gesture::Kind::Drag: {
+        ++drags_;
+        const int from = view->SlotIndexOf(g.fromSlot);
+        const int to = view->SlotIndexOf(g.toSlot);
+        if (from >= 0 && to >= 0) predicted_ = BoardSignature(AfterDrag(*view, {from, to}));
+        break;
+    }
+    case Gesture::Kind::Buy:
+        ++buys_;
+        break;
+    case Gesture::Kind::Card:
+        ++cardPresses_;
+        break;
+    case Gesture::Kind::Button:
+        ++buttons_;
+        break;
+    }
+    if (g.kind == Gesture::Kind::Buy || g.kind == Gesture::Kind::Card) {
+        pressView_ = *view;
+        pressed_ = g;
+    }
+    finger_.Start(g);
+}
+
+void Run::CheckDragOutcome() {
+    if (!predicted_ || !finger_.Idle()) return;
+    std::optional<BoardView> view = ReadBoard(engine_, data_);
+    if (view && BoardSignature(*view) != *predicted_) {
+        ++dragMismatches_;
+        if (firstMismatch_.is_null())
+            firstMismatch_ = {{"t", Now()}, {"expected", *predicted_}, {"got", BoardSignature(*view)}};
+    }
+    predicted_.reset();
+}
+
+void Run::Track() {
+    const Counters c = Read();
+    const bool levelChanged = c.level != last_.level || c.randomLevel != last_.randomLevel;
+    double spentNow = 0;
+    auto price = [this](auto pick) -> std::uint64_t { return pressView_ ? pick(*pressView_) : 0; };
+    if (!levelChanged && c.slots > last_.slots) {
+        const int slot = pressed_ && pressed_->kind == Gesture::Kind::Buy ? pressed_->fromSlot : -1;
+        const std::uint64_t cost = price([slot](const BoardView& v) -> std::uint64_t {
+            for (const LockView& lock : v.locks)
+                if (lock.slot == slot) return lock.price;
+            return 0;
+        });
+        spentNow += static_cast<double>(cost);
+        ++slotsBought_;
+        ++purchases_;
+        log_.Purchase(Now(), cost, slot, "", 0);
+    }
+    for (auto [rank, before, name] :
+         {std::tuple{c.speedRank, last_.speedRank, "speed"}, std::tuple{c.addRank, last_.addRank, "add"}}) {
+        if (levelChanged || rank <= before) continue;
+        const std::string card = name;
+        const std::uint64_t cost = price([&card](const BoardView& v) -> std::uint64_t {
+            const CardView* shown = v.Card(card);
+            return shown ? shown->price : 0;
+        });
+        spentNow += static_cast<double>(cost);
+        ++purchases_;
+        log_.Purchase(Now(), cost, std::nullopt, card, rank);
+    }
+    if (spentNow > 0) pressView_.reset();
+    spent_ += spentNow;
+    if (!levelChanged) earnedSinceSample_ += c.money - last_.money + spentNow;
+    if (levelChanged) log_.LevelChanged(Now(), c.level, c.randomLevel);
+    last_ = c;
+}
+
+void Run::LookAtScreen() {
+    std::optional<BoardView> view = ReadBoard(engine_, data_);
+    if (!view) return;
+    const Liveness live = AnalyseLiveness(*view, static_cast<int>(view->otherButtons.size()));
+    std::vector<int> board = BoardSignature(*view);
+    const bool changed = board != boardAtLook_ || purchases_ != purchasesAtLook_;
+    boardAtLook_ = std::move(board);
+    purchasesAtLook_ = purchases_;
+    log_.Look(Now(), *view, live, changed);
+}
+
+void Run::TakeSample() {
+    const double now = Now();
+    Sample s;
+    s.t = now;
+    s.money = last_.money;
+    s.incomePerSecond = now > lastSampleT_ ? earnedSinceSample_ / (now - lastSampleT_) : 0;
+    s.spent = spent_;
+    s.purchases = purchases_;
+    s.slotsBought = slotsBought_;
+    s.speedRank = last_.speedRank;
+    s.addRank = last_.addRank;
+    s.levelIndex = last_.level;
+    if (std::optional<BoardView> view = ReadBoard(engine_, data_)) {
+        s.pulseIncomePerSecond = PulseIncome(*view);
+        s.meanPieceLevel = MeanPieceLevel(*view);
+        for (const LockView& lock : view->locks)
+            if (lock.visible && (!s.cheapestPrice || lock.price < *s.cheapestPrice))
+                s.cheapestPrice = lock.price;
+        for (const CardView& card : view->cards)
+            if (!card.maxed && (!s.cheapestPrice || card.price < *s.cheapestPrice))
+                s.cheapestPrice = card.price;
+    }
+    log_.AddSample(s);
+    earnedSinceSample_ = 0;
+    lastSampleT_ = now;
+}
+
+tl::expected<void, std::string> Run::Play() {
+    if (!policy_) return tl::unexpected("no player called '" + config_.policy + "'");
+    while (!PlacementPointManager::instance && engine_.GetClock().Time() < kStartTimeout)
+        game_.Frame(kStartStep);
+    if (!PlacementPointManager::instance) return tl::unexpected(std::string("the level never started"));
+    game_.Frame(kStartStep); // the level's own first frame
+    t0_ = engine_.GetClock().Time();
+    last_ = Read();
+    const double end = config_.hours * 3600.0;
+    TakeSample();
+    while (Now() < end) {
+        if (finger_.Idle() && Now() >= nextDecision_ - 1e-9) Decide();
+        const float step = StepFor();
+        if (auto pressed = finger_.BeforeFrame(engine_); !pressed)
+            return tl::unexpected("at " + std::to_string(Now()) + " s: " + pressed.error());
+        game_.Frame(step);
+        ++frames_;
+        finger_.AfterFrame(step);
+        Track();
+        CheckDragOutcome();
+        if (Now() >= nextLook_) {
+            LookAtScreen();
+            nextLook_ += kLookSeconds;
+        }
+        if (Now() >= nextSample_ + config_.sampleSeconds) {
+            nextSample_ += config_.sampleSeconds;
+            TakeSample();
+        }
+    }
+    log_.Finish(Now());
+    return {};
+}
+
+nlohmann::json Run::Summary(double wallSeconds) const {
+    nlohmann::json final = {{"money", last_.money},          {"spent", spent_},
+                            {"purchases", purchases_},       {"slots_bought", slotsBought_},
+                            {"speed_rank", last_.speedRank}, {"add_rank", last_.addRank},
+                            {"level_index", last_.level},    {"random_level_index", last_.randomLevel}};
+    return {{"policy", config_.policy},
+            {"seed", config_.seed},
+            {"hours", config_.hours},
+            {"level_set", config_.levelFile ? *config_.levelFile : std::string("game")},
+            {"dt", config_.dt},
+            {"frames", frames_},
+            {"game_seconds", Now()},
+            {"wall_seconds", wallSeconds},
+            {"final", final},
+            {"milestones", log_.Milestones()},
+            {"dead_ends", log_.DeadEnds()},
+            {"quiet_spans", log_.QuietSpans()},
+            {"gestures",
+             {{"taps", taps_},
+              {"drags", drags_},
+              {"buys", buys_},
+              {"cards", cardPresses_},
+              {"buttons", buttons_},
+              {"missed_pickups", finger_.MissedPickUps()},
+              {"drag_mismatches", dragMismatches_},
+              {"first_mismatch", firstMismatch_}}}};
+}
+
+} // namespace
+
+std::string RunName(const RunConfig& config) { return config.policy + "-seed" + std::to_string(config.seed); }
+
+tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    CommandLine cl;
+    cl.headless = true;
+    cl.seed = config.seed;
+    cl.assetDir = config.assetDir;
+    cl.level = config.levelFile;
+    const bool fresh = !config.dataDir;
+    const std::filesystem::path dir = fresh ? FreshDataDir(config) : std::filesystem::path(*config.dataDir);
+    cl.dataDir = dir.string();
+    tl::expected<RunOutput, std::string> result;
+    {
+        auto game = Game::Start(cl);
+        if (!game) {
+            result = tl::unexpected(game.error());
+        } else {
+            Run run(config, **game);
+            if (auto played = run.Play(); !played) {
+                result = tl::unexpected(played.error());
+            } else {
+                const double wall =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+                result = RunOutput{run.Log().Csv(), run.Summary(wall)};
+            }
+        }
+    }
+    std::error_code ec;
+    if (fresh) std::filesystem::remove_all(dir, ec);
+    return result;
+}
+
+} // namespace orbisk::sim
