@@ -132,7 +132,10 @@ private:
     std::optional<Gesture> pressed_;
     // What a drag should have made of the board, checked once the finger is free again.
     std::optional<std::vector<int>> predicted_;
-    int taps_ = 0, drags_ = 0, buys_ = 0, cardPresses_ = 0, buttons_ = 0, dragMismatches_ = 0;
+    int taps_ = 0, drags_ = 0, merges_ = 0, buys_ = 0, cardPresses_ = 0, buttons_ = 0, dragMismatches_ = 0;
+    // Gestures the screen did not allow when they were chosen (a drag the game sends home, a purchase not
+    // for sale or not affordable).
+    int illegal_ = 0;
     nlohmann::json firstMismatch_ = nullptr;
 };
 
@@ -180,15 +183,31 @@ void Run::Decide() {
         ++drags_;
         const int from = view->SlotIndexOf(g.fromSlot);
         const int to = view->SlotIndexOf(g.toSlot);
-        if (from >= 0 && to >= 0) predicted_ = BoardSignature(AfterDrag(*view, {from, to}));
+        if (from < 0 || to < 0) {
+            ++illegal_;
+            break;
+        }
+        const DropKind kind = DropOf(*view, {from, to});
+        illegal_ += kind == DropKind::SentHome;
+        merges_ += kind == DropKind::Merged;
+        predicted_ = BoardSignature(AfterDrag(*view, {from, to}));
         break;
     }
-    case Gesture::Kind::Buy:
+    case Gesture::Kind::Buy: {
         ++buys_;
+        bool forSale = false;
+        for (const LockView& lock : view->locks)
+            forSale = forSale || (lock.slot == g.fromSlot && lock.visible &&
+                                  static_cast<double>(lock.price) <= view->money);
+        illegal_ += !forSale;
         break;
-    case Gesture::Kind::Card:
+    }
+    case Gesture::Kind::Card: {
         ++cardPresses_;
+        const CardView* card = view->Card(g.card);
+        illegal_ += !card || card->maxed || static_cast<double>(card->price) > view->money;
         break;
+    }
     case Gesture::Kind::Button:
         ++buttons_;
         break;
@@ -338,6 +357,8 @@ nlohmann::json Run::Summary(double wallSeconds) const {
             {"gestures",
              {{"taps", taps_},
               {"drags", drags_},
+              {"merges", merges_},
+              {"illegal", illegal_},
               {"buys", buys_},
               {"cards", cardPresses_},
               {"buttons", buttons_},
@@ -347,6 +368,15 @@ nlohmann::json Run::Summary(double wallSeconds) const {
 }
 
 } // namespace
+
+tl::expected<void, std::string> PlayUntilLevel(Game& game) {
+    Engine& engine = game.GetEngine();
+    while (!PlacementPointManager::instance && engine.GetClock().Time() < kStartTimeout)
+        game.Frame(kStartStep);
+    if (!PlacementPointManager::instance) return tl::unexpected(std::string("the level never started"));
+    game.Frame(kStartStep); // the level's own first frame
+    return {};
+}
 
 std::string RunName(const RunConfig& config) { return config.policy + "-seed" + std::to_string(config.seed); }
 

@@ -15,6 +15,10 @@
 #include <optional>
 #include <string>
 
+namespace orbisk {
+class Game;
+}
+
 namespace orbisk::sim {
 
 /// What one run plays.
@@ -42,6 +46,9 @@ struct RunOutput {
     std::string csv;
     nlohmann::json summary;
 };
+
+/// Plays the start of `game` (the logo) until its level is on the screen; the error is a one-line message.
+tl::expected<void, std::string> PlayUntilLevel(Game& game);
 
 /// Plays one run; the error is a one-line message.
 tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config);

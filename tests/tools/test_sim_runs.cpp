@@ -1,0 +1,170 @@
+// The simulator on the real game: its players' moves are legal and do what the players expected, a run
+// repeats exactly for its seed, and the dead-end check tells a locked board from a live one.
+
+#include "DeadEnd.h"
+#include "SimRun.h"
+
+#include "SaveRecordJson.h"
+#include "app/Game.h"
+#include "platform/storage/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orbisk::sim;
+namespace fs = std::filesystem;
+
+// Short runs: long enough for every player to place, merge and buy a few times.
+constexpr double kShortHours = 4.0 / 60;
+
+RunConfig Short(const std::string& policy, std::uint64_t seed) {
+    RunConfig c;
+    c.policy = policy;
+    c.seed = seed;
+    c.hours = kShortHours;
+    c.assetDir = ORBISK_ASSET_DIR;
+    return c;
+}
+
+TEST(SimRuns, EveryPlayersMovesAreLegalAndDoWhatThePlayerExpected) {
+    struct Case {
+        const char* policy;
+        bool taps;
+        bool merges;
+    };
+    const Case cases[] = {{"greedy", true, true},
+                          {"greedy-idle", false, true},
+                          {"casual", false, true},
+                          {"hoarder", true, false},
+                          {"random", true, true}};
+    for (const Case& c : cases) {
+        auto out = PlayRun(Short(c.policy, 2));
+        ASSERT_TRUE(out) << c.policy << ": " << out.error();
+        const nlohmann::json& g = out->summary["gestures"];
+        EXPECT_EQ(g["illegal"], 0) << c.policy;
+        // The board after every drag is the one the player's model of the rules foresaw.
+        EXPECT_EQ(g["drag_mismatches"], 0) << c.policy << ": " << g["first_mismatch"].dump();
+        EXPECT_EQ(g["missed_pickups"], 0) << c.policy;
+        EXPECT_GT(g["drags"].get<int>(), 0) << c.policy;
+        EXPECT_EQ(g["taps"].get<int>() > 0, c.taps) << c.policy;
+        EXPECT_EQ(g["merges"].get<int>() > 0, c.merges) << c.policy;
+        EXPECT_GT(out->summary["final"]["purchases"].get<int>(), 0) << c.policy;
+    }
+}
+
+TEST(SimRuns, ASeedRepeatsExactly) {
+    for (const char* policy : {"greedy", "random"}) {
+        auto a = PlayRun(Short(policy, 5));
+        auto b = PlayRun(Short(policy, 5));
+        auto other = PlayRun(Short(policy, 6));
+        ASSERT_TRUE(a && b && other) << policy;
+        EXPECT_EQ(a->csv, b->csv) << policy;
+        EXPECT_NE(a->csv, other->csv) << policy << ": the seed should matter";
+    }
+}
+
+// A data folder holding a board save and the counters of a finished board: every slot bought, the speed
+// card at its top rank. Lines of five (ids 0-24), then the tray (ids 25-28).
+class CraftedSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A memory folder where there is one: a locked board pays, and saves its money, at every beat.
+        std::error_code ec;
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        dir_ = base / ("orbisk-sim-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Cref");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Write(const std::string& file, const std::string& json) {
+        auto record = SaveRecordFromJsonText(json);
+        ASSERT_TRUE(record) << record.error();
+        ASSERT_TRUE(orbisk::WriteFileAtomic(dir_ / file, WriteSaveRecord(*record)));
+    }
+
+    void WriteFinishedBoard(const std::vector<std::string>& lines, const std::string& tray) {
+        nlohmann::json entries = nlohmann::json::array();
+        auto add = [&entries](char c) {
+            const bool full = c >= '0' && c <= '9';
+            entries.push_back({{"isFull", full},
+                               {"level", full ? c - '0' : -1},
+                               {"isUnlocked", true},
+                               {"ID", static_cast<int>(entries.size())}});
+        };
+        for (const std::string& line : lines)
+            for (char c : line) add(c);
+        for (char c : tray) add(c);
+        const nlohmann::json board = {{"record", "MainSaveLoad"},
+                                      {"SAVEVERSION", 1},
+                                      {"capacity", 32},
+                                      {"version", 1},
+                                      {"SavedPlacementReferences", entries}};
+        Write("MainSaveLoad.dat", board.dump());
+        Write("Cref/unlockLevel.sav", R"({"record":"CrefINTSaveReference","Value":20,"ID":"unlockLevel"})");
+        Write("Cref/speedUpgrade.sav", R"({"record":"CrefINTSaveReference","Value":8,"ID":"speedUpgrade"})");
+    }
+
+    // What the dead-end check sees on the screen once the saved level is up.
+    std::string WaysOnScreen() {
+        orbisk::CommandLine cl;
+        cl.headless = true;
+        cl.dataDir = dir_.string();
+        cl.assetDir = ORBISK_ASSET_DIR;
+        auto game = orbisk::Game::Start(cl);
+        if (!game) return "no game: " + game.error();
+        if (auto up = PlayUntilLevel(**game); !up) return up.error();
+        for (int i = 0; i < 30; ++i) (*game)->Frame(1.0f / 30.0f);
+        auto view = ReadBoard((*game)->GetEngine(), (*game)->Data());
+        if (!view) return "no board";
+        return AnalyseLiveness(*view, static_cast<int>(view->otherButtons.size())).Describe();
+    }
+
+    fs::path dir_;
+};
+
+// Sixes everywhere but the last column of four lines, which spawns stopped feeding.
+const std::vector<std::string> kFinishedLines{"66666", "66661", "66661", "66661", "66661"};
+
+TEST_F(CraftedSave, WhatTheScreenAllows) {
+    struct Case {
+        const char* name;
+        std::string tray;
+        const char* ways;
+    };
+    const Case cases[] = {
+        {"a full tray without a pair or a match on the board", "2345", "none"},
+        {"a tray piece matching a board piece", "2346", "merge"},
+        {"a pair on the tray", "2335", "merge"},
+    };
+    for (const Case& c : cases) {
+        WriteFinishedBoard(kFinishedLines, c.tray);
+        EXPECT_EQ(WaysOnScreen(), c.ways) << c.name;
+    }
+}
+
+TEST_F(CraftedSave, ALockedBoardIsADeadEndFromTheStartAndNothingChangesIt) {
+    WriteFinishedBoard(kFinishedLines, "2345");
+    RunConfig config = Short("greedy", 1);
+    config.hours = 6.0 / 60;
+    config.dataDir = dir_.string();
+    auto out = PlayRun(config);
+    ASSERT_TRUE(out) << out.error();
+    const nlohmann::json& dead = out->summary["dead_ends"];
+    ASSERT_EQ(dead.size(), 1u) << dead.dump();
+    EXPECT_LE(dead[0]["start"].get<double>(), 1.0);
+    EXPECT_TRUE(dead[0]["end"].is_null()) << "it lasts to the end of the run";
+    EXPECT_GE(dead[0]["seconds"].get<double>(), 300.0);
+    EXPECT_EQ(dead[0]["state"]["lines"], nlohmann::json(kFinishedLines));
+    EXPECT_EQ(out->summary["final"]["purchases"], 0);
+}
+
+} // namespace
