@@ -12,6 +12,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libexpected-dev
   python3
+  # The balancing plots (scripts/balance.sh).
+  python3-matplotlib
   # The window and renderer: GLFW with an OpenGL ES 3.0 context, Mesa's software GL under Xvfb.
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
   # Text and screenshots: stb (header-only) and the game's font.

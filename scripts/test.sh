@@ -26,6 +26,8 @@ done
 echo "== tidy: clang-tidy over src/ and tools/ (dev build's compile commands)"
 scripts/check-tidy.sh build/dev
 
+echo "== sim: three game minutes of greedy play" && ./build/dev/tools/orbisk-sim/orbisk-sim --seed 1 --hours 0.05 --out build/dev/sim-smoke
+
 echo "== web: configure and build"
 scripts/configure.sh web
 cmake --build --preset web -j "$JOBS"

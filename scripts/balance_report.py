@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Plots and the milestone table of a set of orbisk-sim runs.
+
+Usage: balance_report.py RUNS_DIR PLOT_DIR MARKDOWN_FILE
+
+Reads every <policy>-seed<N>.json and .csv in RUNS_DIR; writes the plots into
+PLOT_DIR and the table into MARKDOWN_FILE between the markers below (the rest
+of that file is kept, so notes written around the table survive a new run).
+"""
+
+import csv
+import json
+import sys
+from pathlib import Path
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+import matplotlib.ticker  # noqa: E402
+
+BEGIN = "<!-- balance-report: begin (written by scripts/balance.sh) -->"
+END = "<!-- balance-report: end -->"
+POLICIES = ["greedy", "greedy-idle", "casual", "hoarder", "random"]
+COLOURS = {"greedy": "tab:red", "greedy-idle": "tab:orange", "casual": "tab:blue",
+           "hoarder": "tab:green", "random": "tab:purple"}
+SEED_STYLES = ["-", "--", ":", "-.", (0, (1, 3))]
+
+
+def load_runs(folder):
+    runs = []
+    for summary_path in sorted(folder.glob("*.json")):
+        summary = json.loads(summary_path.read_text())
+        rows = list(csv.DictReader(open(summary_path.with_suffix(".csv"))))
+        runs.append((summary, rows))
+    order = {p: i for i, p in enumerate(POLICIES)}
+    runs.sort(key=lambda r: (order.get(r[0]["policy"], 99), r[0]["seed"]))
+    return runs
+
+
+def column(rows, name):
+    return [float(r[name]) if r[name] != "" else None for r in rows]
+
+
+def minutes(rows):
+    return [float(r["time"]) / 60 for r in rows]
+
+
+def plot_series(runs, path, title, ylabel, values, log=True, step=False):
+    fig, ax = plt.subplots(figsize=(9, 5))
+    seen = set()
+    for i, (summary, rows) in enumerate(runs):
+        policy = summary["policy"]
+        xs, ys = [], []
+        for x, y in zip(minutes(rows), values(rows)):
+            if y is None or (log and y <= 0):
+                continue
+            xs.append(x)
+            ys.append(y)
+        label = policy if policy not in seen else None
+        seen.add(policy)
+        style = SEED_STYLES[(summary["seed"] - 1) % len(SEED_STYLES)]
+        draw = ax.step if step else ax.plot
+        kwargs = {"where": "post"} if step else {}
+        draw(xs, ys, color=COLOURS.get(policy, "black"), linestyle=style, linewidth=1.2, label=label, **kwargs)
+    if log:
+        ax.set_yscale("log")
+    ax.set_xlabel("game minutes")
+    ax.set_ylabel(ylabel)
+    ax.set_title(title)
+    ax.grid(True, which="both", alpha=0.3)
+    ax.legend(title="player (line style: seed)")
+    fig.tight_layout()
+    fig.savefig(path, dpi=110)
+    plt.close(fig)
+
+
+def plot_level(runs, path):
+    fig, (top, bottom) = plt.subplots(2, 1, figsize=(9, 6), sharex=True)
+    seen = set()
+    for summary, rows in runs:
+        policy = summary["policy"]
+        label = policy if policy not in seen else None
+        seen.add(policy)
+        style = SEED_STYLES[(summary["seed"] - 1) % len(SEED_STYLES)]
+        colour = COLOURS.get(policy, "black")
+        xs = minutes(rows)
+        top.step(xs, column(rows, "level_index"), where="post", color=colour, linestyle=style, label=label)
+        bottom.step(xs, column(rows, "slots_bought"), where="post", color=colour, linestyle=style)
+    top.set_ylabel("level index")
+    top.yaxis.set_major_locator(matplotlib.ticker.MaxNLocator(integer=True))
+    top.set_ylim(bottom=-0.5)
+    top.set_title("Level over time, and slots bought (all levels)")
+    top.legend(title="player (line style: seed)")
+    bottom.set_ylabel("slots bought")
+    bottom.set_xlabel("game minutes")
+    for ax in (top, bottom):
+        ax.grid(True, alpha=0.3)
+    fig.tight_layout()
+    fig.savefig(path, dpi=110)
+    plt.close(fig)
+
+
+def purchases(summary):
+    m = summary["milestones"]
+    return sorted(m["slots"] + m["cards"], key=lambda p: p["t"])
+
+
+def plot_gaps(runs, path):
+    fig, ax = plt.subplots(figsize=(9, 5))
+    seen = set()
+    for summary, _ in runs:
+        policy = summary["policy"]
+        bought = purchases(summary)
+        xs = [p["t"] / 60 for p in bought[1:]]
+        ys = [max(b["t"] - a["t"], 0.01) for a, b in zip(bought, bought[1:])]
+        label = policy if policy not in seen else None
+        seen.add(policy)
+        ax.scatter(xs, ys, s=9, color=COLOURS.get(policy, "black"), alpha=0.6, label=label)
+    ax.set_yscale("log")
+    ax.set_xlabel("game minutes (time of the purchase)")
+    ax.set_ylabel("seconds since the purchase before")
+    ax.set_title("Time between purchases (slots and cards)")
+    ax.grid(True, which="both", alpha=0.3)
+    ax.legend()
+    fig.tight_layout()
+    fig.savefig(path, dpi=110)
+    plt.close(fig)
+
+
+def price_over_income(rows):
+    out = []
+    for price, income in zip(column(rows, "cheapest_price"), column(rows, "pulse_income_per_s")):
+        out.append(price / income if price is not None and income and income > 0 else None)
+    return out
+
+
+def fmt_t(seconds):
+    if seconds is None:
+        return "-"
+    seconds = float(seconds)
+    if seconds < 120:
+        return f"{seconds:.0f} s"
+    return f"{seconds / 60:.1f} min"
+
+
+def fmt_money(v):
+    for unit, size in (("T", 1e12), ("B", 1e9), ("M", 1e6), ("K", 1e3)):
+        if abs(v) >= size:
+            return f"{v / size:.1f}{unit}"
+    return f"{v:.0f}"
+
+
+def nth_slot(summary, n):
+    slots = summary["milestones"]["slots"]
+    return slots[n - 1]["t"] if len(slots) >= n else None
+
+
+def card_top(summary, card):
+    ranks = [c for c in summary["milestones"]["cards"] if c["card"] == card]
+    return ranks[-1] if ranks else None
+
+
+def dead_end_text(summary):
+    dead = summary["dead_ends"]
+    if not dead:
+        return "none"
+    d = dead[0]
+    more = f" (+{len(dead) - 1})" if len(dead) > 1 else ""
+    return f"from {fmt_t(d['start'])}, {fmt_t(d['seconds'])}{more}"
+
+
+def longest_gap(summary, until):
+    """The longest wait for a purchase within the first `until` seconds, the one still open at the end included."""
+    end = min(until, summary["game_seconds"])
+    times = [0.0] + [p["t"] for p in purchases(summary) if p["t"] <= end] + [end]
+    return max(b - a for a, b in zip(times, times[1:]))
+
+
+def table(runs):
+    head = ("| player | seed | first purchase | 5th slot | all slots | speed max | longest gap (30 min) "
+            "| board complete | levels done | income at end | dead end |")
+    lines = [head, "|" + " --- |" * (head.count("|") - 1)]
+    for summary, rows in runs:
+        m = summary["milestones"]
+        first = m["first_purchase"]
+        first_text = f"{fmt_t(first['t'])} ({first['what']})" if first else "-"
+        total_slots = len(m["slots"])
+        speed = card_top(summary, "speed")
+        complete = m["board_complete"][0]["t"] if m["board_complete"] else None
+        income = float(rows[-1]["income_per_s"]) if rows else 0
+        lines.append(
+            f"| {summary['policy']} | {summary['seed']} | {first_text} | {fmt_t(nth_slot(summary, 5))} "
+            f"| {fmt_t(m['slots'][-1]['t']) if m['slots'] else '-'} ({total_slots}) "
+            f"| {fmt_t(speed['t']) if speed else '-'} (rank {speed['rank'] if speed else 0}) "
+            f"| {fmt_t(longest_gap(summary, 1800))} | {fmt_t(complete)} | {len(m['levels'])} "
+            f"| {fmt_money(income)}/s | {dead_end_text(summary)} |")
+    return "\n".join(lines)
+
+
+def report(runs):
+    hours = runs[0][0]["hours"] if runs else 0
+    wall = max((s["wall_seconds"] for s, _ in runs), default=0)
+    dead = sum(1 for s, _ in runs if s["dead_ends"])
+    plots = "\n".join(f"![{name}](balance/{name}.png)" for name in
+                      ("income", "money", "purchase_gaps", "price_over_income", "level"))
+    return (f"{BEGIN}\n\n"
+            f"Standard set: {len(runs)} runs of {hours:g} game hours on the game's levels "
+            f"(the slowest took {wall:.0f} s). Runs that reached a dead end: {dead} of {len(runs)}.\n\n"
+            f"{table(runs)}\n\n{plots}\n\n{END}\n")
+
+
+def write_markdown(path, text):
+    old = path.read_text() if path.exists() else ""
+    if BEGIN in old and END in old:
+        before = old[:old.index(BEGIN)]
+        after = old[old.index(END) + len(END):].lstrip("\n")
+        path.write_text(before + text + ("\n" + after if after else ""))
+        return
+    intro = ("# Balance\n\n"
+             "What the simulated players (tools/orbisk-sim) make of the game. `scripts/balance.sh` plays the "
+             "standard set and rewrites the part between the markers below; write notes outside them.\n\n")
+    path.write_text((old if old else intro) + text)
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    runs_dir, plot_dir, markdown = Path(argv[1]), Path(argv[2]), Path(argv[3])
+    runs = load_runs(runs_dir)
+    if not runs:
+        print(f"balance_report: no runs in {runs_dir}", file=sys.stderr)
+        return 1
+    plot_dir.mkdir(parents=True, exist_ok=True)
+    plot_series(runs, plot_dir / "income.png", "Income (earned per second, spending counted back)",
+                "money per second", lambda rows: column(rows, "income_per_s"))
+    plot_series(runs, plot_dir / "money.png", "Money on hand", "money", lambda rows: column(rows, "money"))
+    plot_gaps(runs, plot_dir / "purchase_gaps.png")
+    plot_series(runs, plot_dir / "price_over_income.png",
+                "Cheapest thing for sale over the pulse's income (seconds of income it costs)",
+                "seconds", price_over_income)
+    plot_level(runs, plot_dir / "level.png")
+    write_markdown(markdown, report(runs))
+    print(f"balance_report: {len(runs)} runs -> {plot_dir}, {markdown}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
