@@ -22,13 +22,13 @@ using namespace orbisk::sim;
 namespace fs = std::filesystem;
 
 // Short runs: long enough for every player to place, merge and buy a few times.
-constexpr double kShortHours = 4.0 / 60;
+constexpr double kShortMinutes = 4;
 
-RunConfig Short(const std::string& policy, std::uint64_t seed) {
+RunConfig Short(const std::string& policy, std::uint64_t seed, double minutes = kShortMinutes) {
     RunConfig c;
     c.policy = policy;
     c.seed = seed;
-    c.hours = kShortHours;
+    c.hours = minutes / 60;
     c.assetDir = ORBISK_ASSET_DIR;
     return c;
 }
@@ -61,9 +61,10 @@ TEST(SimRuns, EveryPlayersMovesAreLegalAndDoWhatThePlayerExpected) {
 
 TEST(SimRuns, ASeedRepeatsExactly) {
     for (const char* policy : {"greedy", "random"}) {
-        auto a = PlayRun(Short(policy, 5));
-        auto b = PlayRun(Short(policy, 5));
-        auto other = PlayRun(Short(policy, 6));
+        // Two minutes hold drags, merges, taps and purchases, each of which would show a difference.
+        auto a = PlayRun(Short(policy, 5, 2));
+        auto b = PlayRun(Short(policy, 5, 2));
+        auto other = PlayRun(Short(policy, 6, 2));
         ASSERT_TRUE(a && b && other) << policy;
         EXPECT_EQ(a->csv, b->csv) << policy;
         EXPECT_NE(a->csv, other->csv) << policy << ": the seed should matter";
@@ -153,8 +154,7 @@ TEST_F(CraftedSave, WhatTheScreenAllows) {
 
 TEST_F(CraftedSave, ALockedBoardIsADeadEndFromTheStartAndNothingChangesIt) {
     WriteFinishedBoard(kFinishedLines, "2345");
-    RunConfig config = Short("greedy", 1);
-    config.hours = 6.0 / 60;
+    RunConfig config = Short("greedy", 1, 6);
     config.dataDir = dir_.string();
     auto out = PlayRun(config);
     ASSERT_TRUE(out) << out.error();

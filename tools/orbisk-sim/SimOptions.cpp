@@ -59,7 +59,9 @@ std::string SimUsage() {
            "  --level-set game|FILE    the game's levels, or one level file (default game)\n"
            "  --jobs N                 runs at once, one process each (default 1)\n"
            "  --out DIR                where <policy>-seed<N>.csv and .json go (default sim-out)\n"
-           "  --dt SECONDS             frame step while something happens (default 1/30)\n"
+           "  --dt SECONDS             frame step while something happens (default 1/60)\n"
+           "  --idle-step SECONDS      longest step while nothing happens (default 0.25; at most --dt: "
+           "none)\n"
            "  --sample SECONDS         game seconds between CSV rows (default 5)\n"
            "  --assets DIR             the game's asset folder\n"
            "  --data-dir DIR           start from the saves in DIR (one run only; DIR is played on)\n";
@@ -103,16 +105,16 @@ tl::expected<SimOptions, std::string> ParseSimOptions(std::span<const char* cons
             o.jobs = static_cast<int>(*j);
         } else if (arg == "--out") {
             o.out = value;
-        } else if (arg == "--dt" || arg == "--sample") {
+        } else if (arg == "--dt" || arg == "--idle-step" || arg == "--sample") {
             auto v = ParseNumber(arg, value);
             if (!v) return tl::unexpected(v.error());
-            if (arg == "--dt") {
-                if (*v < kMinDt || *v > kMaxDt)
-                    return tl::unexpected(std::string("--dt: expected 1/240 to 1/4 of a second"));
-                o.dt = static_cast<float>(*v);
-            } else {
+            if (arg == "--sample") {
                 if (*v <= 0) return tl::unexpected(std::string("--sample: expected more than 0 seconds"));
                 o.sampleSeconds = *v;
+            } else {
+                if (*v < kMinDt || *v > kMaxDt)
+                    return tl::unexpected(arg + ": expected 1/240 to 1/4 of a second");
+                (arg == "--dt" ? o.dt : o.idleStep) = static_cast<float>(*v);
             }
         } else if (arg == "--assets") {
             o.assetDir = value;

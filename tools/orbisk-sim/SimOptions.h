@@ -2,7 +2,8 @@
 // The simulator's command line.
 //
 //   orbisk-sim [--policy NAME[,NAME...]] [--seed N[,N...]] [--hours H] [--level-set game|FILE]
-//              [--jobs N] [--out DIR] [--dt SECONDS] [--sample SECONDS] [--assets DIR] [--data-dir DIR]
+//              [--jobs N] [--out DIR] [--dt SECONDS] [--idle-step SECONDS] [--sample SECONDS]
+//              [--assets DIR] [--data-dir DIR]
 //
 // Every policy plays every seed; each run writes DIR/<policy>-seed<N>.csv and .json.
 
@@ -25,7 +26,8 @@ struct SimOptions {
     std::string levelSet = "game";
     int jobs = 1;
     std::string out = "sim-out";
-    float dt = 1.0f / 30.0f;
+    float dt = 1.0f / 60.0f;
+    float idleStep = 0.25f;
     double sampleSeconds = 5;
     std::optional<std::string> assetDir;
     /// Start the run from the saves in this folder (one run only).

@@ -28,8 +28,6 @@ constexpr float kStartStep = 1.0f / 30.0f;
 // A payout is a beat: the pulse |sin(phase)| dipping below about 0.1, a window of 0.2 of phase. A frame
 // never moves the phase further than this, so no beat slips between two frames at any speed.
 constexpr double kBeatPhaseStep = 0.15;
-// The longest step of an idle stretch (the engine clamps a frame to a third of a second).
-constexpr float kMaxIdleStep = 0.25f;
 // The dead-end watch looks at the screen this often.
 constexpr double kLookSeconds = 1.0;
 // Look again this soon when there is no level on the screen (between levels).
@@ -154,13 +152,13 @@ float Run::StepFor() const {
     float speed = 0;
     if (NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get(); pulse && pulse->currentSpeed)
         speed = pulse->currentSpeed->Value();
-    const float beatLimit = speed > 0 ? static_cast<float>(kBeatPhaseStep / speed) : kMaxIdleStep;
+    const float beatLimit = speed > 0 ? static_cast<float>(kBeatPhaseStep / speed) : config_.idleStep;
     float dt = std::min(config_.dt, beatLimit);
     // Idle: nobody touches the screen and no tap bounce is playing, so only the pulse matters until the
     // player looks again.
     const double until = nextDecision_ - Now();
     if (finger_.Idle() && until > dt && !AnySlotBouncing())
-        dt = std::min({kMaxIdleStep, beatLimit, static_cast<float>(until)});
+        dt = std::max(dt, std::min({config_.idleStep, beatLimit, static_cast<float>(until)}));
     return dt;
 }
 
@@ -261,7 +259,8 @@ void Run::Track() {
     }
     if (spentNow > 0) pressView_.reset();
     spent_ += spentNow;
-    if (!levelChanged) earnedSinceSample_ += c.money - last_.money + spentNow;
+    // Money that goes without a purchase went with a level (a new level may start afresh): not income.
+    if (!levelChanged) earnedSinceSample_ += std::max(0.0, c.money - last_.money + spentNow);
     if (levelChanged) log_.LevelChanged(Now(), c.level, c.randomLevel);
     last_ = c;
 }
@@ -347,6 +346,7 @@ nlohmann::json Run::Summary(double wallSeconds) const {
             {"hours", config_.hours},
             {"level_set", config_.levelFile ? *config_.levelFile : std::string("game")},
             {"dt", config_.dt},
+            {"idle_step", config_.idleStep},
             {"frames", frames_},
             {"game_seconds", Now()},
             {"wall_seconds", wallSeconds},

@@ -33,8 +33,13 @@ struct RunConfig {
     /// Start from the saves in this folder (it is played on and kept); without it, a fresh folder is used
     /// and removed afterwards.
     std::optional<std::string> dataDir;
-    /// The frame step while something happens; idle stretches take longer steps.
-    float dt = 1.0f / 30.0f;
+    /// The frame step while something happens: a phone's 60 frames a second. At 1/30 a finger's hold and
+    /// a tap's bounce end up to a frame late, and a greedy player buys its last slot some 8% later.
+    float dt = 1.0f / 60.0f;
+    /// The longest step of an idle stretch (nobody touching, no tap bounce playing); never below `dt`.
+    /// Only the pulse runs then, and no step is long enough to slip past a beat: milestones stay within
+    /// a few tenths of a second of a run at `dt` throughout, in about two thirds of the time.
+    float idleStep = 0.25f;
     /// Game seconds between CSV rows.
     double sampleSeconds = 5;
     /// How long a dead end or a quiet span must last to be reported.

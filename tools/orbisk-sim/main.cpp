@@ -30,6 +30,7 @@ RunConfig ConfigFor(const SimOptions& o, const std::string& policy, std::uint64_
     c.assetDir = o.assetDir;
     c.dataDir = o.dataDir;
     c.dt = o.dt;
+    c.idleStep = o.idleStep;
     c.sampleSeconds = o.sampleSeconds;
     return c;
 }
@@ -55,6 +56,13 @@ int PlayOne(const SimOptions& o) {
     return 0;
 }
 
+// A number as text that reads back to the same value, so a child plays exactly what was asked.
+std::string Exact(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
 // Every policy and seed as a child process of its own.
 int PlayAll(const SimOptions& o) {
     std::vector<ChildRun> runs;
@@ -64,11 +72,12 @@ int PlayAll(const SimOptions& o) {
             run.name = policy + "-seed" + std::to_string(seed);
             run.args = {"--policy",    policy,
                         "--seed",      std::to_string(seed),
-                        "--hours",     std::to_string(o.hours),
+                        "--hours",     Exact(o.hours),
                         "--level-set", o.levelSet,
                         "--out",       o.out,
-                        "--dt",        std::to_string(o.dt),
-                        "--sample",    std::to_string(o.sampleSeconds)};
+                        "--dt",        Exact(o.dt),
+                        "--idle-step", Exact(o.idleStep),
+                        "--sample",    Exact(o.sampleSeconds)};
             if (o.assetDir) run.args.insert(run.args.end(), {"--assets", *o.assetDir});
             runs.push_back(std::move(run));
         }
