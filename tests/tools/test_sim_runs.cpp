@@ -165,6 +165,10 @@ TEST_F(CraftedSave, ALockedBoardIsADeadEndFromTheStartAndNothingChangesIt) {
     EXPECT_GE(dead[0]["seconds"].get<double>(), 300.0);
     EXPECT_EQ(dead[0]["state"]["lines"], nlohmann::json(kFinishedLines));
     EXPECT_EQ(out->summary["final"]["purchases"], 0);
+    // Every slot bought and full: the board is complete, once, from the start.
+    const nlohmann::json& complete = out->summary["milestones"]["board_complete"];
+    ASSERT_EQ(complete.size(), 1u) << complete.dump();
+    EXPECT_LE(complete[0]["t"].get<double>(), 1.0);
 }
 
 } // namespace

@@ -94,11 +94,15 @@ void RunLog::CloseSpan(Span& span, nlohmann::json& list, double t) {
     span = {};
 }
 
+void RunLog::Saw(double t, const BoardView& view) {
+    // Once per level played: a player may leave a complete board within a second, for the next level.
+    if (!view.BoardComplete() || completedLevel_ == levelsPlayed_) return;
+    completedLevel_ = levelsPlayed_;
+    milestones_["board_complete"].push_back({{"t", Rounded(t)}, {"level", view.levelIndex}});
+}
+
 void RunLog::Look(double t, const BoardView& view, const Liveness& live, bool changed) {
-    if (view.BoardComplete() && completeLevel_ != view.levelIndex) {
-        completeLevel_ = view.levelIndex;
-        milestones_["board_complete"].push_back({{"t", Rounded(t)}, {"level", view.levelIndex}});
-    }
+    Saw(t, view);
     // Dead end: the screen allows nothing, look after look.
     if (!live.DeadEnd()) {
         CloseSpan(dead_, deadEnds_, t);
@@ -131,6 +135,7 @@ void RunLog::Look(double t, const BoardView& view, const Liveness& live, bool ch
 }
 
 void RunLog::LevelChanged(double t, int level, int randomLevel) {
+    ++levelsPlayed_;
     milestones_["levels"].push_back({{"t", Rounded(t)}, {"level", level}, {"random_level", randomLevel}});
 }
 

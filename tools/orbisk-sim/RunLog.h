@@ -49,6 +49,8 @@ public:
     void AddSample(const Sample& s);
     /// A purchase at `t`: a slot (`slot` its id) or a card (`card` its name, `rank` the new one).
     void Purchase(double t, std::uint64_t price, std::optional<int> slot, const std::string& card, int rank);
+    /// The screen at `t`, whenever the run reads it: notes a board that has just become complete.
+    void Saw(double t, const BoardView& view);
     /// The screen at `t`, as the dead-end and quiet-span watch sees it; `changed` when the board or the
     /// purchases changed since the last look.
     void Look(double t, const BoardView& view, const Liveness& live, bool changed);
@@ -79,7 +81,9 @@ private:
     nlohmann::json quiet_ = nlohmann::json::array();
     Span dead_;
     Span still_;
-    int completeLevel_ = -1;
+    // Levels begun since the start, and the last of them whose board was complete.
+    int levelsPlayed_ = 0;
+    int completedLevel_ = -1;
 };
 
 } // namespace orbisk::sim

@@ -169,6 +169,7 @@ void Run::Decide() {
         nextDecision_ = now + kNoLevelWait;
         return;
     }
+    log_.Saw(now, *view);
     Decision d = policy_->Decide(*view, now, random_);
     nextDecision_ = now + d.wait;
     if (!d.gesture) return;
