@@ -124,7 +124,7 @@ protected:
         if (!game) return "no game: " + game.error();
         if (auto up = PlayUntilLevel(**game); !up) return up.error();
         for (int i = 0; i < 30; ++i) (*game)->Frame(1.0f / 30.0f);
-        auto view = ReadBoard((*game)->GetEngine(), (*game)->Data());
+        auto view = ReadBoard((*game)->GetEngine(), (*game)->Data(), true);
         if (!view) return "no board";
         return AnalyseLiveness(*view, static_cast<int>(view->otherButtons.size())).Describe();
     }

@@ -14,10 +14,10 @@ const std::vector<int>& LineSlots(const BoardView& view, int line) {
     return view.lines[static_cast<std::size_t>(line)].slots;
 }
 
-// No slot of the line is both empty and unlocked.
-bool LineAllFull(const BoardView& view, int line) {
+// No slot of the line is both empty and unlocked; slot `lifted` counts as empty (its piece is in the hand).
+bool LineAllFull(const BoardView& view, int line, int lifted) {
     for (int s : LineSlots(view, line))
-        if (!At(view, s).Full() && At(view, s).unlocked) return false;
+        if ((s == lifted || !At(view, s).Full()) && At(view, s).unlocked) return false;
     return true;
 }
 
@@ -122,14 +122,14 @@ double PulseIncome(const BoardView& view) {
 
 DropKind DropOf(const BoardView& view, Drag drag) {
     if (drag.from == drag.to || !At(view, drag.from).Full()) return DropKind::SentHome;
-    const BoardView lifted = Lifted(view, drag.from);
-    const SlotView& to = At(lifted, drag.to);
+    // The board as the hover test sees it: the carried piece has left its slot (never the target here).
+    const SlotView& to = At(view, drag.to);
     const int carried = At(view, drag.from).level;
     if (!to.unlocked) return DropKind::SentHome;
     if (!to.Full()) return DropKind::Placed;
     if (to.Tray())
         return to.level == carried && to.level < view.topLevel ? DropKind::Merged : DropKind::SentHome;
-    if (LineAllFull(lifted, to.line)) return DropKind::SentHome;
+    if (LineAllFull(view, to.line, drag.from)) return DropKind::SentHome;
     return DropKind::Inserted;
 }
 

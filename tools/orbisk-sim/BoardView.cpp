@@ -94,7 +94,7 @@ void ReadOtherButtons(Engine& engine, BoardView& view) {
 
 } // namespace
 
-std::optional<BoardView> ReadBoard(Engine& engine, const GameData& data) {
+std::optional<BoardView> ReadBoard(Engine& engine, const GameData& data, bool everyButton) {
     PlacementPointManager* slots = PlacementPointManager::instance.Get();
     LineManager* lines = LineManager::instance.Get();
     NumberTable* table = engine.GetScene().FindComponent<NumberTable>();
@@ -126,7 +126,9 @@ std::optional<BoardView> ReadBoard(Engine& engine, const GameData& data) {
         if (const PlacementPoint* slot = ref.Get()) view.tray.push_back(view.SlotIndexOf(slot->ID()));
     ReadLocks(*slots, view);
     ReadCards(engine, view);
-    ReadOtherButtons(engine, view);
+    // The players only press the level-complete panel's button; looking for buttons on every read costs a
+    // walk over the whole scene.
+    if (everyButton || view.BoardComplete()) ReadOtherButtons(engine, view);
     if (const auto* money = dynamic_cast<const Tavel::Cref::CrefDOUBLE*>(data.brain->Find("money")))
         view.money = money->Value();
     if (NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get(); pulse && pulse->currentSpeed)

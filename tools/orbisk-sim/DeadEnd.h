@@ -25,7 +25,7 @@ struct Liveness {
     bool canMerge = false;
     /// A tray piece and an empty unlocked slot on a line.
     bool canPlace = false;
-    /// A button besides the cards (the level-complete panel's) is on the screen.
+    /// A button besides the cards (the level-complete panel's, or any other) is on the screen.
     bool canAdvance = false;
 
     bool DeadEnd() const {

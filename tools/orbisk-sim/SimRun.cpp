@@ -267,7 +267,8 @@ void Run::Track() {
 }
 
 void Run::LookAtScreen() {
-    std::optional<BoardView> view = ReadBoard(engine_, data_);
+    // Any button counts as a way on for the dead-end watch, not only the level-complete panel's.
+    std::optional<BoardView> view = ReadBoard(engine_, data_, true);
     if (!view) return;
     const Liveness live = AnalyseLiveness(*view, static_cast<int>(view->otherButtons.size()));
     std::vector<int> board = BoardSignature(*view);
