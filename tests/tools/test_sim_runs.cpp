@@ -5,12 +5,11 @@
 #include "SimRun.h"
 
 #include "SaveRecordJson.h"
+#include "TempDir.h"
 #include "app/Game.h"
 #include "platform/storage/AtomicFile.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -75,16 +74,7 @@ TEST(SimRuns, ASeedRepeatsExactly) {
 // card at its top rank. Lines of five (ids 0-24), then the tray (ids 25-28).
 class CraftedSave : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // A memory folder where there is one: a locked board pays, and saves its money, at every beat.
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        dir_ = base / ("orbisk-sim-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Cref");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir_ / "Cref"); }
 
     void Write(const std::string& file, const std::string& json) {
         auto record = SaveRecordFromJsonText(json);
@@ -118,7 +108,7 @@ protected:
     std::string WaysOnScreen() {
         orbisk::CommandLine cl;
         cl.headless = true;
-        cl.dataDir = dir_.string();
+        cl.dataDir = dir_.Path().string();
         cl.assetDir = ORBISK_ASSET_DIR;
         auto game = orbisk::Game::Start(cl);
         if (!game) return "no game: " + game.error();
@@ -129,7 +119,7 @@ protected:
         return AnalyseLiveness(*view, static_cast<int>(view->otherButtons.size())).Describe();
     }
 
-    fs::path dir_;
+    orbisk::testing::TempDir dir_{"unit-sim"};
 };
 
 // Sixes everywhere but the last column of four lines, which spawns stopped feeding.
@@ -154,15 +144,17 @@ TEST_F(CraftedSave, WhatTheScreenAllows) {
 
 TEST_F(CraftedSave, ALockedBoardIsADeadEndFromTheStartAndNothingChangesIt) {
     WriteFinishedBoard(kFinishedLines, "2345");
-    RunConfig config = Short("greedy", 1, 6);
-    config.dataDir = dir_.string();
+    // A short span for a short run (a real one is five minutes): the watch is the same.
+    RunConfig config = Short("greedy", 1, 1);
+    config.spanSeconds = 30;
+    config.dataDir = dir_.Path().string();
     auto out = PlayRun(config);
     ASSERT_TRUE(out) << out.error();
     const nlohmann::json& dead = out->summary["dead_ends"];
     ASSERT_EQ(dead.size(), 1u) << dead.dump();
     EXPECT_LE(dead[0]["start"].get<double>(), 1.0);
     EXPECT_TRUE(dead[0]["end"].is_null()) << "it lasts to the end of the run";
-    EXPECT_GE(dead[0]["seconds"].get<double>(), 300.0);
+    EXPECT_GE(dead[0]["seconds"].get<double>(), 59.0);
     EXPECT_EQ(dead[0]["state"]["lines"], nlohmann::json(kFinishedLines));
     EXPECT_EQ(out->summary["final"]["purchases"], 0);
     // Every slot bought and full: the board is complete, once, from the start.

@@ -20,6 +20,7 @@ pid_t Spawn(const ChildRun& run) {
     std::vector<std::string> argv{"orbisk-sim"};
     argv.insert(argv.end(), run.args.begin(), run.args.end());
     std::vector<char*> raw;
+    raw.reserve(argv.size() + 1);
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
     pid_t pid = 0;

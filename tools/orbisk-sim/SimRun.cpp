@@ -12,7 +12,7 @@
 #include "cref/Crefs.h"
 #include "economy/NumberMoneyGainHandler.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,13 +48,15 @@ T* CrefOf(const GameData& data, std::string_view id) {
     return dynamic_cast<T*>(data.brain->Find(id));
 }
 
+// A fresh folder "orbisk-sim-<run>.XXXXXX", in memory where there is a memory folder: the game saves its
+// money at every payout, many times a second. Empty when none can be made.
 std::filesystem::path FreshDataDir(const RunConfig& config) {
-    static int runs = 0;
     std::error_code ec;
     std::filesystem::path base = "/dev/shm";
     if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path(ec);
-    return base / ("orbisk-sim-" + std::to_string(static_cast<long long>(::getpid())) + "-" +
-                   RunName(config) + "-" + std::to_string(++runs));
+    std::string pattern = (base / ("orbisk-sim-" + RunName(config) + ".XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
 }
 
 // Slot levels and locks, to tell a changed board from an unchanged one.
@@ -391,6 +393,7 @@ tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config) {
     cl.level = config.levelFile;
     const bool fresh = !config.dataDir;
     const std::filesystem::path dir = fresh ? FreshDataDir(config) : std::filesystem::path(*config.dataDir);
+    if (dir.empty()) return tl::unexpected(std::string("cannot make a data folder for the run"));
     cl.dataDir = dir.string();
     tl::expected<RunOutput, std::string> result;
     {
