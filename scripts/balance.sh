@@ -11,7 +11,7 @@ CORES="$(nproc 2>/dev/null || echo 2)"
 JOBS=$((CORES < 6 ? CORES : 6))
 RUNS=build/balance
 
-cmake --preset dev >/dev/null
+scripts/configure.sh dev >/dev/null
 cmake --build --preset dev -j "$JOBS" --target orbisk-sim
 rm -rf "$RUNS"
 ./build/dev/tools/orbisk-sim/orbisk-sim --policy greedy,greedy-idle,casual,hoarder,random --seed 1,2,3 \
