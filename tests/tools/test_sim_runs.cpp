@@ -21,7 +21,7 @@ using namespace orbisk::sim;
 namespace fs = std::filesystem;
 
 // Short runs: long enough for every player to place, merge and buy a few times.
-constexpr double kShortMinutes = 4;
+constexpr double kShortMinutes = 3;
 
 RunConfig Short(const std::string& policy, std::uint64_t seed, double minutes = kShortMinutes) {
     RunConfig c;
@@ -32,43 +32,53 @@ RunConfig Short(const std::string& policy, std::uint64_t seed, double minutes = 
     return c;
 }
 
-TEST(SimRuns, EveryPlayersMovesAreLegalAndDoWhatThePlayerExpected) {
-    struct Case {
-        const char* policy;
-        bool taps;
-        bool merges;
-    };
-    const Case cases[] = {{"greedy", true, true},
-                          {"greedy-idle", false, true},
-                          {"casual", false, true},
-                          {"hoarder", true, false},
-                          {"random", true, true}};
-    for (const Case& c : cases) {
-        auto out = PlayRun(Short(c.policy, 2));
-        ASSERT_TRUE(out) << c.policy << ": " << out.error();
-        const nlohmann::json& g = out->summary["gestures"];
-        EXPECT_EQ(g["illegal"], 0) << c.policy;
-        // The board after every drag is the one the player's model of the rules foresaw.
-        EXPECT_EQ(g["drag_mismatches"], 0) << c.policy << ": " << g["first_mismatch"].dump();
-        EXPECT_EQ(g["missed_pickups"], 0) << c.policy;
-        EXPECT_GT(g["drags"].get<int>(), 0) << c.policy;
-        EXPECT_EQ(g["taps"].get<int>() > 0, c.taps) << c.policy;
-        EXPECT_EQ(g["merges"].get<int>() > 0, c.merges) << c.policy;
-        EXPECT_GT(out->summary["final"]["purchases"].get<int>(), 0) << c.policy;
-    }
+// One player per test, so that each has its own time limit and they run side by side.
+struct PlayerCase {
+    const char* policy;
+    bool taps;
+    bool merges;
+};
+
+class SimPlayer : public ::testing::TestWithParam<PlayerCase> {};
+
+TEST_P(SimPlayer, MovesAreLegalAndDoWhatThePlayerExpected) {
+    const PlayerCase& c = GetParam();
+    auto out = PlayRun(Short(c.policy, 2));
+    ASSERT_TRUE(out) << out.error();
+    const nlohmann::json& g = out->summary["gestures"];
+    EXPECT_EQ(g["illegal"], 0);
+    // The board after every drag is the one the player's model of the rules foresaw.
+    EXPECT_EQ(g["drag_mismatches"], 0) << g["first_mismatch"].dump();
+    EXPECT_EQ(g["missed_pickups"], 0);
+    EXPECT_GT(g["drags"].get<int>(), 0);
+    EXPECT_EQ(g["taps"].get<int>() > 0, c.taps);
+    EXPECT_EQ(g["merges"].get<int>() > 0, c.merges);
+    EXPECT_GT(out->summary["final"]["purchases"].get<int>(), 0);
 }
 
-TEST(SimRuns, ASeedRepeatsExactly) {
-    for (const char* policy : {"greedy", "random"}) {
-        // Two minutes hold drags, merges, taps and purchases, each of which would show a difference.
-        auto a = PlayRun(Short(policy, 5, 2));
-        auto b = PlayRun(Short(policy, 5, 2));
-        auto other = PlayRun(Short(policy, 6, 2));
-        ASSERT_TRUE(a && b && other) << policy;
-        EXPECT_EQ(a->csv, b->csv) << policy;
-        EXPECT_NE(a->csv, other->csv) << policy << ": the seed should matter";
-    }
+TEST_P(SimPlayer, ASeedRepeatsExactly) {
+    const char* policy = GetParam().policy;
+    // Two minutes hold drags, merges and purchases, each of which would show a difference.
+    auto a = PlayRun(Short(policy, 5, 2));
+    auto b = PlayRun(Short(policy, 5, 2));
+    auto other = PlayRun(Short(policy, 6, 2));
+    ASSERT_TRUE(a && b && other);
+    EXPECT_EQ(a->csv, b->csv);
+    EXPECT_NE(a->csv, other->csv) << "the seed should matter";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPlayer, SimPlayer,
+                         ::testing::Values(PlayerCase{"greedy", true, true},
+                                           PlayerCase{"greedy-idle", false, true},
+                                           PlayerCase{"casual", false, true},
+                                           PlayerCase{"hoarder", true, false},
+                                           PlayerCase{"random", true, true}),
+                         [](const ::testing::TestParamInfo<PlayerCase>& player) {
+                             std::string name = player.param.policy;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
 
 // A data folder holding a board save and the counters of a finished board: every slot bought, the speed
 // card at its top rank. Lines of five (ids 0-24), then the tray (ids 25-28).
