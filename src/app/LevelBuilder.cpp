@@ -344,14 +344,14 @@ void BuildLevelUi(const LevelBuild& b) {
     manager._canvasGroup = &panel.AddComponent<UiGroup>();
 
     auto& speed = BuildCard<UpgradeCard>(scene, panel, "SpeedCard", {-215, 0}, look.speedCard, look);
-    speed.cardIndex = 0;
+    speed.cardIndex = kSpeedCardIndex;
     speed.cardCrefInt = d.crefs.speedUpgrade;
     speed.data = d.speedCard;
     speed.playerMoney = d.crefs.moneyReal;
     RedrawOn(speed, d.crefs.moneyReal);
 
     auto& add = BuildCard<UpgradeCardAdd>(scene, panel, "AddCard", {215, 0}, look.addCard, look);
-    add.cardIndex = 1;
+    add.cardIndex = kAddCardIndex;
     add.cardCrefInt = d.crefs.addCardRank;
     add.data = d.addCard;
     add.playerMoney = d.crefs.moneyReal;

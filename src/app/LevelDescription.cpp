@@ -2,6 +2,7 @@
 
 #include "cref/CrefBrain.h"
 #include "cref/Crefs.h"
+#include "progression/UpgradeCard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,9 @@ constexpr std::size_t kMaxLines = 1000;
 constexpr std::size_t kMaxSlotsPerLine = 1000;
 constexpr std::size_t kMaxBoardSlots = 20000;
 constexpr std::size_t kMaxTraySlots = 100;
+// How many ranks of a card without a maximum are checked for prices that never fall: far past
+// any rank a level sees, and past the last rank (300) where the steps beyond a list change.
+constexpr std::int32_t kUnboundedRanksChecked = 1000;
 
 template<class Kind>
 LoadResult<Kind*> ReadCref(const JsonField& field, const CrefBrain& brain, const char* kindName) {
@@ -212,12 +216,34 @@ LoadResult<const UnlockCost*> LoadUnlockCost(const JsonField& field, const std::
     auto asset = std::make_unique<UnlockCost>();
     for (std::size_t i = 0; i < count; ++i) {
         ORBISK_TRY(price, costs[i].UInt64());
+        // A later purchase never costs less than an earlier one.
+        if (!asset->costs.empty() && price < asset->costs.back())
+            return costs[i].Fail("a price no lower than the one before it (" +
+                                 std::to_string(asset->costs.back()) + ")");
         asset->costs.push_back(price);
     }
     ORBISK_TRY(additive, root["additive"].UInt64());
     asset->additive = additive;
     asset->SetName(source.name);
     return static_cast<const UnlockCost*>(&assets.Add(std::move(asset)));
+}
+
+// A card's price, list and extrapolation past it, may never fall from one rank to the next over
+// the ranks the card can be bought at.
+LoadResult<void> CheckCardPricesRise(const JsonField& field, const SO_Upgrade& card, std::int32_t cardIndex) {
+    std::int32_t top = card.cardMaxLevel;
+    for (std::int32_t limit : card.maxLevelPerRoute) top = std::max(top, limit);
+    if (top <= 0) top = kUnboundedRanksChecked;
+    for (std::int32_t rank = 1; rank < top; ++rank) {
+        const std::uint64_t before = UpgradeCard::PriceAt(card, cardIndex, rank - 1);
+        const std::uint64_t now = UpgradeCard::PriceAt(card, cardIndex, rank);
+        if (now < before)
+            return field["costList"].Fail("prices that never fall with rank (rank " + std::to_string(rank) +
+                                          " would cost " + std::to_string(now) + ", less than " +
+                                          std::to_string(before) + " at rank " + std::to_string(rank - 1) +
+                                          "; list more ranks or set cardMaxLevel)");
+    }
+    return {};
 }
 
 } // namespace
@@ -303,10 +329,14 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
     // The speed card's rank picks the speed: its limits must keep it inside the table.
     ORBISK_TRY(speedCardSource, OpenData(object["cards"]["speed"], assetDir));
     ORBISK_TRY(speedCard, ReadUpgradeIndividual(speedCardSource.root, d.speedList->speed.size()));
+    if (auto ok = CheckCardPricesRise(speedCardSource.root, *speedCard, kSpeedCardIndex); !ok)
+        return tl::unexpected(ok.error());
     speedCard->SetName(speedCardSource.name);
     d.speedCard = &assets.Add(std::move(speedCard));
     ORBISK_TRY(addCardSource, OpenData(object["cards"]["add"], assetDir));
     ORBISK_TRY(addCard, ReadUpgradeIndividual(addCardSource.root));
+    if (auto ok = CheckCardPricesRise(addCardSource.root, *addCard, kAddCardIndex); !ok)
+        return tl::unexpected(ok.error());
     addCard->SetName(addCardSource.name);
     d.addCard = &assets.Add(std::move(addCard));
     return d;

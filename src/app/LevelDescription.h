@@ -54,6 +54,10 @@ class CrefINT;
 
 namespace orbisk {
 
+/// Which price steps past their lists the two cards take (UpgradeCard::cardIndex).
+constexpr std::int32_t kSpeedCardIndex = 0;
+constexpr std::int32_t kAddCardIndex = 1;
+
 /// One slot as the level file describes it.
 struct SlotDescription {
     int id = 0;

@@ -70,11 +70,15 @@ void UpgradeCard::OnStart() {
 void UpgradeCard::UpdateUpgradeByRank() { Invoke<&UpgradeCard::BuildUI>(0.2f); }
 
 std::uint64_t UpgradeCard::GetCurrentCost() const {
+    return data ? PriceAt(*data, cardIndex, Rank()) : kNoPrice;
+}
+
+std::uint64_t UpgradeCard::PriceAt(const SO_Upgrade& data, std::int32_t cardIndex, std::int32_t rankNow) {
     // A card without prices is never sold (the loader refuses an empty list; this is for hand-built cards).
-    if (!data || data->costList.empty()) return kNoPrice;
-    const std::vector<std::uint64_t>& list = data->costList;
+    if (data.costList.empty()) return kNoPrice;
+    const std::vector<std::uint64_t>& list = data.costList;
     // A rank below zero only comes from a save edited by hand; it pays the first price.
-    const std::int64_t rank = std::max(Rank(), 0);
+    const std::int64_t rank = std::max(rankNow, 0);
     const auto count = static_cast<std::int64_t>(list.size());
     if (rank < count) return list[static_cast<std::size_t>(rank)];
     const std::uint64_t last = list.back();

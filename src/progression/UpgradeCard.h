@@ -65,6 +65,8 @@ public:
     void UpdateUpgradeByRank();
     /// The price of the next purchase.
     std::uint64_t GetCurrentCost() const;
+    /// The price rule on its own: what a card of `cardIndex` selling `data` asks at `rank`.
+    static std::uint64_t PriceAt(const SO_Upgrade& data, std::int32_t cardIndex, std::int32_t rank);
     /// Writes title, price (or the maxed label), rank and the button's look.
     void BuildUI();
     /// A press on the card's button: buys, shakes, or (at the route's limit) does nothing.

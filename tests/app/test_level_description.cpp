@@ -220,6 +220,16 @@ TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
              for (std::size_t i = 0; i < 101; ++i) j["tray"][i] = {{"id", 500 + static_cast<int>(i)}};
          },
          "levels/level0.json", "tray"},
+        // Prices never fall with rank, listed or extrapolated past the list.
+        {"a slot price below the one before", "data/unlockCost.json", [](json& j) { j["costs"][3] = 10; },
+         "unlockCost.json", "costs[3]"},
+        {"a short add-piece list, whose steps past it fall at rank 150", "data/addCard.json",
+         [](json& j) {
+             j["costList"] = json::array({8, 15, 25, 40, 60, 90, 130, 190, 270});
+         },
+         "addCard.json", "costList"},
+        {"a speed price below the one before", "data/speedCard.json", [](json& j) { j["costList"][5] = 100; },
+         "speedCard.json", "costList"},
         // Data files are named inside the asset folder.
         {"an absolute data file", "levels/level0.json", [](json& j) { j["unlockCost"] = "/etc/passwd"; },
          "levels/level0.json", "unlockCost"},
