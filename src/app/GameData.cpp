@@ -104,6 +104,25 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
 
     if (auto away = LoadAwayRule(gameObject["away"], *data); !away) return tl::unexpected(away.error());
 
+    const JsonField fresh = gameObject["freshEachLevel"];
+    const JsonField savesOf = gameObject["savesOfLevel"];
+    if (fresh.Present() != savesOf.Present())
+        return (fresh.Present() ? savesOf : fresh)
+            .Fail("present together with the other of \"freshEachLevel\" "
+                  "and \"savesOfLevel\"");
+    if (savesOf.Present()) {
+        ORBISK_TRY(marker, RequireCref<Tavel::Cref::CrefINT>(*data, savesOf, "INT"));
+        data->levelSaves.savesOfLevel = marker;
+        ORBISK_TRY(count, fresh.ArraySize());
+        for (std::size_t i = 0; i < count; ++i) {
+            ORBISK_TRY(cref, RequireCref<CrefBase>(*data, fresh[i], "Cref"));
+            // The level index itself carries over, or a level change would undo itself.
+            if (cref == data->currentLevelIndex || cref == data->rndLevelIndex || cref == marker)
+                return fresh[i].Fail("a variable other than the level indices and \"savesOfLevel\"");
+            data->levelSaves.freshEachLevel.push_back(cref);
+        }
+    }
+
     if (levelFile) {
         ORBISK_TRY(doc, LoadJsonFile(*levelFile));
         ORBISK_TRY(level, ReadLevelDescription(*doc, assetDir, data->assets, *data->brain));

@@ -7,13 +7,19 @@
 //    "levels": ["levels/level0.json"], "randomLevels": [],
 //    "currentLevelIndex": "currentLevelIndex", "rndLevelIndex": "rndLevelIndex",
 //    "postGameAwakeEvent": "postGameAwake",
-//    "loader": ["currentLevelIndex", "rndLevelIndex"],
+//    "loader": ["currentLevelIndex", "rndLevelIndex", "savesOfLevel"],
 //    "away": {"lastSeen": "lastSeen", "minimumSeconds": 60, "incomeFraction": 0.5,
-//             "capSeconds": 7200, "saveEverySeconds": 5}}
+//             "capSeconds": 7200, "saveEverySeconds": 5},
+//    "freshEachLevel": ["money", "moneyReal", ...], "savesOfLevel": "savesOfLevel"}
 //
 // Without "away" the game pays nothing for the time it was closed.
+// "freshEachLevel" and "savesOfLevel" are optional and go together: the
+// variables that every level starts with at their defaults (the board save
+// always starts afresh with them), and the saved index of the level they
+// belong to (core/LevelSaves.h).
 
 #include "app/LevelDescription.h"
+#include "core/LevelSaves.h"
 #include "cref/CrefBrain.h"
 #include "cref/Crefs.h"
 #include "economy/AwayEarnings.h"
@@ -44,6 +50,8 @@ struct GameData {
     std::optional<AwayRule> away;
     /// The last-seen time the rule keeps (set with `away`).
     Tavel::Cref::CrefLONG* lastSeen = nullptr;
+    /// What starts afresh with each level; unused without "savesOfLevel".
+    LevelSaves levelSaves;
 };
 
 /// Loads "game.json" and what it names from `assetDir`; saves of the variables go to `folder`.

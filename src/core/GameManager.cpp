@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/LevelManager.h"
+#include "core/LevelSaves.h"
 #include "core/SaveLoadSystem.h"
 #include "cref/CrefBrain.h"
 #include "cref/Crefs.h"
@@ -52,6 +53,9 @@ void GameManager::LoadLevel() {
     if (LevelManager* current = LevelManager::instance.Get()) GetScene().Destroy(current->Owner());
     const orbisk::Template* tmpl = ChooseTemplate();
     if (!tmpl) return;
+    // The level's components read their saves as they are made: those must be this level's by then.
+    if (levelSaves && currentLevelIndex)
+        levelSaves->PrepareFor(currentLevelIndex->Value(), GetEngine().GetDataFolder());
     orbisk::SceneObject& root = GetScene().Instantiate(*tmpl);
     LevelManager* level = root.GetComponent<LevelManager>();
     activeLevel = level;
@@ -62,6 +66,9 @@ void GameManager::LoadNextLevel() {
     if (!currentLevelIndex) return;
     currentLevelIndex->ValueRef() += 1;
     currentLevelIndex->OnValueChange();
+    // Saved at once, before anything of the new level is written: a restart from here on plays the
+    // new level, and the level's saves are reset from this index (LevelSaves).
+    currentLevelIndex->SaveValue();
     if (currentLevelIndex->Value() > static_cast<int>(Levels.size()) - 1 && rndLevelIndex) {
         rndLevelIndex->SetValue(GetEngine().GetRandom().Range(0, static_cast<int>(RandomLevels.size())));
         rndLevelIndex->SaveValue();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class LevelManager;
+class LevelSaves;
 
 namespace Tavel::Cref {
 class CrefBrain;
@@ -44,6 +45,9 @@ public:
     Tavel::Cref::CrefINT* currentLevelIndex = nullptr;
     Tavel::Cref::CrefINT* rndLevelIndex = nullptr;
     Tavel::Cref::Helper::CrefLoader* _loader = nullptr;
+    /// What starts afresh with each level (optional): reset before a level whose saves it does not hold
+    /// is made.
+    LevelSaves* levelSaves = nullptr;
 
     /// The virtual camera brain (may be empty).
     static orbisk::VirtualCameraBrain* CineBrain() { return _cineBrain.Get(); }
@@ -53,6 +57,7 @@ public:
     /// Destroys the current level and creates the one the level indices select.
     void LoadLevel();
     /// Advances to the next level (drawing a random one past the authored ones) and saves the indices.
+    /// The new index is saved first of all: that save is what makes the change stick across a restart.
     void LoadNextLevel();
     /// Same as LoadLevel.
     void LoadCurrentLevel() { LoadLevel(); }

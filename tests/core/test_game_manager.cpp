@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/LevelSaves.h"
 #include "core/OrbiskLevelManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UIEffectsManager.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/nrbf/RecordCodec.h"
 #include "platform/storage/DataFolder.h"
+#include "save/MainSaveLoad.h"
 
 #include "TempDir.h"
 
@@ -177,6 +179,88 @@ TEST_F(GameManagerTest, PastTheAuthoredLevelsEveryNextDrawsAndSavesARandomIndexF
     }
     EXPECT_EQ(current.Value(), 20);
     EXPECT_TRUE(fs::exists(root / "Cref/rndLevelIndex.sav"));
+}
+
+// A run may be killed at any point of a level change. The new level index is
+// the commit: saved first, and the level's own saves follow from it at the
+// next level load, so a restart finds either the old level as it was or the
+// new one afresh, never a mix.
+struct KillCase {
+    const char* what;
+    int savedIndex;
+    int savesOf;
+    bool reset;
+};
+
+class LevelChangeKilled : public GameManagerTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(LevelChangeKilled, TheLevelsOwnSavesStartAfreshExactlyWhenTheSavedIndexMovedPastThem) {
+    const KillCase& c = GetParam();
+    CrefDOUBLE money;
+    CrefINT savesOf;
+    money.Id = "money";
+    savesOf.Id = "savesOfLevel";
+    for (CrefBase* cref : std::initializer_list<CrefBase*>{&money, &savesOf}) {
+        cref->SetSaveFolder(folder.get());
+        brain.allCrefs.push_back(cref);
+    }
+    current.SetValue(c.savedIndex);
+    current.SaveValue();
+    savesOf.SetValue(c.savesOf);
+    savesOf.SaveValue();
+    money.SetValue(50);
+    money.SaveValue();
+    MainSaveLoad::instance = std::make_unique<MainSaveLoad>();
+    MainSaveLoad::instance->SavedPlacementReferences.Add(MainSaveLoad::PlacementReferences{true, 3, true, 0});
+    MainSaveLoad::Save(*folder);
+
+    LevelSaves saves;
+    saves.freshEachLevel = {&money};
+    saves.savesOfLevel = &savesOf;
+    GameManager& gm = Build(3, 0);
+    gm.levelSaves = &saves;
+    savesOf.LoadValue(); // the game lists it on the loader
+    engine.Frame(0.1f);
+
+    // What the level's components read back, and what the next start will.
+    money.LoadValue();
+    MainSaveLoad::Load(*folder);
+    savesOf.LoadValue();
+    EXPECT_EQ(LevelName(), "level" + std::to_string(c.savedIndex));
+    EXPECT_EQ(money.Value(), c.reset ? 0.0 : 50.0);
+    EXPECT_EQ(MainSaveLoad::instance->SavedPlacementReferences.Count(), c.reset ? 0u : 1u);
+    EXPECT_EQ(savesOf.Value(), c.savedIndex) << "the saves now belong to the level played";
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, LevelChangeKilled,
+                         ::testing::Values(KillCase{"a plain restart", 1, 1, false},
+                                           KillCase{"killed after the new index was saved", 2, 1, true},
+                                           KillCase{"saves from before levels, first level", 0, 0, false}));
+
+TEST_F(GameManagerTest, NextLevelSavesTheNewIndexBeforeTheNewLevelIsMade) {
+    // The new level reads its saves while it is made: by then the index that owns them is on disk.
+    struct IndexOnDisk : LevelManager {
+        CrefINT* saved = nullptr;
+        int seen = -1;
+        void OnCreate() override {
+            CrefINT copy;
+            copy.Id = saved->Id;
+            copy.SetSaveFolder(saved->SaveFolder());
+            copy.LoadValue();
+            seen = copy.Value();
+        }
+    };
+    GameManager& gm = Build(1, 0);
+    gm.Levels.push_back([this](orbisk::Scene& scene, orbisk::SceneObject* parent) -> orbisk::SceneObject& {
+        orbisk::SceneObject& level = scene.CreateObject("level1", parent);
+        level.AddComponent<IndexOnDisk>().saved = &current;
+        return level;
+    });
+    engine.Frame(0.1f);
+    gm.LoadNextLevel();
+    auto* level = dynamic_cast<IndexOnDisk*>(GameManager::activeLevel.Get());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->seen, 1);
 }
 
 TEST_F(GameManagerTest, AssignToCameraTwiceStacksTwice) {
