@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/LogoSceneManager.h"
 #include "core/UIEffectsManager.h"
+#include "core/UI_LevelComplete.h"
 #include "core/UI_Major.h"
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
@@ -15,6 +16,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Camera.h"
 #include "platform/text/TextLabel.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
@@ -28,6 +30,12 @@ constexpr float kBoardPitch = 62.0f;
 constexpr float kBoardDistance = 45.0f;
 constexpr float kBoardFieldOfView = 29.0f;
 constexpr Vec3 kBoardCentre{0.45f, 0, -0.6f}; // the multiplier points and the room kept for them sit right
+// The level-complete panel draws over the level's own UI (whose canvas sorts at 1).
+constexpr int kLevelCompleteSortingOrder = 5;
+constexpr Color kPanelShade{0.03f, 0.04f, 0.09f, 0.78f};
+constexpr Color kPanelCard{0.10f, 0.13f, 0.24f, 0.97f};
+constexpr Color kPanelGold{1.0f, 0.84f, 0.30f, 1};
+constexpr Color kNextButton{0.16f, 0.72f, 0.38f, 1};
 
 void BuildLogoScene(Scene& scene) {
     scene.CreateObject("Logo").AddComponent<LogoSceneManager>();
@@ -89,6 +97,38 @@ void BuildGameUi(Scene& scene, GameData& data) {
     ui.tapToSpeedUp = &tapHint;
 }
 
+// The level-complete panel: a shade over the whole screen (it takes the touches
+// the board would get), a card with the level's number and what it paid, and
+// the button to the next level. Hidden until a level is complete.
+void BuildLevelCompletePanel(Scene& scene, GameData& data) {
+    SceneObject& root = scene.CreateObject("LevelComplete");
+    root.AddComponent<UiCanvas>().sortingOrder = kLevelCompleteSortingOrder;
+    root.AddComponent<UiRect>().Stretch();
+    auto& complete = root.AddComponent<UI_LevelComplete>();
+    complete.currentLevelIndex = data.currentLevelIndex;
+
+    SceneObject& panel = scene.CreateObject("Panel", &root);
+    panel.AddComponent<UiRect>().Stretch();
+    panel.AddComponent<UiImage>().color = kPanelShade;
+    complete.panel = &panel;
+    SceneObject& card = MakeUiElement(scene, panel, "Card", {0.5f, 0.5f}, {900, 760}, {0, 60});
+    auto& cardImage = card.AddComponent<UiImage>();
+    cardImage.color = kPanelCard;
+    cardImage.cornerRadius = 60;
+    cardImage.outlineWidth = 8;
+    cardImage.outlineColor = kPanelGold;
+    complete.title = &UiText(MakeUiElement(scene, card, "Title", {0.5f, 1.0f}, {820, 130}, {0, -120}),
+                             "Level complete", 86, kPanelGold);
+    complete.earned = &UiText(MakeUiElement(scene, card, "Earned", {0.5f, 0.5f}, {820, 110}, {0, 60}), "", 72,
+                              Color::White());
+    SceneObject& button = MakeUiElement(scene, card, "NextLevel", {0.5f, 0.0f}, {620, 180}, {0, 170});
+    auto& buttonImage = button.AddComponent<UiImage>();
+    buttonImage.color = kNextButton;
+    buttonImage.cornerRadius = 90;
+    button.AddComponent<UiButton>().onClick.Add(Callback::Of<&UI_LevelComplete::NextLevel>(complete));
+    UiText(MakeUiElement(scene, button, "Text", {0.5f, 0.5f}, {560, 140}), "Next level", 76, Color::White());
+}
+
 void BuildGameScene(Scene& scene, GameData& data) {
     // The game manager comes first: its creation gives every variable its
     // default, which must happen before anything else loads or shows one.
@@ -101,6 +141,7 @@ void BuildGameScene(Scene& scene, GameData& data) {
     manager.currentLevelIndex = data.currentLevelIndex;
     manager.rndLevelIndex = data.rndLevelIndex;
     manager._loader = &loader;
+    if (data.levelSaves.savesOfLevel) manager.levelSaves = &data.levelSaves;
     for (const LevelDescription& level : data.levels) manager.Levels.push_back(MakeLevelTemplate(level));
     for (const LevelDescription& level : data.randomLevels)
         manager.RandomLevels.push_back(MakeLevelTemplate(level));
@@ -109,6 +150,7 @@ void BuildGameScene(Scene& scene, GameData& data) {
 
     BuildGameUi(scene, data);
     BuildAwayEarnings(scene, data);
+    BuildLevelCompletePanel(scene, data);
     SceneObject& effects = scene.CreateObject("UIEffects");
     auto& effectsManager = effects.AddComponent<Tavel::Core::UIEffectsManager>();
     effectsManager.MyCam = &effects.AddComponent<Camera>();

@@ -463,6 +463,7 @@ Template AddPlayerAndInput(const LevelBuild& b) {
     auto& money = AddManager<MoneyComponent>(b, "MoneyComponent");
     money.money = crefs.money;
     money.moneyReal = crefs.moneyReal;
+    money.earnings = crefs.levelEarnings;
     auto& rays = AddManager<RaycastController>(b, "RaycastController");
     rays.layerMask = Bit(LevelLayer::Number) | Bit(LevelLayer::Unlock);
     auto& drag = AddManager<DragHandler>(b, "DragHandler");

@@ -72,6 +72,10 @@ LoadResult<LevelCrefs> ReadCrefs(const JsonField& field, const CrefBrain& brain)
         ORBISK_TRY(current, ReadCref<CrefINT>(field["currentLevel"], brain, "INT"));
         c.currentLevel = current;
     }
+    if (field["levelEarnings"].Present()) {
+        ORBISK_TRY(earnings, ReadCref<CrefDOUBLE>(field["levelEarnings"], brain, "DOUBLE"));
+        c.levelEarnings = earnings;
+    }
     return c;
 }
 

@@ -105,6 +105,8 @@ struct LevelCrefs {
     /// The add-piece card's rank, and the signal by which it asks the tray for a piece.
     Tavel::Cref::CrefINT* addCardRank = nullptr;
     Tavel::Cref::CrefEvent* spawnNumber = nullptr;
+    /// What the level has paid so far (optional, key "levelEarnings").
+    Tavel::Cref::CrefDOUBLE* levelEarnings = nullptr;
 };
 
 /// A whole level, ready to build.

@@ -7,6 +7,7 @@
 #include "board/PlacementPointManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/UI_LevelComplete.h"
 #include "cref/Crefs.h"
 #include "economy/AwayEarnings.h"
 #include "economy/IncomeTextUpdater.h"
@@ -42,11 +43,16 @@ nlohmann::json DumpCrefs(const GameData& data) {
     return list;
 }
 
-nlohmann::json DumpLevel(const GameData& data) {
+nlohmann::json DumpLevel(const GameData& data, const Scene& scene) {
     LevelManager* level = GameManager::activeLevel.Get();
+    const UI_LevelComplete* panel = scene.FindComponent<UI_LevelComplete>();
+    const Tavel::Cref::CrefINT* savesOf = data.levelSaves.savesOfLevel;
     return {{"currentLevelIndex", data.currentLevelIndex->Value()},
             {"rndLevelIndex", data.rndLevelIndex->Value()},
-            {"name", level ? nlohmann::json(level->Owner().Name()) : nlohmann::json(nullptr)}};
+            {"name", level ? nlohmann::json(level->Owner().Name()) : nlohmann::json(nullptr)},
+            {"complete", UI_LevelComplete::IsLevelComplete()},
+            {"panelShown", panel && panel->IsShown()},
+            {"savesOfLevel", savesOf ? nlohmann::json(savesOf->Value()) : nlohmann::json(nullptr)}};
 }
 
 nlohmann::json NullOr(int value, bool present) {
@@ -248,7 +254,7 @@ nlohmann::json DumpState(Game& game) {
     state["scene"] = {{"index", engine.ActiveSceneIndex()}, {"name", SceneName(engine.ActiveSceneIndex())}};
     state["targetFrameRate"] = clock.TargetFrameRate();
     state["crefs"] = DumpCrefs(data);
-    state["level"] = DumpLevel(data);
+    state["level"] = DumpLevel(data, engine.GetScene());
     const auto* money = FindCref(data, "money");
     const auto* moneyReal = FindCref(data, "moneyReal");
     state["money"] = money ? money->ValueJson() : nlohmann::json(nullptr);

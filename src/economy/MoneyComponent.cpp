@@ -27,6 +27,9 @@ void MoneyComponent::GainMoney(double amount) {
     money->SetValue(money->Value() + amount);
     money->SaveValue();
     UpdateMoneyReal();
+    if (!earnings || !(amount > 0)) return;
+    earnings->SetValue(earnings->Value() + amount);
+    earnings->SaveValue();
 }
 
 void MoneyComponent::DecreaseMoney(double amount) {

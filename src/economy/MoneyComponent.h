@@ -17,8 +17,10 @@ class MoneyComponent : public orbisk::Component {
 public:
     Tavel::Cref::CrefDOUBLE* money = nullptr;
     Tavel::Cref::CrefULONG* moneyReal = nullptr;
+    /// What the current level has paid so far (optional), for the level-complete panel.
+    Tavel::Cref::CrefDOUBLE* earnings = nullptr;
 
-    /// Adds `amount` (any amount), saves, then updates the whole copy.
+    /// Adds `amount` (any amount), saves, then updates the whole copy and the level's earnings.
     void GainMoney(double amount);
     /// Takes `amount`, never below zero, saves, then updates the whole copy.
     void DecreaseMoney(double amount);
