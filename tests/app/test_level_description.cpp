@@ -1,5 +1,6 @@
 #include "app/LevelDescription.h"
 
+#include "app/GameData.h"
 #include "app/GameScenes.h"
 #include "app/LevelBuilder.h"
 #include "core/GameManager.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 namespace orbisk {
 namespace {
@@ -79,6 +81,37 @@ TEST_F(LevelFiles, TheDefaultLevelLoads) {
     }
     // The shipped file spells out the look a file without one gets.
     EXPECT_TRUE(level->look == LevelLook{});
+}
+
+TEST_F(LevelFiles, EveryShippedLevelLoadsAndEachAddsToTheOneBefore) {
+    auto data = LoadGameData(dir, nullptr);
+    ASSERT_TRUE(data) << data.error().Message();
+    const std::vector<LevelDescription>& levels = (*data)->levels;
+    ASSERT_GE(levels.size(), 6u) << "the first board and at least five after it";
+    EXPECT_FALSE((*data)->randomLevels.empty());
+    EXPECT_NE((*data)->levelSaves.savesOfLevel, nullptr);
+    // Something grows from each level to the next: the board, the multipliers, the tray or the pieces.
+    auto size = [](const LevelDescription& d) {
+        std::size_t slots = 0;
+        float multipliers = 0;
+        for (const LineDescription& line : d.lines) {
+            slots += line.slots.size();
+            multipliers += line.multiplier;
+        }
+        int lowestSpawn = 1000;
+        for (const SpawnList& list : d.spawnLists->spawnLists)
+            for (int level : list.spawnList) lowestSpawn = std::min(lowestSpawn, level);
+        return std::make_tuple(slots, multipliers, d.tray.size(), lowestSpawn);
+    };
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        const auto [slots0, mult0, tray0, spawn0] = size(levels[i - 1]);
+        const auto [slots1, mult1, tray1, spawn1] = size(levels[i]);
+        EXPECT_GE(slots1, slots0) << levels[i].file;
+        EXPECT_GE(mult1, mult0) << levels[i].file;
+        EXPECT_GE(tray1, tray0) << levels[i].file;
+        EXPECT_TRUE(slots1 > slots0 || mult1 > mult0 || tray1 > tray0 || spawn1 > spawn0)
+            << levels[i].file << " adds nothing to " << levels[i - 1].file;
+    }
 }
 
 TEST_F(LevelFiles, TheLookOfTheLevelFileShowsInTheBuiltScene) {

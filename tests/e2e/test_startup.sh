@@ -10,7 +10,7 @@ expect_json "$WORK/first.json" "d['scene']['name']" '"Game"'
 expect_json "$WORK/first.json" "d['level']['name']" '"Orbisk Board"'
 expect_json "$WORK/first.json" "d['level']['currentLevelIndex']" 0
 expect_json "$WORK/first.json" "d['targetFrameRate']" 60
-expect_json "$WORK/first.json" "sorted(c['Id'] for c in d['crefs'] if c['kind']=='DOUBLE')" '["money"]'
+expect_json "$WORK/first.json" "sorted(c['Id'] for c in d['crefs'] if c['kind']=='DOUBLE')" '["levelEarnings", "money"]'
 [ -f "$DATA/TavelCore.dat" ] || fail "no /TavelCore.dat after the first run"
 [ -d "$DATA/Cref" ] || fail "no /Cref/ folder after the first run"
 [ "$("$ORBISK_SAVE" dump "$DATA/TavelCore.dat")" = '{"record":"SaveLoadSystem"}' ] || fail "TavelCore.dat content"
@@ -21,12 +21,13 @@ expect_json "$WORK/logo.json" "d['scene']['name']" '"Logo"'
 expect_json "$WORK/logo.json" "d['level']['name']" null
 
 # A saved value changed between runs is what the next run starts with.
-echo '{"record":"CrefINTSaveReference","Value":3,"ID":"currentLevelIndex"}' |
+echo '{"record":"CrefINTSaveReference","Value":9,"ID":"currentLevelIndex"}' |
   "$ORBISK_SAVE" write "$DATA/Cref/currentLevelIndex.sav"
 before="$(cksum < "$DATA/TavelCore.dat")"
 "$ORBISK" --headless --data-dir "$DATA" --seconds 4 --dump-state "$WORK/second.json"
-expect_json "$WORK/second.json" "d['level']['currentLevelIndex']" 3
-expect_json "$WORK/second.json" "d['level']['name']" '"Orbisk Board"' # past the authored levels: the random list
+expect_json "$WORK/second.json" "d['level']['currentLevelIndex']" 9
+# Past the authored levels: the random list, whose first entry is the fourth board.
+expect_json "$WORK/second.json" "d['level']['name']" '"Orbisk Board 4"'
 [ "$(cksum < "$DATA/TavelCore.dat")" = "$before" ] || fail "the second run rewrote a readable TavelCore.dat"
 
 # Damaged saves at start: the game runs on defaults and keeps the bad files aside.
