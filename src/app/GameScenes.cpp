@@ -12,6 +12,7 @@
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
 #include "cref/helper/CrefLoader.h"
+#include "economy/UI_AwayPanel.h"
 #include "economy/UI_TapToSpeedUp.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Camera.h"
@@ -102,10 +103,13 @@ void BuildGameUi(Scene& scene, GameData& data) {
 // the button to the next level. Hidden until a level is complete.
 void BuildLevelCompletePanel(Scene& scene, GameData& data) {
     SceneObject& root = scene.CreateObject("LevelComplete");
-    root.AddComponent<UiCanvas>().sortingOrder = kLevelCompleteSortingOrder;
+    auto& canvas = root.AddComponent<UiCanvas>();
+    canvas.sortingOrder = kLevelCompleteSortingOrder;
     root.AddComponent<UiRect>().Stretch();
     auto& complete = root.AddComponent<UI_LevelComplete>();
     complete.currentLevelIndex = data.currentLevelIndex;
+    complete.canvas = &canvas;
+    complete.awayPanel = scene.FindComponent<UI_AwayPanel>(); // built just before, when the game has one
 
     SceneObject& panel = scene.CreateObject("Panel", &root);
     panel.AddComponent<UiRect>().Stretch();
@@ -126,6 +130,7 @@ void BuildLevelCompletePanel(Scene& scene, GameData& data) {
     buttonImage.color = kNextButton;
     buttonImage.cornerRadius = 90;
     button.AddComponent<UiButton>().onClick.Add(Callback::Of<&UI_LevelComplete::NextLevel>(complete));
+    complete.button = &button;
     UiText(MakeUiElement(scene, button, "Text", {0.5f, 0.5f}, {560, 140}), "Next level", 76, Color::White());
 }
 

@@ -45,13 +45,16 @@ nlohmann::json DumpCrefs(const GameData& data) {
 
 nlohmann::json DumpLevel(const GameData& data, const Scene& scene) {
     LevelManager* level = GameManager::activeLevel.Get();
-    const UI_LevelComplete* panel = scene.FindComponent<UI_LevelComplete>();
+    UI_LevelComplete* panel = scene.FindComponent<UI_LevelComplete>();
     const Tavel::Cref::CrefINT* savesOf = data.levelSaves.savesOfLevel;
+    nlohmann::json button = nullptr;
+    if (auto at = panel ? panel->ButtonScreenPoint() : std::nullopt) button = {{"x", at->x}, {"y", at->y}};
     return {{"currentLevelIndex", data.currentLevelIndex->Value()},
             {"rndLevelIndex", data.rndLevelIndex->Value()},
             {"name", level ? nlohmann::json(level->Owner().Name()) : nlohmann::json(nullptr)},
             {"complete", UI_LevelComplete::IsLevelComplete()},
             {"panelShown", panel && panel->IsShown()},
+            {"panelButton", button},
             {"savesOfLevel", savesOf ? nlohmann::json(savesOf->Value()) : nlohmann::json(nullptr)}};
 }
 

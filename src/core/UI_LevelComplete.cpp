@@ -6,6 +6,7 @@
 #include "cref/Crefs.h"
 #include "economy/Extends.h"
 #include "economy/MoneyComponent.h"
+#include "economy/UI_AwayPanel.h"
 #include "input/PlayerController.h"
 #include "platform/engine/Engine.h"
 #include "progression/UnlockManager.h"
@@ -47,7 +48,8 @@ void UI_LevelComplete::OnStart() {
 }
 
 void UI_LevelComplete::OnUpdate() {
-    if (!IsLevelComplete()) {
+    const UI_AwayPanel* away = awayPanel.Get();
+    if (!IsLevelComplete() || (away && away->IsOpen())) {
         completeFor_ = 0;
         if (shown_) Hide();
         return;
@@ -79,6 +81,13 @@ void UI_LevelComplete::NextLevel() {
     if (!shown_) return;
     Hide();
     if (GameManager* game = GameManager::instance.Get()) game->LoadNextLevel();
+}
+
+std::optional<orbisk::Vec2> UI_LevelComplete::ButtonScreenPoint() {
+    orbisk::UiCanvas* on = canvas.Get();
+    orbisk::SceneObject* target = button.Object();
+    if (!on || !target || !shown_) return std::nullopt;
+    return on->CanvasToScreen(on->RectOf(*target).Center());
 }
 
 std::span<const orbisk::Operation> UI_LevelComplete::Operations() const {

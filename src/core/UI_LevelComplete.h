@@ -4,14 +4,22 @@
 // moment (the last piece lands, the last line lights up), the panel covers the
 // board with the level's number, what the level paid, and a button that moves
 // on to the next level. Completion is read from the board itself, never
-// saved: a run restarted on a complete board shows the panel again.
+// saved: a run restarted on a complete board shows the panel again. While
+// the panel of earnings while away is open, this one waits behind it: the two
+// buttons overlap on the screen, and a press on one must not reach the other.
 
+#include "platform/math/Vec2.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/TransformRef.h"
 #include "platform/text/TextLabel.h"
+#include "platform/ui/UiCanvas.h"
 
+#include <optional>
 #include <span>
 #include <string>
+
+class UI_AwayPanel;
 
 namespace orbisk {
 class SceneObject;
@@ -33,8 +41,13 @@ public:
     orbisk::Ref<orbisk::TextLabel> title;
     /// What the level paid.
     orbisk::Ref<orbisk::TextLabel> earned;
+    /// The button's object and the canvas it is drawn on, for where a finger presses it.
+    orbisk::TransformRef button;
+    orbisk::Ref<orbisk::UiCanvas> canvas;
     /// The level index, for the title.
     Tavel::Cref::CrefINT* currentLevelIndex = nullptr;
+    /// The panel of earnings while away (optional): this panel waits while that one is open.
+    orbisk::Ref<UI_AwayPanel> awayPanel;
 
     /// True when the current level's board is all bought and every line is full.
     static bool IsLevelComplete();
@@ -42,6 +55,8 @@ public:
     bool IsShown() const { return shown_; }
     /// The panel's button: hides the panel and loads the next level.
     void NextLevel();
+    /// The middle of the button in screen pixels (y down), while the panel is shown.
+    std::optional<orbisk::Vec2> ButtonScreenPoint();
 
     void OnStart() override;
     void OnUpdate() override;

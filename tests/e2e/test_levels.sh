@@ -5,7 +5,8 @@
 # button moves on to the next level, which starts afresh while the level index
 # carries over; a restart keeps the new level. A run killed after the new index
 # was saved finishes the change at the next start. Past the last authored level
-# the levels are drawn from the random list, and a restart keeps the draw.
+# the levels are drawn from the random list, and a restart keeps the draw. Back after hours on a
+# complete board, the panel of earnings while away goes first.
 source "$(dirname "$0")/lib.sh"
 DATA="$WORK/data"
 mkdir -p "$DATA/Cref"
@@ -43,6 +44,24 @@ run 4.5 "$WORK/complete.json"
 expect_json "$WORK/complete.json" "d['level']['complete']" true
 expect_json "$WORK/complete.json" "d['level']['panelShown']" true
 expect_json "$WORK/complete.json" "[c['text'] for c in d['cards']]" '["Max", "Full"]'
+
+# Back two hours later on the complete board: the panel of earnings while away comes first and the
+# level's panel waits behind it (their buttons overlap); once that one is put away, the level's shows.
+LATER=$(($(date +%s) + 7200))
+cp -r "$DATA" "$WORK/later" && cp -r "$DATA" "$WORK/later2"
+"$ORBISK" --headless --data-dir "$WORK/later" --seconds 4.5 --seed 5 --now "$LATER" --dump-state "$WORK/later.json"
+python3 - "$WORK/later.json" "$WORK/collect.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["away"]["panel"]["open"] and d["level"]["complete"], (d["away"]["panel"], d["level"])
+assert not d["level"]["panelShown"] and d["level"]["panelButton"] is None, d["level"]
+button = d["away"]["panel"]["button"]
+json.dump([{"t": 4.6, "tap": {"x": button["x"], "y": button["y"]}}], open(sys.argv[2], "w"))
+PY
+"$ORBISK" --headless --data-dir "$WORK/later2" --seconds 5.6 --seed 5 --now "$LATER" --script "$WORK/collect.json" \
+  --dump-state "$WORK/collected.json"
+expect_json "$WORK/collected.json" "[d['away']['panel']['open'], d['level']['panelShown']]" '[false, true]'
+expect_json "$WORK/collected.json" "d['level']['currentLevelIndex']" 0
 
 echo '[{"t": 4.0, "call": {"object": "LevelComplete", "op": "NextLevel"}}]' > "$WORK/next.json"
 run 5 "$WORK/next.json.out" "$WORK/next.json"

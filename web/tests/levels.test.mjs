@@ -27,10 +27,6 @@ const saveTool = resolve(process.env.ORBISK_SAVE ?? join(here, '..', '..', 'buil
 const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test-results'));
 
 const kJournalKey = 'orbisk-journal:/data';
-// The panel's button, in canvas units (1080 wide, y up): the card is centred 60 above the
-// screen's middle and 760 tall, the button's centre 170 above the card's bottom edge.
-const kButtonAboveMiddle = 60 - 760 / 2 + 170;
-const kCanvasWidth = 1080;
 
 let server;
 let baseUrl;
@@ -140,8 +136,11 @@ test('a finger on the level-complete panel starts the next level afresh, and a r
   await p.waitForTimeout(300);
   await p.screenshot({ path: join(artifacts, 'level-complete.png') });
 
-  const scale = 390 / kCanvasWidth;
-  await p.touchscreen.tap(195, 844 / 2 - kButtonAboveMiddle * scale);
+  // The button's point is in drawing-buffer pixels; the finger presses in CSS pixels.
+  const ratio = await p.evaluate(() => window.devicePixelRatio);
+  const button = complete.level.panelButton;
+  assert.ok(button, 'the panel tells where its button is');
+  await p.touchscreen.tap(button.x / ratio, button.y / ratio);
   await p.waitForFunction(() => window.orbiskState()?.level?.currentLevelIndex === 1, null, { timeout: 10000 });
   const next = await p.evaluate(() => window.orbiskState());
   assert.equal(next.level.name, 'Orbisk Board 2');
