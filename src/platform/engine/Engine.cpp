@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/audio/AudioDevice.h"
+
 namespace orbisk {
 
 Engine::Engine(std::uint64_t seed) : routines_(clock_), tweens_(clock_), random_(seed), scene_(*this) {}
@@ -24,6 +26,8 @@ void Engine::LoadSceneNow(int index) {
 
 void Engine::Frame(float dt) {
     input_.BeginFrame();
+    // Sound may start only after a gesture in a browser; everywhere else the first press is as good a moment.
+    if (audio_ && input_.PointerWentDown() && !audio_->Started()) audio_->Start();
     clock_.BeginFrame(dt);
     scene_.RunStarts();
     while (clock_.ConsumeFixedStep()) scene_.RunFixedUpdate();

@@ -25,6 +25,7 @@
 
 namespace orbisk {
 
+class AudioDevice;
 class DataFolder;
 
 /// Owner of the clocks, scene, routines, tweens, random numbers, input, screen size and fonts.
@@ -52,6 +53,10 @@ public:
     /// The per-user data folder of this run (set by the app before the first scene).
     DataFolder* GetDataFolder() const { return dataFolder_; }
     void SetDataFolder(DataFolder* folder) { dataFolder_ = folder; }
+    /// Where sound goes, if anywhere (the window and the page have one; headless runs none).
+    AudioDevice* GetAudio() const { return audio_; }
+    /// Sets the sound output; it is started on the first press of the pointer, as browsers require.
+    void SetAudio(AudioDevice* audio) { audio_ = audio; }
 
     /// Registers a scene; returns its build index.
     int AddScene(SceneBuilder builder);
@@ -77,6 +82,7 @@ private:
     FontLibrary fonts_;
     Scene scene_;
     DataFolder* dataFolder_ = nullptr;
+    AudioDevice* audio_ = nullptr;
     std::vector<SceneBuilder> scenes_;
     int activeScene_ = -1;
     int requestedScene_ = -1;
