@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/GameScenes.h"
+#include "effects/GameSounds.h"
 
 #ifndef ORBISK_ASSET_DIR
 #define ORBISK_ASSET_DIR "assets"
@@ -38,9 +39,19 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
     game->ownHaptics_.hapticsEnabled =
         dynamic_cast<Tavel::Cref::CrefBOOL*>(game->data_->brain->Find("hapticsOn"));
     game->UseHaptics(game->ownHaptics_);
+    // Sounds are recorded in every run and switched like the vibrations, by a shared variable.
+    game->sounds_.soundEnabled = dynamic_cast<Tavel::Cref::CrefBOOL*>(game->data_->brain->Find("soundOn"));
+    game->sounds_.clock = &game->engine_.GetClock();
+    Tavel::Genericsystems::SoundBackend::instance = &game->sounds_;
     RegisterGameScenes(game->engine_, *game->data_);
     game->engine_.LoadSceneNow(kLogoScene);
     return game;
+}
+
+void Game::UseAudio(AudioDevice& device) {
+    Tavel::Genericsystems::GameSounds::LoadInto(device, sounds_);
+    sounds_.output = &device;
+    engine_.SetAudio(&device);
 }
 
 void Game::UseHaptics(Tavel::Genericsystems::HapticRecorder& backend) {

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "effects/HapticRecorder.h"
+#include "effects/SoundRecorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
 
@@ -30,6 +31,11 @@ public:
     /// Sends vibrations to `backend` (the web page's, which plays them for real) from now on;
     /// it keeps the player's vibration setting and must outlive the game.
     void UseHaptics(Tavel::Genericsystems::HapticRecorder& backend);
+    /// What the game asked to play; it plays for real once `UseAudio` gave it a device.
+    const Tavel::Genericsystems::SoundRecorder& Sounds() const { return sounds_; }
+    /// Plays the game's sounds on `device` from now on (made and handed over here; the device starts
+    /// at the first touch). It must outlive the game.
+    void UseAudio(AudioDevice& device);
 
 private:
     Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed);
@@ -38,6 +44,7 @@ private:
     std::unique_ptr<GameData> data_;
     Tavel::Genericsystems::HapticRecorder ownHaptics_;
     Tavel::Genericsystems::HapticRecorder* haptics_ = &ownHaptics_;
+    Tavel::Genericsystems::SoundRecorder sounds_;
     Engine engine_;
 };
 

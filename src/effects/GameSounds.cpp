@@ -1,0 +1,109 @@
+#include "effects/GameSounds.h"
+
+#include "effects/SoundRecorder.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/Synth.h"
+
+#include <array>
+#include <span>
+
+namespace Tavel::Genericsystems {
+
+namespace {
+
+using orbisk::ToneLayer;
+using orbisk::Waveform;
+
+// Notes used below, Hz.
+constexpr float kC5 = 523.25f, kE5 = 659.26f, kG5 = 783.99f, kC6 = 1046.5f, kE6 = 1318.5f, kB6 = 1975.5f;
+
+// A quick rising blip: the piece lifts.
+constexpr ToneLayer kPickUp[] = {
+    {Waveform::Sine, 0, 0.07f, 600, 900, 0.5f, 0.003f, 30},
+    {Waveform::Triangle, 0, 0.04f, 1200, 1800, 0.1f, 0.002f, 40},
+};
+// A soft wooden tock with a click on top: the piece lands.
+constexpr ToneLayer kPlace[] = {
+    {Waveform::Triangle, 0, 0.12f, 330, 220, 0.6f, 0.002f, 28},
+    {Waveform::Noise, 0, 0.012f, 1, 1, 0.12f, 0.001f, 200},
+};
+// Two notes a fifth apart with a sparkle: something new was made.
+constexpr ToneLayer kMerge[] = {
+    {Waveform::Sine, 0, 0.22f, kC5, kC5, 0.45f, 0.004f, 14},
+    {Waveform::Sine, 0.07f, 0.26f, kG5, kG5, 0.4f, 0.004f, 12},
+    {Waveform::Sine, 0.07f, 0.2f, 2 * kG5, 2 * kG5, 0.12f, 0.004f, 18},
+};
+// A small high coin: played often, so short and light.
+constexpr ToneLayer kPayout[] = {
+    {Waveform::Sine, 0, 0.16f, kE6, kE6, 0.35f, 0.002f, 24},
+    {Waveform::Sine, 0.03f, 0.14f, kB6, kB6, 0.2f, 0.002f, 26},
+};
+// A rising arpeggio: the board grew.
+constexpr ToneLayer kPurchase[] = {
+    {Waveform::Triangle, 0, 0.16f, kC5, kC5, 0.4f, 0.003f, 16},
+    {Waveform::Triangle, 0.06f, 0.16f, kE5, kE5, 0.4f, 0.003f, 16},
+    {Waveform::Triangle, 0.12f, 0.16f, kG5, kG5, 0.4f, 0.003f, 16},
+    {Waveform::Triangle, 0.18f, 0.3f, kC6, kC6, 0.45f, 0.003f, 10},
+};
+// Two low, falling buzzes: "no".
+constexpr ToneLayer kRefusal[] = {
+    {Waveform::Square, 0, 0.09f, 196, 165, 0.35f, 0.004f, 10},
+    {Waveform::Square, 0.12f, 0.11f, 185, 155, 0.35f, 0.004f, 10},
+};
+// A bright press: the card took the money.
+constexpr ToneLayer kCardPress[] = {
+    {Waveform::Triangle, 0, 0.08f, 440, 660, 0.45f, 0.002f, 25},
+    {Waveform::Noise, 0, 0.01f, 1, 1, 0.1f, 0.001f, 200},
+};
+
+struct Recipe {
+    std::span<const ToneLayer> layers;
+    /// How loud the effect is played.
+    float gain;
+    /// Shortest time between two plays, seconds.
+    float minimumGap;
+};
+
+// By SoundEffect, in its order. Payouts are the quietest and the most spaced out: they are the
+// sound of a busy board.
+constexpr std::array<Recipe, kSoundEffectCount> kRecipes = {{
+    {kPickUp, 0.5f, 0.05f},
+    {kPlace, 0.6f, 0.05f},
+    {kMerge, 0.7f, 0.05f},
+    {kPayout, 0.35f, 0.2f},
+    {kPurchase, 0.7f, 0.05f},
+    {kRefusal, 0.5f, 0.15f},
+    {kCardPress, 0.6f, 0.05f},
+}};
+
+// Pitches a run of payouts steps through: the root, third and fifth of a major chord.
+constexpr float kPayoutPitches[] = {1.0f, 1.26f, 1.498f, 1.26f};
+
+const Recipe& RecipeOf(SoundEffect effect) { return kRecipes[static_cast<std::size_t>(effect)]; }
+
+} // namespace
+
+float GameSounds::MinimumGap(SoundEffect effect) { return RecipeOf(effect).minimumGap; }
+
+orbisk::AudioClip GameSounds::Make(SoundEffect effect) { return orbisk::Synthesize(RecipeOf(effect).layers); }
+
+void GameSounds::Play(SoundEffect effect) {
+    SoundBackend* backend = SoundBackend::instance.Get();
+    if (!backend || !backend->Enabled()) return;
+    const double now = backend->Now();
+    if (now - backend->LastPlayed(effect) < MinimumGap(effect)) return;
+    float pitch = 1.0f;
+    if (effect == SoundEffect::Payout) {
+        constexpr int steps = static_cast<int>(std::size(kPayoutPitches));
+        pitch = kPayoutPitches[static_cast<std::size_t>(backend->Plays(effect) % steps)];
+    }
+    backend->NotePlayed(effect, now);
+    backend->Play(effect, RecipeOf(effect).gain, pitch);
+}
+
+void GameSounds::LoadInto(orbisk::AudioDevice& device, SoundRecorder& recorder) {
+    for (int i = 0; i < kSoundEffectCount; ++i)
+        recorder.clips[static_cast<std::size_t>(i)] = device.Add(Make(static_cast<SoundEffect>(i)));
+}
+
+} // namespace Tavel::Genericsystems
