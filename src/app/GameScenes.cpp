@@ -1,6 +1,7 @@
 #include "app/GameScenes.h"
 
 #include "app/AwayPanel.h"
+#include "app/FeedbackBuild.h"
 #include "app/LevelBuilder.h"
 #include "app/UiBuild.h"
 
@@ -77,6 +78,7 @@ void BuildGameUi(Scene& scene, GameData& data) {
     coinImage.outlineColor = {0.85f, 0.55f, 0.05f, 1};
     coinImage.raycastTarget = false;
     UiText(MakeUiElement(scene, coin, "Sign", {0.5f, 0.5f}, {92, 92}), "$", 60, {0.55f, 0.33f, 0.0f, 1});
+    BuildCoinBurst(scene, coin);
     SceneObject& amount = MakeUiElement(scene, bar, "Amount", {0.5f, 0.5f}, {340, 110}, {50, 0});
     UiText(amount, "0", 84, Color::White());
     if (auto* moneyReal = dynamic_cast<Tavel::Cref::CrefULONG*>(data.brain->Find("moneyReal"))) {

@@ -1,5 +1,6 @@
 #include "app/LevelBuilder.h"
 
+#include "app/FeedbackBuild.h"
 #include "app/LevelLook.h"
 #include "app/UiBuild.h"
 
@@ -579,6 +580,7 @@ Template MakeLevelTemplate(LevelDescription description) {
         BuildBoard(b, floatingText);
         BuildLevelUi(b);
         AddSaver(b);
+        WireCoinBurst(scene, level);
         return level;
     };
 }

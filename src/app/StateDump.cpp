@@ -170,8 +170,7 @@ nlohmann::json DumpIncome(const Scene& scene) {
 
 nlohmann::json DumpHaptics(const Tavel::Genericsystems::HapticRecorder& haptics) {
     nlohmann::json last = nullptr;
-    if (haptics.lastPreset)
-        last = *haptics.lastPreset == Tavel::Genericsystems::HapticPreset::SoftImpact ? "soft" : "medium";
+    if (haptics.lastPreset) last = Tavel::Genericsystems::HapticPresetName(*haptics.lastPreset);
     return {{"last", last}, {"count", haptics.presetCount}, {"enabled", haptics.Enabled()}};
 }
 

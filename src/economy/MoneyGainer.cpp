@@ -2,9 +2,16 @@
 
 #include "economy/MoneyComponent.h"
 #include "economy/UI_FloatingText.h"
+#include "effects/CoinBurst.h"
+#include "effects/GameSounds.h"
 #include "input/PlayerController.h"
 #include "platform/format/MoneyText.h"
 #include "platform/format/NumberFormat.h"
+
+namespace {
+// One coin a payout; the coin budget keeps a busy board to a few a second.
+constexpr int kCoinsPerPayout = 1;
+} // namespace
 
 std::string MoneyGainer::ToMoneyString2(double val) {
     double divisor = 1;
@@ -36,6 +43,12 @@ void MoneyGainer::GainMoney(double amount) {
             if (orbisk::Transform* at = spawnPos.Get()) text->GetTransform().SetPosition(at->Position());
             text->BuilThis("+" + ToMoneyString2(amount), 5, 1, 0.5f, 1);
         }
+    // A line of zeros pays nothing: no coin, no sound for it.
+    if (amount > 0) {
+        if (Tavel::Genericsystems::CoinBurst* coins = coinBurst.Get())
+            if (orbisk::Transform* at = spawnPos.Get()) coins->Burst(at->Position(), kCoinsPerPayout);
+        Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Payout);
+    }
     if (PlayerController* player = PlayerController::instance.Get())
         if (MoneyComponent* wallet = player->GetMoneyComp()) wallet->GainMoney(amount);
 }

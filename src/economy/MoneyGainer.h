@@ -1,5 +1,6 @@
 #pragma once
-// How a line pays: a rising "+amount" text over the number, then the money.
+// How a line pays: a rising "+amount" text over the number, a coin into the
+// money bar and its sound, then the money.
 
 #include "board/LinePayout.h"
 #include "platform/scene/Component.h"
@@ -10,6 +11,9 @@
 #include <vector>
 
 class UI_FloatingText;
+namespace Tavel::Genericsystems {
+class CoinBurst;
+}
 
 /// Pays a line's income to the player.
 class MoneyGainer : public LinePayout {
@@ -18,6 +22,8 @@ public:
     orbisk::Template floatingText;
     /// Where the payout text appears.
     orbisk::TransformRef spawnPos;
+    /// The coins that fly into the money bar (handed in by the level builder; none in bare tests).
+    orbisk::Ref<Tavel::Genericsystems::CoinBurst> coinBurst;
 
     /// Shows "+amount" and adds it to the player's money (also for 0).
     void GainMoney(double amount) override;

@@ -15,11 +15,16 @@ namespace Tavel::Genericsystems {
 
 /// One-shot vibrations the device offers.
 enum class HapticPreset {
-    /// A light tap: a card bought.
+    /// A light tap: a piece placed or merged, a slot or a card bought.
     SoftImpact,
     /// A firmer tap; also what a device without continuous vibration plays instead.
     MediumImpact,
+    /// Two short knocks: a move the game does not take.
+    Refusal,
 };
+
+/// The preset's name in state dumps: "soft", "medium" or "refusal".
+const char* HapticPresetName(HapticPreset preset);
 
 // Kept to three calls so that a new platform needs little to join: the web's
 // vibration call, for one, knows only "buzz for n ms" and "stop".

@@ -2,6 +2,8 @@
 
 #include "board/Line.h"
 #include "board/PlacementPoint.h"
+#include "effects/GameSounds.h"
+#include "effects/Heptic.h"
 #include "input/Draggable.h"
 #include "input/PlacementChecker.h"
 #include "input/RisingText.h"
@@ -85,6 +87,8 @@ void DragHandler::CheckForPlacementPoint() {
         if (point->IsFull()) return SendHome(*piece);
         point->Occupy(piece, true);
         piece->MoveToPlacementPoint();
+        Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Place);
+        Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::SoftImpact);
         return;
     }
     if (merge) {
@@ -102,4 +106,13 @@ void DragHandler::CheckForPlacementPoint() {
         if (auto* label = text.GetComponent<RisingText>()) label->BuilThis("Cant Merge", 5, 1, 0.5f, 1);
     }
     SendHome(*piece);
+    // Let go over a piece that could not take it: the piece says no on its way home. Let go over
+    // nothing is no refusal, just a piece put back.
+    if (GetLastInteractedLevel() >= 0) Refuse(*piece);
+}
+
+void DragHandler::Refuse(Number& piece) {
+    piece.Shake();
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Refusal);
+    Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::Refusal);
 }

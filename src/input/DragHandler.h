@@ -1,7 +1,9 @@
 #pragma once
 // The one carried piece: it follows the finger with a soft lag and leans
 // toward where it is pulled; at release it is placed, inserted, merged or
-// sent home according to the last hover verdict.
+// sent home according to the last hover verdict. A drop the verdict refuses
+// (over a full line, over a different piece) is shown as one: the piece
+// shakes, and the refusal sound and vibration play.
 
 #include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
@@ -57,6 +59,8 @@ public:
 private:
     int GetLastInteractedLevel() const;
     void SendHome(Number& piece);
+    /// The signs of a refused drop: a shake, the refusal sound and vibration.
+    void Refuse(Number& piece);
 
     orbisk::Ref<Draggable> currentDraggable;
 };

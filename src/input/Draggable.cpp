@@ -1,5 +1,6 @@
 #include "input/Draggable.h"
 
+#include "effects/GameSounds.h"
 #include "input/DragHandler.h"
 #include "numbers/Number.h"
 #include "platform/engine/Engine.h"
@@ -11,6 +12,7 @@ void Draggable::Interact() {
     handler->EnableDrag();
     GetTransform().SetParent(nullptr, true);
     if (Number* n = number.Get()) n->ResetToDefaultColor();
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::PickUp);
 }
 
 void Draggable::ResetToStartPoint() {

@@ -1,6 +1,8 @@
 #include "numbers/MergeHandler.h"
 
 #include "board/PlacementPoint.h"
+#include "effects/GameSounds.h"
+#include "effects/Heptic.h"
 #include "input/Draggable.h"
 #include "numbers/Number.h"
 #include "numbers/NumberManager.h"
@@ -28,4 +30,6 @@ void MergeHandler::Merge(Number* numberOnHand, Number* numberOnGround) {
         if (auto* particles = burst.GetComponent<orbisk::ParticleBurst>()) particles->Emit();
     }
     slot->Occupy(merged, true);
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Merge);
+    Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::SoftImpact);
 }

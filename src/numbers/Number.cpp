@@ -13,6 +13,10 @@ namespace {
 constexpr float kHoverSlide = 0.25f;
 constexpr float kHoverSlideSeconds = 0.3f;
 constexpr float kHoverLinger = 0.1f;
+// A refused drop: a quick "no" about the piece's up axis, seen from above as a wiggle.
+constexpr Vec3 kShakeDegrees{0, 24, 0};
+constexpr float kShakeSeconds = 0.4f;
+constexpr int kShakeSwingsPerSecond = 12;
 } // namespace
 
 void Number::SetPlacementPoint(PlacementPoint* point) {
@@ -88,6 +92,14 @@ void Number::HideLight() {
 orbisk::Routine Number::LightHideCor() {
     co_await orbisk::WaitSeconds{kHoverLinger};
     lightRoot.SetActive(false);
+}
+
+void Number::Shake() {
+    if (!meshRoot) return;
+    // A shake still running finishes first, so the next one swings about the rest pose.
+    shake_.Kill(true);
+    shake_ = GetEngine().GetTweens().PunchRotation(*meshRoot.Object(), kShakeDegrees, kShakeSeconds,
+                                                   kShakeSwingsPerSecond);
 }
 
 void Number::MergeMovement() {

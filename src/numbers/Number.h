@@ -70,6 +70,8 @@ public:
 
     /// Retires the piece after a merge: it lets go of its slot, swells, shrinks and is destroyed.
     void MergeMovement();
+    /// Shakes its head: the visible part swings about its up axis and settles (a refused drop).
+    void Shake();
 
     void OnStart() override { ResetToDefaultColor(); }
 
@@ -84,5 +86,6 @@ private:
     orbisk::RoutineHandle resetMeshLocalPosCorRef;
     orbisk::RoutineHandle lightHideCorRef;
     orbisk::TweenHandle meshSlide_;
+    orbisk::TweenHandle shake_;
     orbisk::Color currentColor_ = orbisk::Color::White();
 };

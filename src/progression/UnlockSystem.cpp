@@ -5,6 +5,9 @@
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
 #include "economy/MoneyComponent.h"
+#include "effects/CoinBurst.h"
+#include "effects/GameSounds.h"
+#include "effects/Heptic.h"
 #include "input/PlayerController.h"
 #include "platform/engine/Engine.h"
 #include "platform/format/MoneyText.h"
@@ -19,6 +22,8 @@
 namespace {
 // 2^64, the first double above every price.
 constexpr double kPriceLimit = 18446744073709551616.0;
+// A purchase is a moment: a handful of coins at once (the coin budget still has the last word).
+constexpr int kPurchaseCoins = 4;
 } // namespace
 
 void UnlockSystem::Init() {
@@ -70,8 +75,14 @@ void UnlockSystem::OnPressed() {
         const double price = static_cast<double>(cost);
         Buy();
         wallet->DecreaseMoney(price);
+        Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Purchase);
+        Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::SoftImpact);
+        if (Tavel::Genericsystems::CoinBurst* coins = coinBurst.Get())
+            coins->Burst(GetTransform().Position(), kPurchaseCoins);
         return;
     }
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Refusal);
+    Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::Refusal);
     GetEngine()
         .GetTweens()
         .PunchRotation(Owner(), {5, 5, 5}, 0.2f, 10, 1)

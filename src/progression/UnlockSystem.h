@@ -26,6 +26,9 @@ class ColorTarget;
 class TextLabel;
 } // namespace orbisk
 class UnlockCost;
+namespace Tavel::Genericsystems {
+class CoinBurst;
+}
 
 /// Lock of one slot.
 class UnlockSystem : public SlotLock {
@@ -46,6 +49,8 @@ public:
     /// The affordability marker: green when the player can pay, red when not.
     orbisk::Ref<orbisk::ColorTarget> circle;
     orbisk::Ref<Tavel::Cref::Helper::CrefListener> crefListener;
+    /// The coins that fly into the money bar when the slot is bought (handed in by the level builder).
+    orbisk::Ref<Tavel::Genericsystems::CoinBurst> coinBurst;
     float costMultiplier = 1.0f;
     /// The current price.
     std::uint64_t cost = 0;

@@ -4,6 +4,7 @@
 #include "cref/Crefs.h"
 #include "economy/Extends.h"
 #include "economy/MoneyComponent.h"
+#include "effects/GameSounds.h"
 #include "effects/Heptic.h"
 #include "input/PlayerController.h"
 #include "platform/engine/Engine.h"
@@ -179,12 +180,15 @@ void UpgradeCard::PressAnim() {
         .Scale(Owner(), 0.9f, 0.1f)
         .OnComplete(orbisk::Callback::Of<&UpgradeCard::PressAnimBack>(*this));
     Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::SoftImpact);
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::CardPress);
 }
 
 void UpgradeCard::PressAnimBack() { GetEngine().GetTweens().Scale(Owner(), 1.0f, 0.1f); }
 
 void UpgradeCard::CantPressAnim() {
     canPressAgain = false;
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Refusal);
+    Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::Refusal);
     orbisk::Tweens& tweens = GetEngine().GetTweens();
     tweens.KillAll(Owner());
     tweens.Scale(Owner(), 1.1f, 0.05f);

@@ -1,9 +1,13 @@
 #include "../board/BoardFixture.h"
 
+#include "../effects/FeedbackProbe.h"
 #include "economy/UI_FloatingText.h"
 #include "input/InputHandler.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orbisk::testing {
 namespace {
@@ -34,32 +38,71 @@ TEST(Drop, VerdictTable) {
         const char* lineAfter;
         const char* trayAfter;
         bool cantMerge;
+        // What the player hears from the pick-up on and feels last: every drop answers, a refused one
+        // with a "no".
+        const char* sound;
+        const char* haptic;
     };
     const Case cases[] = {
-        {"free line slot", "...", "5..", 0, 0, 0, "5..", "...", false},
-        {"insert, room to the right", "12.", "5..", 0, 0, 0, "512", "...", false},
-        {"insert from the right end, room only to the left", ".34", "5..", 0, 0, 2, "345", "...", false},
-        {"insert in the middle, far piece stays", "12.7", "5..", 0, 0, 1, "1527", "...", false},
-        {"full line: home, no text", "123", "5..", 0, 0, 1, "123", "5..", false},
-        {"full line of a top piece: home with text", "129", "5..", 0, 0, 2, "129", "5..", true},
-        {"equal tray pieces merge in the ground slot", "...", "33.", 0, -1, 1, "...", ".4.", false},
-        {"top-level tray pieces do not merge", "...", "99.", 0, -1, 1, "...", "99.", true},
-        {"other level on a top piece: home with text", "...", "39.", 0, -1, 1, "...", "39.", true},
-        {"other level: home silently", "...", "35.", 0, -1, 1, "...", "35.", false},
-        {"back to a free tray slot", "...", "3..", 0, -1, 2, "...", "..3", false},
-        {"locked slot: home", "1#", "5..", 0, 0, 1, "1#", "5..", false},
+        {"free line slot", "...", "5..", 0, 0, 0, "5..", "...", false, "pickUp place", "soft"},
+        {"insert, room to the right", "12.", "5..", 0, 0, 0, "512", "...", false, "pickUp place", "soft"},
+        {"insert from the right end, room only to the left", ".34", "5..", 0, 0, 2, "345", "...", false,
+         "pickUp place", "soft"},
+        {"insert in the middle, far piece stays", "12.7", "5..", 0, 0, 1, "1527", "...", false,
+         "pickUp place", "soft"},
+        {"full line: home, no text", "123", "5..", 0, 0, 1, "123", "5..", false, "pickUp refusal", "refusal"},
+        {"full line of a top piece: home with text", "129", "5..", 0, 0, 2, "129", "5..", true,
+         "pickUp refusal", "refusal"},
+        {"equal tray pieces merge in the ground slot", "...", "33.", 0, -1, 1, "...", ".4.", false,
+         "pickUp merge", "soft"},
+        {"top-level tray pieces do not merge", "...", "99.", 0, -1, 1, "...", "99.", true, "pickUp refusal",
+         "refusal"},
+        {"other level on a top piece: home with text", "...", "39.", 0, -1, 1, "...", "39.", true,
+         "pickUp refusal", "refusal"},
+        {"other level: home without text", "...", "35.", 0, -1, 1, "...", "35.", false, "pickUp refusal",
+         "refusal"},
+        {"back to a free tray slot", "...", "3..", 0, -1, 2, "...", "..3", false, "pickUp place", "soft"},
+        {"locked slot: home, nothing refused", "1#", "5..", 0, 0, 1, "1#", "5..", false, "pickUp", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BoardFixture b({c.line});
         FillTray(b, c.tray);
+        FeedbackProbe feedback(b.engine);
         const int to = c.toLine < 0 ? b.TrayId(c.to) : b.Id(0, c.to);
         b.Drag(b.TrayId(c.from), to);
         EXPECT_EQ(b.Pattern(0), c.lineAfter);
         EXPECT_EQ(b.TrayPattern(), c.trayAfter);
         EXPECT_EQ(FloatingTexts(b, "Cant Merge"), c.cantMerge ? 1 : 0);
         EXPECT_EQ(DragHandler::instance->CurrentDraggable(), nullptr) << "nothing left in hand";
+        EXPECT_EQ(feedback.MoveSounds(), c.sound);
+        EXPECT_EQ(feedback.LastHaptic(), c.haptic);
     }
+}
+
+TEST(Drop, ARefusedPieceShakesItsHeadAndComesToRest) {
+    BoardFixture b({"123"});
+    FillTray(b, "5..");
+    Number& piece = *b.TraySlot(0).GetCurrentNumber();
+    Input& input = b.engine.GetInput();
+    input.OnPointerDown(b.Point(b.TrayId(0), false));
+    b.Settle(0.2f);
+    const Vec2 over = b.Point(b.Id(0, 1), true);
+    input.OnPointerMove(over);
+    b.Settle(0.2f);
+    input.OnPointerUp(over);
+    float widest = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        b.Settle(BoardFixture::kDt);
+        // How far the piece's side has turned in the board's plane, degrees.
+        const Vec3 side = piece.meshRoot->LocalRotation() * Vec3{1, 0, 0};
+        widest = std::max(widest, std::fabs(std::atan2(side.z, side.x)) * 57.2958f);
+    }
+    EXPECT_GT(widest, 8.0f) << "it swings about its up axis";
+    b.Settle(0.6f);
+    EXPECT_NEAR(Length(piece.meshRoot->LocalRotation() * Vec3{1, 0, 0} - Vec3{1, 0, 0}), 0, 1e-3f)
+        << "and ends as it was";
+    EXPECT_EQ(b.TrayPattern(), "5..");
 }
 
 TEST(Drop, EqualPiecesOnALineInsertInsteadOfMerging) {

@@ -1,4 +1,5 @@
 #include "../board/BoardFixture.h"
+#include "../effects/FeedbackProbe.h"
 
 #include "economy/MoneyComponent.h"
 #include "input/PlayerController.h"
@@ -87,10 +88,13 @@ TEST(UnlockPress, ExactMoneyBuysAndShortMoneyShakes) {
     b.prices.additive = 0;
     UnlockManager::instance->UpdateCostsAll();
     UnlockSystem& lock = LockOf(b, 0, 1);
+    FeedbackProbe feedback(b.engine);
     b.money.SetValue(39);
     lock.OnPressed();
     EXPECT_FALSE(lock.GetIsUnlocked());
     EXPECT_EQ(b.money.Value(), 39);
+    EXPECT_EQ(feedback.MoveSounds(), "refusal");
+    EXPECT_EQ(feedback.LastHaptic(), "refusal");
     b.Settle(0.5f);
     EXPECT_NEAR(AngleBetween(lock.GetTransform().LocalRotation(), Quat::Identity()), 0, 0.5f)
         << "settles after the shake";
@@ -98,6 +102,8 @@ TEST(UnlockPress, ExactMoneyBuysAndShortMoneyShakes) {
     lock.OnPressed();
     EXPECT_TRUE(lock.GetIsUnlocked());
     EXPECT_EQ(b.money.Value(), 0);
+    EXPECT_EQ(feedback.MoveSounds(), "refusal purchase");
+    EXPECT_EQ(feedback.LastHaptic(), "soft");
     EXPECT_FALSE(lock.collider->Enabled()) << "a bought button cannot be pressed again";
     EXPECT_TRUE(LockOf(b, 0, 2).Owner().ActiveSelf()) << "the chain reveals the next lock";
     EXPECT_TRUE(b.Slot(0, 1).CanTakeNumber());

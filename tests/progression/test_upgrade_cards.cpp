@@ -202,7 +202,8 @@ TEST(UpgradeCard, ARefusedPressShakesAndBlocksPressesUntilItSettles) {
     EXPECT_FALSE(card.canPressAgain);
     EXPECT_EQ(rig.b.money.Value(), 5);
     EXPECT_EQ(rig.rank.Value(), 0);
-    EXPECT_EQ(rig.haptics.presetCount, 0) << "only a purchase taps";
+    EXPECT_EQ(rig.haptics.presetCount, 1);
+    EXPECT_EQ(rig.haptics.lastPreset, HapticPreset::Refusal) << "a press without the money knocks twice";
     rig.b.Settle(0.1f);
     EXPECT_GT(CardRig::Angle(card), 15);
     EXPECT_NEAR(card.GetTransform().LocalScale().x, 1.1f, 1e-3f);
