@@ -2,6 +2,7 @@
 
 #include "app/AwayPanel.h"
 #include "app/FeedbackBuild.h"
+#include "app/GuideBuild.h"
 #include "app/LevelBuilder.h"
 #include "app/UiBuild.h"
 
@@ -158,6 +159,7 @@ void BuildGameScene(Scene& scene, GameData& data) {
     BuildGameUi(scene, data);
     BuildAwayEarnings(scene, data);
     BuildLevelCompletePanel(scene, data);
+    BuildGuide(scene, dynamic_cast<Tavel::Cref::CrefINT*>(data.brain->Find("tutorialStep")));
     SceneObject& effects = scene.CreateObject("UIEffects");
     auto& effectsManager = effects.AddComponent<Tavel::Core::UIEffectsManager>();
     effectsManager.MyCam = &effects.AddComponent<Camera>();

@@ -1,0 +1,83 @@
+#pragma once
+// The first-launch guide. On a fresh save the player is shown what to do,
+// once: the hand drags the tray's piece onto the first line until the
+// player places a piece on a line; then, for a few seconds, it taps over the
+// line that now pays; then it is gone for good.
+//
+// Its progress is the shared variable `tutorialStep`, saved at every step,
+// so a returning player never sees it again; a restart in the middle of the
+// tap hint finishes it (the hint belongs to the moment after the first
+// placement), and a save from before the guide existed, with pieces already
+// on the board, skips it. The guide lives in the game scene and finds each
+// level's board, tray and input when the level appears; it never changes
+// what the game does, and the tray's start-up piece comes as it always did.
+
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/object/Object.h"
+#include "platform/scene/Component.h"
+
+#include <cstdint>
+
+namespace Tavel::Cref {
+class CrefINT;
+}
+namespace orbisk {
+class Camera;
+class UiCanvas;
+} // namespace orbisk
+class DragHandler;
+class LineManager;
+class NumberTable;
+class PlacementPoint;
+class TutorialHand;
+
+/// Steps the new player through the first moves.
+class TutorialGuide : public orbisk::Component {
+public:
+    /// Where the player is in the guide (the saved value).
+    enum class Step : std::int32_t { Drag = 0, Tap = 1, Done = 2 };
+
+    /// The tap hint waits this long after the placement, so the piece has landed, seconds.
+    static constexpr float kTapHintDelay = 0.5f;
+    /// And shows at most this long, seconds.
+    static constexpr float kTapHintSeconds = 4.0f;
+
+    /// The saved step ("tutorialStep"); without one the guide shows nothing.
+    Tavel::Cref::CrefINT* progress = nullptr;
+    /// The hand, and the canvas it is drawn on.
+    orbisk::Ref<TutorialHand> hand;
+    orbisk::Ref<orbisk::UiCanvas> canvas;
+
+    /// The current step (a saved value outside the steps reads as done).
+    Step CurrentStep() const;
+    /// The step's name in the state dump: "drag", "tap" or "done".
+    static const char* StepName(Step step);
+
+    /// A line slot took a piece.
+    void OnPiecePlaced();
+    /// The player pressed the screen.
+    void OnPress();
+
+    void OnUpdate() override;
+
+private:
+    // Finds the current level's parts and listens to them; true when there is a level.
+    bool FindLevel();
+    void SetStep(Step step);
+    void ShowDrag();
+    void ShowTap();
+    PlacementPoint* FirstTrayPiece() const;
+    PlacementPoint* FirstFreeLineSlot() const;
+    PlacementPoint* FirstPieceOnALine() const;
+    bool AnyPieceOnALine() const { return FirstPieceOnALine() != nullptr; }
+    orbisk::Vec2 CanvasPoint(orbisk::Vec2 screen) const;
+    orbisk::Vec2 ScreenPoint(orbisk::Vec3 world) const;
+
+    orbisk::Ref<LineManager> lines_;
+    orbisk::Ref<NumberTable> tray_;
+    orbisk::Ref<DragHandler> drag_;
+    orbisk::Ref<orbisk::Camera> camera_;
+    float tapTime_ = 0;
+    bool pressedDuringTap_ = false;
+};

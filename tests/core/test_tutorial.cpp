@@ -1,0 +1,131 @@
+#include "../board/BoardFixture.h"
+
+#include "app/GuideBuild.h"
+#include "core/TutorialGuide.h"
+#include "core/TutorialHand.h"
+#include "platform/ui/UiCanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace orbisk::testing {
+namespace {
+
+using Step = TutorialGuide::Step;
+using Motion = TutorialHand::Motion;
+
+// A board with the guide over it, its step starting at `saved`.
+struct GuideRig {
+    explicit GuideRig(std::vector<std::string> lines, Step saved = Step::Drag) : b(std::move(lines)) {
+        step.SetDefaultValue(static_cast<std::int32_t>(saved));
+        step.Init();
+        BuildGuide(b.engine.GetScene(), &step);
+        guide = b.engine.GetScene().FindComponent<TutorialGuide>();
+        hand = b.engine.GetScene().FindComponent<TutorialHand>();
+        b.Settle(0.1f);
+    }
+    // The screen point (pixels) of the hand's fingertip.
+    Vec2 Fingertip() const {
+        const UiCanvas* canvas = guide->canvas.Get();
+        return canvas->CanvasToScreen(hand->Fingertip());
+    }
+    void Tap() {
+        b.engine.GetInput().OnPointerDown({270, 100});
+        b.Settle(0.05f);
+        b.engine.GetInput().OnPointerUp({270, 100});
+        b.Settle(0.05f);
+    }
+
+    BoardFixture b;
+    Tavel::Cref::CrefINT step;
+    TutorialGuide* guide = nullptr;
+    TutorialHand* hand = nullptr;
+};
+
+float Distance(Vec2 a, Vec2 b) { return Length(Vec3{a.x - b.x, a.y - b.y, 0}); }
+
+TEST(TutorialGuide, ShowsTheDragThenTheTapThenIsGone) {
+    GuideRig rig({"...", "..."});
+    EXPECT_EQ(rig.guide->CurrentStep(), Step::Drag);
+    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden) << "nothing on the tray to show yet";
+
+    rig.b.Put(rig.b.TraySlot(0), 3);
+    rig.b.Settle(0.3f);
+    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Drag);
+    // The loop starts with the finger on the tray piece and carries it to the first line's first slot.
+    float nearTray = 1e9f, nearTarget = 1e9f;
+    const Vec2 tray = rig.b.Point(rig.b.TrayId(0), false), target = rig.b.Point(rig.b.Id(0, 0), true);
+    for (float t = 0; t < TutorialHand::kDragLoop; t += BoardFixture::kDt) {
+        rig.b.Settle(BoardFixture::kDt);
+        nearTray = std::min(nearTray, Distance(rig.Fingertip(), tray));
+        nearTarget = std::min(nearTarget, Distance(rig.Fingertip(), target));
+    }
+    EXPECT_LT(nearTray, 3.0f);
+    EXPECT_LT(nearTarget, 3.0f) << "it ends where a finger holds the piece over the slot";
+
+    // Carrying, the player sees the board, not the hand; a drop that places nothing changes nothing.
+    Input& input = rig.b.engine.GetInput();
+    input.OnPointerDown(tray);
+    rig.b.Settle(0.2f);
+    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden);
+    input.OnPointerUp(tray);
+    rig.b.Settle(0.5f);
+    EXPECT_EQ(rig.guide->CurrentStep(), Step::Drag);
+    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Drag);
+
+    rig.b.Drag(rig.b.TrayId(0), rig.b.Id(1, 0));
+    EXPECT_EQ(rig.guide->CurrentStep(), Step::Tap) << "placed on a line";
+    EXPECT_EQ(rig.step.Value(), 1) << "and saved";
+    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Tap);
+    EXPECT_LT(Distance(rig.Fingertip(), rig.b.Point(rig.b.Id(1, 0), false)), 3.0f)
+        << "over the line that pays";
+
+    rig.Tap();
+    EXPECT_EQ(rig.guide->CurrentStep(), Step::Done);
+    EXPECT_EQ(rig.step.Value(), 2);
+    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden);
+
+    // Another piece, another placement: it stays gone.
+    rig.b.Put(rig.b.TraySlot(0), 3);
+    rig.b.Settle(0.3f);
+    rig.b.Drag(rig.b.TrayId(0), rig.b.Id(0, 0));
+    rig.b.Settle(TutorialHand::kDragLoop);
+    EXPECT_EQ(rig.guide->CurrentStep(), Step::Done);
+    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden);
+}
+
+TEST(TutorialGuide, TheTapHintIsShortEvenWithoutATap) {
+    GuideRig rig({"..."});
+    rig.b.Put(rig.b.TraySlot(0), 2);
+    rig.b.Settle(0.3f);
+    rig.b.Drag(rig.b.TrayId(0), rig.b.Id(0, 1));
+    ASSERT_EQ(rig.guide->CurrentStep(), Step::Tap);
+    rig.b.Settle(TutorialGuide::kTapHintDelay + TutorialGuide::kTapHintSeconds + 0.2f);
+    EXPECT_EQ(rig.guide->CurrentStep(), Step::Done);
+    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden);
+}
+
+TEST(TutorialGuide, WhatALevelShowsAtItsStart) {
+    struct Case {
+        const char* what;
+        Step saved;
+        const char* line;
+        Step after;
+    };
+    const Case cases[] = {
+        {"a fresh board is shown the drag", Step::Drag, "...", Step::Drag},
+        {"a board from before the guide, with pieces, needs no showing", Step::Drag, "4..", Step::Done},
+        {"a restart during the tap hint ends it: it never comes back", Step::Tap, "4..", Step::Done},
+        {"done stays done, even on an empty board", Step::Done, "...", Step::Done},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuideRig rig({c.line}, c.saved);
+        EXPECT_EQ(rig.guide->CurrentStep(), c.after);
+    }
+    GuideRig odd({"..."});
+    odd.step.SetValue(7);
+    EXPECT_EQ(odd.guide->CurrentStep(), Step::Done) << "a step the guide does not know reads as done";
+}
+
+} // namespace
+} // namespace orbisk::testing
