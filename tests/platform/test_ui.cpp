@@ -172,5 +172,47 @@ TEST_F(UiTest, LabelsLayOutInTheirRectEvenHeadless) {
     EXPECT_NEAR(label.Layout().Size().x, 500, 1.0f) << "seven digits fill the width of the inner box";
 }
 
+// Counts its presses and opens a sheet with each.
+struct Opener : Component {
+    void Hit() {
+        ++hits;
+        if (opens) opens->SetActive(true);
+    }
+    int hits = 0;
+    SceneObject* opens = nullptr;
+};
+
+// A press that opens a sheet is not also a press on the sheet's button under the same finger,
+// on its first showing or any later one.
+TEST_F(UiTest, AButtonThatAppearsWithAPressDoesNotTakeThatPress) {
+    auto& opener = button->AddComponent<Opener>();
+    button->AddComponent<UiButton>().onClick.Add(Callback::Of<&Opener::Hit>(opener));
+    SceneObject& top = scene.CreateObject("Top");
+    top.AddComponent<UiCanvas>().sortingOrder = 1;
+    SceneObject& sheet = Element("Sheet", &top, [](UiRect& r) { r.AnchorAt({1, 0}, {500, 300}); });
+    auto& onSheet = sheet.AddComponent<Opener>();
+    sheet.AddComponent<UiButton>().onClick.Add(Callback::Of<&Opener::Hit>(onSheet));
+    sheet.SetActive(false);
+    opener.opens = &sheet;
+    engine.Frame(1.0f / 60);
+
+    const Vec2 onButton = canvas->CanvasToScreen(canvas->RectOf(*button).Center());
+    auto press = [&] {
+        engine.GetInput().OnPointerDown(onButton);
+        engine.Frame(1.0f / 60);
+        engine.GetInput().OnPointerUp(onButton);
+        engine.Frame(1.0f / 60);
+    };
+    press();
+    EXPECT_EQ(opener.hits, 1);
+    EXPECT_EQ(onSheet.hits, 0) << "the sheet opened by this press does not take it too";
+    press();
+    EXPECT_EQ(onSheet.hits, 1) << "the next press is the sheet's";
+    sheet.SetActive(false);
+    press();
+    EXPECT_EQ(opener.hits, 2);
+    EXPECT_EQ(onSheet.hits, 1) << "shown again, already started, it waits once more";
+}
+
 } // namespace
 } // namespace orbisk

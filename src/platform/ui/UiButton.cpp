@@ -13,6 +13,8 @@ void UiButton::OnStart() {
         }
 }
 
+void UiButton::OnEnable() { liveSince_ = GetEngine().GetClock().FrameCount(); }
+
 bool UiButton::Contains(Vec2 screen) {
     UiCanvas* canvas = canvas_.Get();
     if (!canvas) return false;
@@ -33,7 +35,7 @@ bool UiButton::CoveredAt(Vec2 screen) {
 
 void UiButton::OnUpdate() {
     const Input& input = GetEngine().GetInput();
-    if (!input.PointerWentDown()) return;
+    if (!input.PointerWentDown() || GetEngine().GetClock().FrameCount() == liveSince_) return;
     const Vec2 at = input.PointerPosition();
     if (Contains(at) && !CoveredAt(at)) onClick.Invoke();
 }
