@@ -4,6 +4,7 @@
 #include "app/FeedbackBuild.h"
 #include "app/GuideBuild.h"
 #include "app/LevelBuilder.h"
+#include "app/SettingsBuild.h"
 #include "app/UiBuild.h"
 
 #include "core/GameManager.h"
@@ -160,6 +161,8 @@ void BuildGameScene(Scene& scene, GameData& data) {
     BuildAwayEarnings(scene, data);
     BuildLevelCompletePanel(scene, data);
     BuildGuide(scene, dynamic_cast<Tavel::Cref::CrefINT*>(data.brain->Find("tutorialStep")));
+    BuildSettings(scene, dynamic_cast<Tavel::Cref::CrefBOOL*>(data.brain->Find("soundOn")),
+                  dynamic_cast<Tavel::Cref::CrefBOOL*>(data.brain->Find("hapticsOn")));
     SceneObject& effects = scene.CreateObject("UIEffects");
     auto& effectsManager = effects.AddComponent<Tavel::Core::UIEffectsManager>();
     effectsManager.MyCam = &effects.AddComponent<Camera>();

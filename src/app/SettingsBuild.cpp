@@ -1,0 +1,162 @@
+#include "app/SettingsBuild.h"
+
+#include "app/UiBuild.h"
+#include "core/SettingSwitch.h"
+#include "core/SettingsPanel.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+
+#include <cmath>
+#include <string>
+
+namespace orbisk {
+
+namespace {
+
+// Above everything else: an open sheet takes every press.
+constexpr int kSettingsCanvasOrder = 10;
+
+// The gear: low on the right, by the thumb, beside the tap hint and above the cards.
+constexpr Vec2 kGearAt{-86, 440};
+constexpr float kGearSize = 132;
+constexpr int kGearTeeth = 8;
+constexpr float kToothRing = 36, kToothSize = 28, kGearBody = 76, kGearHole = 30;
+constexpr Color kButtonBack{0.05f, 0.07f, 0.13f, 0.85f};
+constexpr Color kIcon{0.86f, 0.89f, 0.96f, 1};
+
+// The sheet rises from the bottom of the screen, where a thumb reaches every control.
+constexpr Vec2 kCardSize{1000, 900};
+constexpr float kCardBottom = 50;
+constexpr float kMargin = 60;
+constexpr float kRowHeight = 110;
+constexpr float kFirstRow = -220, kSecondRow = -360;
+constexpr Vec2 kWideButton{880, 130};
+constexpr Vec2 kSwitchSize{200, 110};
+constexpr float kKnobSize = 90;
+constexpr Color kDim{0, 0, 0, 0.55f};
+constexpr Color kCard{0.11f, 0.13f, 0.22f, 0.98f};
+constexpr Color kCardRim{1, 1, 1, 0.12f};
+constexpr Color kText{1, 1, 1, 1};
+constexpr Color kHelpText{1, 1, 1, 0.9f};
+constexpr Color kHelpButton{0.20f, 0.62f, 0.96f, 1};
+constexpr Color kCloseButton{0.30f, 0.34f, 0.44f, 1};
+
+constexpr const char* kHowToPlay = "\u2022 Drag a piece from the tray onto a line.\n"
+                                   "\u2022 Each line pays the number its pieces spell.\n"
+                                   "\u2022 Drop a piece on an equal one in the tray to merge them.\n"
+                                   "\u2022 Tap anywhere to make the lines pay faster.\n"
+                                   "\u2022 Spend your money on new slots and on the cards.";
+
+UiImage& Fill(SceneObject& o, Color color, float radius, bool takesPresses) {
+    auto& image = o.AddComponent<UiImage>();
+    image.color = color;
+    image.cornerRadius = radius;
+    image.raycastTarget = takesPresses;
+    return image;
+}
+
+template<auto Fn, class Target>
+void OnPress(SceneObject& o, Target& target) {
+    o.AddComponent<UiButton>().onClick.Add(Callback::Of<Fn>(target));
+}
+
+SceneObject& WideButton(Scene& scene, SceneObject& parent, const char* name, float y, std::string_view text,
+                        Color color) {
+    SceneObject& o = MakeUiElement(scene, parent, name, {0.5f, 1}, kWideButton, {0, y});
+    Fill(o, color, kWideButton.y / 2, true);
+    UiText(MakeUiElement(scene, o, "Text", {0.5f, 0.5f}, kWideButton - Vec2{60, 30}), text, 56, kText);
+    return o;
+}
+
+// A gear from round shapes: teeth around a disc, a hole in the middle.
+void BuildGear(Scene& scene, SceneObject& root, SettingsPanel& panel) {
+    SceneObject& gear = MakeUiElement(scene, root, "Gear", {1, 0}, {kGearSize, kGearSize}, kGearAt);
+    Fill(gear, kButtonBack, kGearSize / 2, true);
+    OnPress<&SettingsPanel::Open>(gear, panel);
+    panel.gear = &gear;
+    for (int i = 0; i < kGearTeeth; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kGearTeeth;
+        SceneObject& tooth = MakeUiElement(scene, gear, "Tooth", {0.5f, 0.5f}, {kToothSize, kToothSize},
+                                           {kToothRing * std::cos(a), kToothRing * std::sin(a)});
+        Fill(tooth, kIcon, 7, false);
+    }
+    Fill(MakeUiElement(scene, gear, "Body", {0.5f, 0.5f}, {kGearBody, kGearBody}), kIcon, kGearBody / 2,
+         false);
+    Fill(MakeUiElement(scene, gear, "Hole", {0.5f, 0.5f}, {kGearHole, kGearHole}), kButtonBack, kGearHole / 2,
+         false);
+}
+
+void BuildSwitchRow(Scene& scene, SceneObject& parent, const char* name, float y,
+                    Tavel::Cref::CrefBOOL* flag) {
+    const float labelWidth = kCardSize.x - 2 * kMargin - kSwitchSize.x;
+    SceneObject& label = MakeUiElement(scene, parent, std::string(name) + " Label", {0, 1},
+                                       {labelWidth, kRowHeight}, {kMargin + labelWidth / 2, y});
+    UiText(label, name, 60, kText).settings.align = TextAlign::Left;
+    SceneObject& o = MakeUiElement(scene, parent, std::string(name) + " Switch", {1, 1}, kSwitchSize,
+                                   {-kMargin - kSwitchSize.x / 2, y});
+    auto& toggle = o.AddComponent<SettingSwitch>();
+    toggle.setting = flag;
+    toggle.track = &Fill(o, toggle.onColor, kSwitchSize.y / 2, true);
+    SceneObject& knob = MakeUiElement(scene, o, "Knob", {0.5f, 0.5f}, {kKnobSize, kKnobSize});
+    Fill(knob, kText, kKnobSize / 2, false);
+    toggle.knob = &knob;
+    OnPress<&SettingSwitch::Toggle>(o, toggle);
+}
+
+void BuildHelp(Scene& scene, SceneObject& card, SettingsPanel& panel) {
+    SceneObject& help = MakeUiElement(scene, card, "Help", {0.5f, 0.5f}, kCardSize);
+    UiText(MakeUiElement(scene, help, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, -85}),
+           "How to play", 66, kText);
+    SceneObject& body =
+        MakeUiElement(scene, help, "Text", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 540}, {0, -430});
+    TextLabel& text = UiText(body, kHowToPlay, 46, kHelpText);
+    text.settings.wordWrap = true;
+    text.settings.align = TextAlign::Left;
+    text.settings.lineSpacing = 1.25f;
+    text.fontStyle = FontStyle::Regular;
+    OnPress<&SettingsPanel::CloseHelp>(WideButton(scene, help, "Back Button", -790, "Got it", kHelpButton),
+                                       panel);
+    panel.help = &help;
+}
+
+} // namespace
+
+void BuildSettings(Scene& scene, Tavel::Cref::CrefBOOL* sound, Tavel::Cref::CrefBOOL* vibration) {
+    SceneObject& root = scene.CreateObject("Settings");
+    auto& canvas = root.AddComponent<UiCanvas>();
+    canvas.sortingOrder = kSettingsCanvasOrder;
+    root.AddComponent<UiRect>().Stretch();
+    auto& panel = root.AddComponent<SettingsPanel>();
+    panel.canvas = &canvas;
+    BuildGear(scene, root, panel);
+
+    SceneObject& sheet = scene.CreateObject("Sheet", &root);
+    sheet.AddComponent<UiRect>().Stretch();
+    panel.sheet = &sheet;
+    SceneObject& backdrop = scene.CreateObject("Backdrop", &sheet);
+    backdrop.AddComponent<UiRect>().Stretch();
+    Fill(backdrop, kDim, 0, true);
+    OnPress<&SettingsPanel::CloseFromBackdrop>(backdrop, panel);
+
+    SceneObject& card =
+        MakeUiElement(scene, sheet, "Card", {0.5f, 0}, kCardSize, {0, kCardBottom + kCardSize.y / 2});
+    auto& cardImage = Fill(card, kCard, 56, true);
+    cardImage.outlineWidth = 6;
+    cardImage.outlineColor = kCardRim;
+    panel.card = &card;
+
+    SceneObject& content = MakeUiElement(scene, card, "Content", {0.5f, 0.5f}, kCardSize);
+    panel.content = &content;
+    UiText(MakeUiElement(scene, content, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, -85}),
+           "Settings", 66, kText);
+    BuildSwitchRow(scene, content, "Sound", kFirstRow, sound);
+    BuildSwitchRow(scene, content, "Vibration", kSecondRow, vibration);
+    OnPress<&SettingsPanel::ShowHelp>(
+        WideButton(scene, content, "Help Button", -530, "How to play", kHelpButton), panel);
+    OnPress<&SettingsPanel::Close>(WideButton(scene, content, "Close Button", -700, "Close", kCloseButton),
+                                   panel);
+    BuildHelp(scene, card, panel);
+}
+
+} // namespace orbisk
