@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include "app/GameScenes.h"
+#include "app/UiState.h"
 #include "board/Line.h"
 #include "board/LineManager.h"
 #include "board/PlacementPoint.h"
@@ -272,6 +273,9 @@ nlohmann::json DumpState(Game& game) {
     state["haptics"] = DumpHaptics(game.Haptics());
     state["tray"] = DumpTray(engine.GetScene());
     state["away"] = DumpAway(engine);
+    // What the screen shows beside the board; each part of the UI adds its own keys.
+    state["ui"] = nlohmann::json::object();
+    AddUiState(game, state["ui"]);
     return state;
 }
 

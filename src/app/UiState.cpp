@@ -1,0 +1,96 @@
+#include "app/UiState.h"
+
+#include "core/SettingSwitch.h"
+#include "core/SettingsPanel.h"
+#include "core/TutorialGuide.h"
+#include "core/TutorialHand.h"
+#include "effects/CoinBurst.h"
+#include "effects/SoundRecorder.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/ui/UiCanvas.h"
+
+namespace orbisk {
+
+namespace {
+
+// The controls a test may press, by the dump's name and the object's.
+struct Control {
+    const char* key;
+    const char* object;
+};
+constexpr Control kControls[] = {
+    {"settings", "Gear"},     {"sound", "Sound Switch"}, {"vibration", "Vibration Switch"},
+    {"help", "Help Button"},  {"close", "Close Button"}, {"back", "Back Button"},
+    {"backdrop", "Backdrop"},
+};
+
+nlohmann::json ScreenPoint(UiCanvas& canvas, Vec2 at) {
+    const Vec2 p = canvas.CanvasToScreen(at);
+    return {{"x", p.x}, {"y", p.y}};
+}
+
+// The element's rectangle on the screen, or null while it is not shown.
+nlohmann::json ScreenRect(UiCanvas& canvas, const SceneObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return nullptr;
+    const Rect r = canvas.RectOf(*object);
+    const Vec2 topLeft = canvas.CanvasToScreen({r.x, r.y + r.height});
+    const Vec2 bottomRight = canvas.CanvasToScreen({r.x + r.width, r.y});
+    return {{"x", topLeft.x},
+            {"y", topLeft.y},
+            {"width", bottomRight.x - topLeft.x},
+            {"height", bottomRight.y - topLeft.y}};
+}
+
+nlohmann::json DumpTutorial(const Scene& scene) {
+    TutorialGuide* guide = scene.FindComponent<TutorialGuide>();
+    if (!guide) return nullptr;
+    nlohmann::json hand = nullptr;
+    const TutorialHand* shown = guide->hand.Get();
+    UiCanvas* canvas = guide->canvas.Get();
+    if (shown && canvas && shown->CurrentMotion() != TutorialHand::Motion::Hidden) {
+        hand = ScreenPoint(*canvas, shown->Fingertip());
+        hand["motion"] = shown->CurrentMotion() == TutorialHand::Motion::Drag ? "drag" : "tap";
+    }
+    return {{"step", TutorialGuide::StepName(guide->CurrentStep())}, {"hand", hand}};
+}
+
+nlohmann::json DumpSounds(const Game& game) {
+    const Tavel::Genericsystems::SoundRecorder& sounds = game.Sounds();
+    nlohmann::json played = nlohmann::json::object();
+    nlohmann::json recent = nlohmann::json::array();
+    for (int i = 0; i < Tavel::Genericsystems::kSoundEffectCount; ++i) {
+        const auto effect = static_cast<Tavel::Genericsystems::SoundEffect>(i);
+        played[std::string(SoundEffectName(effect))] = sounds.Plays(effect);
+    }
+    for (auto effect : sounds.Recent()) recent.push_back(std::string(SoundEffectName(effect)));
+    // Where the sound goes: nowhere (headless), a device waiting for the first touch, or a playing one.
+    const char* output = !sounds.output ? "none" : sounds.output->Started() ? "playing" : "waiting";
+    return {
+        {"enabled", sounds.Enabled()},
+        {"count", sounds.count},
+        {"last", sounds.last ? nlohmann::json(std::string(SoundEffectName(*sounds.last))) : nlohmann::json()},
+        {"recent", recent},
+        {"played", played},
+        {"output", output}};
+}
+
+} // namespace
+
+void AddUiState(Game& game, nlohmann::json& ui) {
+    Scene& scene = game.GetEngine().GetScene();
+    ui["tutorial"] = DumpTutorial(scene);
+    SettingsPanel* panel = scene.FindComponent<SettingsPanel>();
+    ui["panels"] = {{"settings", panel && panel->IsOpen()}, {"help", panel && panel->IsHelpOpen()}};
+    ui["switches"] = {{"sound", game.Sounds().Enabled()}, {"vibration", game.Haptics().Enabled()}};
+    ui["sounds"] = DumpSounds(game);
+    const auto* coins = scene.FindComponent<Tavel::Genericsystems::CoinBurst>();
+    ui["coins"] = coins ? nlohmann::json{{"thrown", coins->Thrown()}, {"flying", coins->Flying()}}
+                        : nlohmann::json(nullptr);
+    nlohmann::json controls = nlohmann::json::object();
+    UiCanvas* canvas = panel ? panel->canvas.Get() : nullptr;
+    for (const Control& c : kControls)
+        controls[c.key] = canvas ? ScreenRect(*canvas, scene.Find(c.object)) : nlohmann::json(nullptr);
+    ui["controls"] = controls;
+}
+
+} // namespace orbisk
