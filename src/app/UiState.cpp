@@ -63,8 +63,13 @@ nlohmann::json DumpSounds(const Game& game) {
         played[std::string(SoundEffectName(effect))] = sounds.Plays(effect);
     }
     for (auto effect : sounds.Recent()) recent.push_back(std::string(SoundEffectName(effect)));
-    // Where the sound goes: nowhere (headless), a device waiting for the first touch, or a playing one.
-    const char* output = !sounds.output ? "none" : sounds.output->Started() ? "playing" : "waiting";
+    // Where the sound goes: nowhere (headless), a device waiting for the first touch, one that plays,
+    // or one that found no sound card.
+    const AudioDevice* device = sounds.output;
+    const char* output = !device             ? "none"
+                         : device->Started() ? "playing"
+                         : device->Silent()  ? "silent"
+                                             : "waiting";
     return {
         {"enabled", sounds.Enabled()},
         {"count", sounds.count},

@@ -16,6 +16,11 @@
 // runner's state dump plus where each slot is on the screen. The time of day
 // comes from the page's Date.now(), so a test that moves the page's clock
 // moves the game's.
+//
+// Sound goes through emscripten's OpenAL to Web Audio. The game opens it at
+// the first press; a browser keeps a page's audio asleep until a gesture it
+// counts as one (a finger lifted, a click), so every release also wakes it
+// if it still sleeps.
 
 #include "app/CommandLine.h"
 #include "app/FrameLoop.h"
@@ -26,6 +31,7 @@
 #include "board/PlacementPointManager.h"
 #include "core/GameManager.h"
 #include "effects/HapticRecorder.h"
+#include "platform/audio/OpenAlDevice.h"
 #include "platform/gl/Renderer.h"
 #include "platform/render/Camera.h"
 
@@ -69,12 +75,24 @@ constexpr const char* kDataFolder = "/data";
 EM_JS(void, orbisk_js_vibrate, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
+// Two short knocks with a pause between: the refusal.
+EM_JS(void, orbisk_js_vibrate_twice, (int milliseconds, int pause), {
+    if (navigator.vibrate) navigator.vibrate([ milliseconds, pause, milliseconds ]);
+});
 
 class WebHaptics : public Tavel::Genericsystems::HapticRecorder {
 public:
     void Play(Tavel::Genericsystems::HapticPreset preset) override {
         HapticRecorder::Play(preset);
-        if (Enabled()) orbisk_js_vibrate(preset == Tavel::Genericsystems::HapticPreset::SoftImpact ? 12 : 25);
+        if (!Enabled()) return;
+        switch (preset) {
+        case Tavel::Genericsystems::HapticPreset::SoftImpact:
+            return orbisk_js_vibrate(12);
+        case Tavel::Genericsystems::HapticPreset::MediumImpact:
+            return orbisk_js_vibrate(25);
+        case Tavel::Genericsystems::HapticPreset::Refusal:
+            return orbisk_js_vibrate_twice(18, 60);
+        }
     }
     void PlayContinuous(float intensity, float sharpness, float duration) override {
         HapticRecorder::PlayContinuous(intensity, sharpness, duration);
@@ -88,6 +106,8 @@ public:
 
 struct WebApp {
     WebHaptics haptics;
+    // Before the game, so it outlives it.
+    OpenAlDevice audio;
     std::unique_ptr<Game> game;
     // The page plays no script and has no last frame: it runs until the tab goes.
     std::optional<FrameLoop> loop;
@@ -175,6 +195,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         else
             input.OnTouchEnd(t.identifier, p);
     }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) app.audio.Resume();
     // Handled: no scrolling, no zoom, and no imitation mouse events after the touch.
     return EM_TRUE;
 }
@@ -185,9 +206,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     const Vec2 p = ToPixels(app, e->targetX, e->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0)
         input.OnPointerDown(p);
-    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0)
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) {
         input.OnPointerUp(p);
-    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+        app.audio.Resume();
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
         input.OnPointerMove(p);
     return EM_TRUE;
 }
@@ -286,6 +308,7 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     app.game->UseHaptics(app.haptics);
     // The game tells the time from the page's clock (what the player's device says it is).
     app.game->GetEngine().GetWallClock().SetSource([] { return orbisk_js_now_ms() / 1000.0; });
+    app.game->UseAudio(app.audio);
     app.loop.emplace(*app.game, std::nullopt, std::nullopt);
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
     if (!CreateContext(app)) return ShowError("this browser gives no WebGL 2 context");

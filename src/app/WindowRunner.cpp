@@ -7,6 +7,10 @@
 #include "platform/gl/Window.h"
 #include "platform/time/FrameTimer.h"
 
+#ifdef ORBISK_HAS_SOUND
+#include "platform/audio/OpenAlDevice.h"
+#endif
+
 #include <chrono>
 #include <cstdio>
 
@@ -80,8 +84,16 @@ tl::expected<void, std::string> RunScreenshot(const CommandLine& cl) {
 tl::expected<void, std::string> RunInteractive(const CommandLine& cl) {
     auto script = LoadScriptPlayer(cl);
     if (!script) return tl::unexpected(script.error());
+#ifdef ORBISK_HAS_SOUND
+    // Sound plays in the window only: screenshot runs and headless runs stay silent. Made before
+    // the game, so it outlives it.
+    OpenAlDevice audio;
+#endif
     auto session = Open(cl, Window::Options{});
     if (!session) return tl::unexpected(session.error());
+#ifdef ORBISK_HAS_SOUND
+    session->game->UseAudio(audio);
+#endif
     Engine& engine = session->game->GetEngine();
     Window& window = *session->window;
     FrameLoop loop(*session->game, std::move(*script), cl.frames);

@@ -120,8 +120,10 @@ TEST(OpenAlDevice, PlaysWhereThereIsOutputAndIsHarmlessWhereThereIsNone) {
     EXPECT_EQ(id, 0);
     device.Play(id, 0.1f, 1.0f); // before the start: nothing
     EXPECT_FALSE(device.Started());
+    EXPECT_FALSE(device.Silent()) << "not before it was tried";
     const bool playing = device.Start();
     EXPECT_EQ(device.Started(), playing);
+    EXPECT_EQ(device.Silent(), !playing);
     EXPECT_EQ(device.Start(), playing) << "tried once";
     for (int i = 0; i < OpenAlDevice::kSources + 2; ++i) device.Play(id, 0.0f, 1.0f); // more than the pool
     device.Play(-1, 1, 1);

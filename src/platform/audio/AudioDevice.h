@@ -27,6 +27,8 @@ public:
     virtual bool Start() = 0;
     /// True once the output is open and playing.
     virtual bool Started() const = 0;
+    /// True once a start found no output: the device stays silent for the rest of the run.
+    virtual bool Silent() const { return false; }
     /// Plays clip `id` at `gain` (0 to 1) and `pitch` (1 is as made); nothing before the start.
     virtual void Play(SoundId id, float gain, float pitch) = 0;
     /// Wakes an output the platform has put to sleep (a page's audio before its first gesture).

@@ -12,10 +12,10 @@
 // Emscripten's OpenAL plays through one Web Audio context per OpenAL context; a
 // context made before the page's first gesture waits, suspended, until resumed.
 EM_JS(void, orbisk_resume_web_audio, (), {
-    if (typeof AL == = 'undefined' || !AL.contexts) return;
+    if (typeof AL == 'undefined' || !AL.contexts) return;
     for (var id in AL.contexts) {
         var ctx = AL.contexts[id];
-        if (ctx&& ctx.audioCtx&& ctx.audioCtx.state == = 'suspended') ctx.audioCtx.resume();
+        if (ctx && ctx.audioCtx && ctx.audioCtx.state == 'suspended') ctx.audioCtx.resume();
     }
 });
 #endif

@@ -30,6 +30,7 @@ public:
     /// Opens the default output; false (and silent from then on) when there is none.
     bool Start() override;
     bool Started() const override { return started_; }
+    bool Silent() const override { return tried_ && !started_; }
     void Play(SoundId id, float gain, float pitch) override;
     /// In the browser: resumes the page's audio if it is still waiting for a gesture.
     void Resume() override;
