@@ -35,7 +35,7 @@ constexpr Vec2 kWideButton{880, 130};
 constexpr Vec2 kSwitchSize{200, 110};
 constexpr float kKnobSize = 90;
 constexpr Color kDim{0, 0, 0, 0.55f};
-constexpr Color kCard{0.11f, 0.13f, 0.22f, 0.98f};
+constexpr Color kCard{0.11f, 0.13f, 0.22f, 1};
 constexpr Color kCardRim{1, 1, 1, 0.12f};
 constexpr Color kText{1, 1, 1, 1};
 constexpr Color kHelpText{1, 1, 1, 0.9f};
@@ -109,7 +109,7 @@ void BuildHelp(Scene& scene, SceneObject& card, SettingsPanel& panel) {
     UiText(MakeUiElement(scene, help, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, -85}),
            "How to play", 66, kText);
     SceneObject& body =
-        MakeUiElement(scene, help, "Text", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 540}, {0, -430});
+        MakeUiElement(scene, help, "Text", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 520}, {0, -410});
     TextLabel& text = UiText(body, kHowToPlay, 46, kHelpText);
     text.settings.wordWrap = true;
     text.settings.align = TextAlign::Left;
