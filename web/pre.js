@@ -208,7 +208,8 @@ Module.orbiskOpenSaves = function (folder, ready) {
 /**
  * The game's state as the headless runner dumps it, plus where the slots are:
  * "screen" (each slot's centre) and "carryScreen" (where a finger carrying a
- * piece must be to hold it over the slot), by slot id, in CSS pixels of the page.
+ * piece must be to hold it over the slot), by slot id, in CSS pixels of the page,
+ * as are the points of "ui" (the guide's hand, the settings' controls).
  */
 window.orbiskState = function () {
   if (!Module.orbiskApp || !Module._orbisk_state_json) return null;
@@ -223,5 +224,17 @@ window.orbiskState = function () {
       points[id].y += rect.top;
     });
   });
+  // The UI's points (the guide's hand, the settings' controls) come in drawing-buffer pixels.
+  const ratio = rect.width > 0 ? Module.canvas.width / rect.width : 1;
+  const toPage = function (r) {
+    if (!r) return;
+    r.x = rect.left + r.x / ratio;
+    r.y = rect.top + r.y / ratio;
+    if ('width' in r) r.width /= ratio;
+    if ('height' in r) r.height /= ratio;
+  };
+  const ui = state && state.ui;
+  if (ui && ui.tutorial) toPage(ui.tutorial.hand);
+  if (ui && ui.controls) Object.keys(ui.controls).forEach(function (key) { toPage(ui.controls[key]); });
   return state;
 };
