@@ -7,7 +7,6 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
 
-#include <cmath>
 #include <string>
 
 namespace orbisk {
@@ -20,8 +19,7 @@ constexpr int kSettingsCanvasOrder = 10;
 // The gear: low on the right, by the thumb, beside the tap hint and above the cards.
 constexpr Vec2 kGearAt{-86, 440};
 constexpr float kGearSize = 132;
-constexpr int kGearTeeth = 8;
-constexpr float kToothRing = 36, kToothSize = 28, kGearBody = 76, kGearHole = 30;
+constexpr float kGearSpan = 96, kToothWidth = 26, kCornerTeeth = 70, kGearBody = 70, kGearHole = 28;
 constexpr Color kButtonBack{0.05f, 0.07f, 0.13f, 0.85f};
 constexpr Color kIcon{0.86f, 0.89f, 0.96f, 1};
 
@@ -69,22 +67,21 @@ SceneObject& WideButton(Scene& scene, SceneObject& parent, const char* name, flo
     return o;
 }
 
-// A gear from round shapes: teeth around a disc, a hole in the middle.
+// A gear from four shapes: two crossed bars give the teeth up, down and to the sides, the corners of
+// a square the four between, and a ring over them the gear's body and hole. Few shapes, because the
+// gear is on the screen all the time.
 void BuildGear(Scene& scene, SceneObject& root, SettingsPanel& panel) {
     SceneObject& gear = MakeUiElement(scene, root, "Gear", {1, 0}, {kGearSize, kGearSize}, kGearAt);
     Fill(gear, kButtonBack, kGearSize / 2, true);
     OnPress<&SettingsPanel::Open>(gear, panel);
     panel.gear = &gear;
-    for (int i = 0; i < kGearTeeth; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / kGearTeeth;
-        SceneObject& tooth = MakeUiElement(scene, gear, "Tooth", {0.5f, 0.5f}, {kToothSize, kToothSize},
-                                           {kToothRing * std::cos(a), kToothRing * std::sin(a)});
-        Fill(tooth, kIcon, 7, false);
-    }
-    Fill(MakeUiElement(scene, gear, "Body", {0.5f, 0.5f}, {kGearBody, kGearBody}), kIcon, kGearBody / 2,
-         false);
-    Fill(MakeUiElement(scene, gear, "Hole", {0.5f, 0.5f}, {kGearHole, kGearHole}), kButtonBack, kGearHole / 2,
-         false);
+    Fill(MakeUiElement(scene, gear, "Teeth", {0.5f, 0.5f}, {kGearSpan, kToothWidth}), kIcon, 5, false);
+    Fill(MakeUiElement(scene, gear, "Teeth", {0.5f, 0.5f}, {kToothWidth, kGearSpan}), kIcon, 5, false);
+    Fill(MakeUiElement(scene, gear, "Teeth", {0.5f, 0.5f}, {kCornerTeeth, kCornerTeeth}), kIcon, 6, false);
+    UiImage& ring = Fill(MakeUiElement(scene, gear, "Ring", {0.5f, 0.5f}, {kGearBody, kGearBody}),
+                         kButtonBack, kGearBody / 2, false);
+    ring.outlineWidth = (kGearBody - kGearHole) / 2;
+    ring.outlineColor = kIcon;
 }
 
 void BuildSwitchRow(Scene& scene, SceneObject& parent, const char* name, float y,
@@ -120,20 +117,11 @@ void BuildHelp(Scene& scene, SceneObject& card, SettingsPanel& panel) {
     panel.help = &help;
 }
 
-} // namespace
-
-void BuildSettings(Scene& scene, Tavel::Cref::CrefBOOL* sound, Tavel::Cref::CrefBOOL* vibration) {
-    SceneObject& root = scene.CreateObject("Settings");
-    auto& canvas = root.AddComponent<UiCanvas>();
-    canvas.sortingOrder = kSettingsCanvasOrder;
-    root.AddComponent<UiRect>().Stretch();
-    auto& panel = root.AddComponent<SettingsPanel>();
-    panel.canvas = &canvas;
-    BuildGear(scene, root, panel);
-
+// The backdrop, the card and what is on it; the panel learns its parts.
+SceneObject& BuildSheet(Scene& scene, SceneObject& root, SettingsPanel& panel, Tavel::Cref::CrefBOOL* sound,
+                        Tavel::Cref::CrefBOOL* vibration) {
     SceneObject& sheet = scene.CreateObject("Sheet", &root);
     sheet.AddComponent<UiRect>().Stretch();
-    panel.sheet = &sheet;
     SceneObject& backdrop = scene.CreateObject("Backdrop", &sheet);
     backdrop.AddComponent<UiRect>().Stretch();
     Fill(backdrop, kDim, 0, true);
@@ -157,6 +145,22 @@ void BuildSettings(Scene& scene, Tavel::Cref::CrefBOOL* sound, Tavel::Cref::Cref
     OnPress<&SettingsPanel::Close>(WideButton(scene, content, "Close Button", -700, "Close", kCloseButton),
                                    panel);
     BuildHelp(scene, card, panel);
+    return sheet;
+}
+
+} // namespace
+
+void BuildSettings(Scene& scene, Tavel::Cref::CrefBOOL* sound, Tavel::Cref::CrefBOOL* vibration) {
+    SceneObject& root = scene.CreateObject("Settings");
+    auto& canvas = root.AddComponent<UiCanvas>();
+    canvas.sortingOrder = kSettingsCanvasOrder;
+    root.AddComponent<UiRect>().Stretch();
+    auto& panel = root.AddComponent<SettingsPanel>();
+    panel.canvas = &canvas;
+    BuildGear(scene, root, panel);
+    panel.sheetTemplate = [sound, vibration](Scene& s, SceneObject* parent) -> SceneObject& {
+        return BuildSheet(s, *parent, *parent->GetComponent<SettingsPanel>(), sound, vibration);
+    };
 }
 
 } // namespace orbisk

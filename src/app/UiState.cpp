@@ -4,6 +4,7 @@
 #include "core/SettingsPanel.h"
 #include "core/TutorialGuide.h"
 #include "core/TutorialHand.h"
+#include "cref/Crefs.h"
 #include "effects/CoinBurst.h"
 #include "effects/SoundRecorder.h"
 #include "platform/audio/AudioDevice.h"
@@ -41,9 +42,14 @@ nlohmann::json ScreenRect(UiCanvas& canvas, const SceneObject* object) {
             {"height", bottomRight.y - topLeft.y}};
 }
 
-nlohmann::json DumpTutorial(const Scene& scene) {
+nlohmann::json DumpTutorial(const Scene& scene, const GameData& data) {
     TutorialGuide* guide = scene.FindComponent<TutorialGuide>();
-    if (!guide) return nullptr;
+    if (!guide) {
+        // A finished guide has gone; its saved step is what is left of it.
+        const auto* saved = dynamic_cast<const Tavel::Cref::CrefINT*>(data.brain->Find("tutorialStep"));
+        if (!saved) return nullptr;
+        return {{"step", TutorialGuide::StepName(TutorialGuide::StepOf(saved->Value()))}, {"hand", nullptr}};
+    }
     nlohmann::json hand = nullptr;
     const TutorialHand* shown = guide->hand.Get();
     UiCanvas* canvas = guide->canvas.Get();
@@ -83,7 +89,7 @@ nlohmann::json DumpSounds(const Game& game) {
 
 void AddUiState(Game& game, nlohmann::json& ui) {
     Scene& scene = game.GetEngine().GetScene();
-    ui["tutorial"] = DumpTutorial(scene);
+    ui["tutorial"] = DumpTutorial(scene, game.Data());
     SettingsPanel* panel = scene.FindComponent<SettingsPanel>();
     ui["panels"] = {{"settings", panel && panel->IsOpen()}, {"help", panel && panel->IsHelpOpen()}};
     ui["switches"] = {{"sound", game.Sounds().Enabled()}, {"vibration", game.Haptics().Enabled()}};

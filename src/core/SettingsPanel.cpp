@@ -4,15 +4,16 @@
 #include "platform/ui/UiCanvas.h"
 
 void SettingsPanel::Open() {
+    if (IsOpen() || !sheetTemplate) return;
     gear.SetActive(false);
-    sheet.SetActive(true);
+    sheet = &GetScene().Instantiate(sheetTemplate, &Owner());
     CloseHelp();
 }
 
 void SettingsPanel::Close() {
-    help.SetActive(false);
-    content.SetActive(true);
-    sheet.SetActive(false);
+    // The press that closes it comes from a button on the sheet, which may go from inside its own hook.
+    if (orbisk::SceneObject* open = sheet.Object()) GetScene().Destroy(*open);
+    sheet = help = content = card = nullptr;
     gear.SetActive(true);
 }
 

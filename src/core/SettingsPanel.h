@@ -5,9 +5,13 @@
 // backdrop behind the sheet closes it too and keeps presses off the board
 // while it is open. The help card takes the sheet's place until it is
 // closed again.
+//
+// The sheet is made from its template when it opens and goes when it
+// closes: closed, the settings cost the frame nothing but the gear.
 
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/TransformRef.h"
 
 namespace orbisk {
@@ -19,23 +23,27 @@ class SettingsPanel : public orbisk::Component {
 public:
     /// The gear that opens the sheet, hidden while it is open.
     orbisk::TransformRef gear;
-    /// The backdrop and sheet, shown while the settings are open.
+    /// Makes the backdrop and the sheet under the panel's object; it fills in the four parts below.
+    orbisk::Template sheetTemplate;
+    /// The canvas the sheet is drawn on.
+    orbisk::Ref<orbisk::UiCanvas> canvas;
+
+    // The open sheet's parts (empty while it is closed).
+    /// The backdrop and sheet.
     orbisk::TransformRef sheet;
     /// The help card, shown instead of the sheet's own content.
     orbisk::TransformRef help;
     /// The sheet's own content (switches and buttons), hidden while the help shows.
     orbisk::TransformRef content;
-    /// The card the sheet's content sits on, and the canvas it is drawn on: a press on the card
-    /// is not a press on the backdrop around it.
+    /// The card the sheet's content sits on: a press on the card is not a press on the backdrop.
     orbisk::TransformRef card;
-    orbisk::Ref<orbisk::UiCanvas> canvas;
 
-    bool IsOpen() const { return sheet.Object() && sheet.Object()->ActiveSelf(); }
+    bool IsOpen() const { return sheet.Object() != nullptr; }
     bool IsHelpOpen() const { return IsOpen() && help.Object() && help.Object()->ActiveSelf(); }
 
-    /// Opens the sheet (the gear).
+    /// Makes and opens the sheet (the gear).
     void Open();
-    /// Closes the sheet and its help (the close button).
+    /// Closes the sheet and its help, and lets them go (the close button).
     void Close();
     /// Closes the sheet when the press is beside its card (the backdrop).
     void CloseFromBackdrop();
@@ -43,6 +51,4 @@ public:
     void ShowHelp();
     /// Back from the help to the switches (the help card's button).
     void CloseHelp();
-
-    void OnStart() override { Close(); }
 };

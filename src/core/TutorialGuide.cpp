@@ -20,11 +20,14 @@
 using orbisk::Vec2;
 using orbisk::Vec3;
 
-TutorialGuide::Step TutorialGuide::CurrentStep() const {
-    const std::int32_t saved = progress ? progress->Value() : static_cast<std::int32_t>(Step::Done);
+TutorialGuide::Step TutorialGuide::StepOf(std::int32_t saved) {
     if (saved == static_cast<std::int32_t>(Step::Drag)) return Step::Drag;
     if (saved == static_cast<std::int32_t>(Step::Tap)) return Step::Tap;
     return Step::Done;
+}
+
+TutorialGuide::Step TutorialGuide::CurrentStep() const {
+    return progress ? StepOf(progress->Value()) : Step::Done;
 }
 
 const char* TutorialGuide::StepName(Step step) {
@@ -87,7 +90,9 @@ void TutorialGuide::OnUpdate() {
     case Step::Tap:
         return ShowTap();
     case Step::Done:
-        return shown->Hide();
+        // Done is for good: the guide, its hand and its canvas go, and cost the frame nothing more.
+        shown->Hide();
+        return GetScene().Destroy(Owner());
     }
 }
 

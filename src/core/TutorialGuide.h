@@ -11,6 +11,7 @@
 // on the board, skips it. The guide lives in the game scene and finds each
 // level's board, tray and input when the level appears; it never changes
 // what the game does, and the tray's start-up piece comes as it always did.
+// Once done, it takes itself away with its hand and canvas.
 
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -49,7 +50,9 @@ public:
     orbisk::Ref<TutorialHand> hand;
     orbisk::Ref<orbisk::UiCanvas> canvas;
 
-    /// The current step (a saved value outside the steps reads as done).
+    /// The step a saved value means (a value outside the steps reads as done).
+    static Step StepOf(std::int32_t saved);
+    /// The current step.
     Step CurrentStep() const;
     /// The step's name in the state dump: "drag", "tap" or "done".
     static const char* StepName(Step step);

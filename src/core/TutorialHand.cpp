@@ -66,6 +66,8 @@ void TutorialHand::Start(Motion motion) {
 }
 
 void TutorialHand::OnUpdate() {
+    // Hidden, it was put away when it was hidden; nothing moves until it is shown again.
+    if (motion_ == Motion::Hidden) return;
     Pose();
     const float loop = motion_ == Motion::Drag ? kDragLoop : kTapLoop;
     time_ += GetEngine().GetClock().DeltaTime();

@@ -44,6 +44,8 @@ void CoinBurst::Burst(orbisk::Vec3 from, int count) {
     const orbisk::Vec3 screen = cam->WorldToScreenPoint(from);
     if (screen.z <= 0) return; // behind the camera: nothing to see
     const Vec2 start = on->ScreenToCanvas({screen.x, screen.y});
+    // Where the bar's coin is, looked up once a burst rather than every frame of the flight.
+    to_ = TargetPoint();
     int thrown = 0;
     for (std::size_t i = 0; i < flights_.size() && thrown < count && budget_ >= 1; ++i) {
         Flight& f = flights_[i];
@@ -84,7 +86,7 @@ void CoinBurst::OnUpdate() {
     bool any = false;
     for (const Flight& f : flights_) any = any || f.flying;
     if (any) {
-        const Vec2 to = TargetPoint();
+        const Vec2 to = to_;
         for (std::size_t i = 0; i < flights_.size(); ++i) {
             Flight& f = flights_[i];
             if (!f.flying) continue;

@@ -74,6 +74,7 @@ private:
     void Place(std::size_t i, orbisk::Vec2 to);
 
     std::vector<Flight> flights_;
+    orbisk::Vec2 to_;
     float budget_ = kMostAtOnce;
     float catchAge_ = -1;
     int thrown_ = 0;

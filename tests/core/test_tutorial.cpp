@@ -21,13 +21,11 @@ struct GuideRig {
         BuildGuide(b.engine.GetScene(), &step);
         guide = b.engine.GetScene().FindComponent<TutorialGuide>();
         hand = b.engine.GetScene().FindComponent<TutorialHand>();
+        canvas = guide->canvas.Get();
         b.Settle(0.1f);
     }
     // The screen point (pixels) of the hand's fingertip.
-    Vec2 Fingertip() const {
-        const UiCanvas* canvas = guide->canvas.Get();
-        return canvas->CanvasToScreen(hand->Fingertip());
-    }
+    Vec2 Fingertip() const { return canvas->CanvasToScreen(hand->Fingertip()); }
     void Tap() {
         b.engine.GetInput().OnPointerDown({270, 100});
         b.Settle(0.05f);
@@ -37,15 +35,19 @@ struct GuideRig {
 
     BoardFixture b;
     Tavel::Cref::CrefINT step;
-    TutorialGuide* guide = nullptr;
-    TutorialHand* hand = nullptr;
+    const UiCanvas* canvas = nullptr;
+    // Read through references: a finished guide goes, hand and all.
+    Ref<TutorialGuide> guide;
+    Ref<TutorialHand> hand;
+    Step CurrentStep() const { return TutorialGuide::StepOf(step.Value()); }
+    bool Gone() const { return !guide && !hand; }
 };
 
 float Distance(Vec2 a, Vec2 b) { return Length(Vec3{a.x - b.x, a.y - b.y, 0}); }
 
 TEST(TutorialGuide, ShowsTheDragThenTheTapThenIsGone) {
     GuideRig rig({"...", "..."});
-    EXPECT_EQ(rig.guide->CurrentStep(), Step::Drag);
+    EXPECT_EQ(rig.CurrentStep(), Step::Drag);
     EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden) << "nothing on the tray to show yet";
 
     rig.b.Put(rig.b.TraySlot(0), 3);
@@ -69,28 +71,28 @@ TEST(TutorialGuide, ShowsTheDragThenTheTapThenIsGone) {
     EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden);
     input.OnPointerUp(tray);
     rig.b.Settle(0.5f);
-    EXPECT_EQ(rig.guide->CurrentStep(), Step::Drag);
+    EXPECT_EQ(rig.CurrentStep(), Step::Drag);
     EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Drag);
 
     rig.b.Drag(rig.b.TrayId(0), rig.b.Id(1, 0));
-    EXPECT_EQ(rig.guide->CurrentStep(), Step::Tap) << "placed on a line";
+    EXPECT_EQ(rig.CurrentStep(), Step::Tap) << "placed on a line";
     EXPECT_EQ(rig.step.Value(), 1) << "and saved";
     EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Tap);
     EXPECT_LT(Distance(rig.Fingertip(), rig.b.Point(rig.b.Id(1, 0), false)), 3.0f)
         << "over the line that pays";
 
     rig.Tap();
-    EXPECT_EQ(rig.guide->CurrentStep(), Step::Done);
+    EXPECT_EQ(rig.CurrentStep(), Step::Done);
     EXPECT_EQ(rig.step.Value(), 2);
-    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden);
+    EXPECT_TRUE(rig.Gone()) << "the guide took itself away";
 
     // Another piece, another placement: it stays gone.
     rig.b.Put(rig.b.TraySlot(0), 3);
     rig.b.Settle(0.3f);
     rig.b.Drag(rig.b.TrayId(0), rig.b.Id(0, 0));
     rig.b.Settle(TutorialHand::kDragLoop);
-    EXPECT_EQ(rig.guide->CurrentStep(), Step::Done);
-    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden);
+    EXPECT_EQ(rig.CurrentStep(), Step::Done);
+    EXPECT_EQ(rig.b.engine.GetScene().FindComponent<TutorialHand>(), nullptr);
 }
 
 TEST(TutorialGuide, TheTapHintIsShortEvenWithoutATap) {
@@ -98,10 +100,10 @@ TEST(TutorialGuide, TheTapHintIsShortEvenWithoutATap) {
     rig.b.Put(rig.b.TraySlot(0), 2);
     rig.b.Settle(0.3f);
     rig.b.Drag(rig.b.TrayId(0), rig.b.Id(0, 1));
-    ASSERT_EQ(rig.guide->CurrentStep(), Step::Tap);
+    ASSERT_EQ(rig.CurrentStep(), Step::Tap);
     rig.b.Settle(TutorialGuide::kTapHintDelay + TutorialGuide::kTapHintSeconds + 0.2f);
-    EXPECT_EQ(rig.guide->CurrentStep(), Step::Done);
-    EXPECT_EQ(rig.hand->CurrentMotion(), Motion::Hidden);
+    EXPECT_EQ(rig.CurrentStep(), Step::Done);
+    EXPECT_TRUE(rig.Gone());
 }
 
 TEST(TutorialGuide, WhatALevelShowsAtItsStart) {
@@ -120,11 +122,11 @@ TEST(TutorialGuide, WhatALevelShowsAtItsStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GuideRig rig({c.line}, c.saved);
-        EXPECT_EQ(rig.guide->CurrentStep(), c.after);
+        EXPECT_EQ(rig.CurrentStep(), c.after);
+        EXPECT_EQ(rig.Gone(), c.after == Step::Done);
     }
-    GuideRig odd({"..."});
-    odd.step.SetValue(7);
-    EXPECT_EQ(odd.guide->CurrentStep(), Step::Done) << "a step the guide does not know reads as done";
+    EXPECT_EQ(TutorialGuide::StepOf(7), Step::Done) << "a step the guide does not know reads as done";
+    EXPECT_EQ(TutorialGuide::StepOf(-1), Step::Done);
 }
 
 } // namespace
