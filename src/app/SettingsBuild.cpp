@@ -1,5 +1,6 @@
 #include "app/SettingsBuild.h"
 
+#include "app/AwayPanel.h"
 #include "app/UiBuild.h"
 #include "core/SettingSwitch.h"
 #include "core/SettingsPanel.h"
@@ -13,8 +14,9 @@ namespace orbisk {
 
 namespace {
 
-// Above everything else: an open sheet takes every press.
-constexpr int kSettingsCanvasOrder = 10;
+// Above the board, its cards, the guide and the coins: an open sheet takes every press there. The
+// panel that greets a returning player sits higher still, so it covers the gear until it is closed.
+constexpr int kSettingsCanvasOrder = kAwayPanelSortingOrder - 1;
 
 // The gear: low on the right, by the thumb, beside the tap hint and above the cards.
 constexpr Vec2 kGearAt{-86, 440};
