@@ -75,8 +75,10 @@ bool TutorialGuide::FindLevel() {
     if (InputHandler* input = GetScene().FindComponent<InputHandler>())
         input->onPress.Add(orbisk::Callback::Of<&TutorialGuide::OnPress>(*this));
     // What a level shows at its start: the tap hint was for the moment after the first placement,
-    // and a board that already holds pieces needs no showing how to place one.
-    if (CurrentStep() == Step::Tap || (CurrentStep() == Step::Drag && AnyPieceOnALine())) SetStep(Step::Done);
+    // and a board that already holds pieces needs no showing how to place one. The step is written
+    // either way, so a save that was damaged or set aside is whole again from this start on.
+    const bool finished = CurrentStep() == Step::Tap || (CurrentStep() == Step::Drag && AnyPieceOnALine());
+    SetStep(finished ? Step::Done : CurrentStep());
     return true;
 }
 
