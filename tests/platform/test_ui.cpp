@@ -75,6 +75,24 @@ TEST_F(UiTest, AnchorsFollowTheScreenAt9By16And9By19Point5) {
     }
 }
 
+TEST_F(UiTest, ElementsKeepInsideTheSafeAreaOfANotchedPhone) {
+    // 1080 x 2340 pixels at scale 1: a 132-pixel notch on top, a 102-pixel home indicator below.
+    engine.GetScreen().SetSize(1080, 2340);
+    engine.GetScreen().SetInsets({132, 102, 0, 0});
+    EXPECT_EQ(canvas->RectOf(*topBar), (Rect{20, 2340 - 132 - 200, 1040, 200}));
+    EXPECT_EQ(canvas->RectOf(*button), (Rect{1080 - 330, 102 + 30, 300, 120}));
+    EXPECT_EQ(canvas->RectOf(*panel), (Rect{540 - 300, 102 + (2340 - 234) / 2.0f - 200, 600, 400}));
+    // A tap at the button's new place hits it; the old place is now under the home indicator.
+    EXPECT_TRUE(canvas->IsPointerOverUi({1080 - 180, 2340 - 102 - 90}));
+    EXPECT_FALSE(canvas->IsPointerOverUi({1080 - 180, 2340 - 40}));
+    canvas->keepInSafeArea = false;
+    EXPECT_EQ(canvas->RectOf(*topBar), (Rect{20, 2340 - 200, 1040, 200}));
+    // Insets larger than the screen leave an empty box, never a negative one.
+    canvas->keepInSafeArea = true;
+    engine.GetScreen().SetInsets({2000, 2000, -5, 0});
+    EXPECT_EQ(canvas->LayoutBox(), (Rect{0, 2000, 1080, 0}));
+}
+
 TEST_F(UiTest, ScaleActsAboutThePivotAndCarriesToChildren) {
     engine.GetScreen().SetSize(1080, 1920);
     panel->GetTransform().SetLocalScale({0.5f, 0.5f, 1});

@@ -6,8 +6,18 @@
 // turned into a ray in OnUpdate), so the size lives beside the engine
 // rather than in the renderer. The window or page sets it whenever the
 // drawing surface changes; headless runs keep a phone-sized default.
+//
+// A phone's notch, rounded corners and home indicator cover parts of the
+// surface; the page reports them as safe-area insets, and the UI canvas keeps
+// its elements inside what is left (the world still draws edge to edge).
 
 namespace orbisk {
+
+/// How far each edge of the surface is covered by the device (notch, home indicator), in pixels.
+struct SafeInsets {
+    float top = 0, bottom = 0, left = 0, right = 0;
+    bool operator==(const SafeInsets&) const = default;
+};
 
 /// Pixel size of the drawing surface.
 class Screen {
@@ -28,10 +38,20 @@ public:
         width_ = width > 0 ? width : 1;
         height_ = height > 0 ? height : 1;
     }
+    /// The covered edges, in pixels.
+    const SafeInsets& Insets() const { return insets_; }
+    /// Sets the covered edges; negative values count as none.
+    void SetInsets(SafeInsets insets) {
+        insets_ = {Positive(insets.top), Positive(insets.bottom), Positive(insets.left),
+                   Positive(insets.right)};
+    }
 
 private:
+    static float Positive(float v) { return v > 0 ? v : 0; }
+
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
+    SafeInsets insets_;
 };
 
 } // namespace orbisk

@@ -34,6 +34,18 @@ Vec2 UiCanvas::Size() const {
     return {static_cast<float>(screen.Width()) / scale, static_cast<float>(screen.Height()) / scale};
 }
 
+Rect UiCanvas::LayoutBox() const {
+    const Vec2 size = Size();
+    if (!keepInSafeArea) return {0, 0, size.x, size.y};
+    const SafeInsets& inset = GetEngine().GetScreen().Insets();
+    const float scale = ScaleFactor();
+    // Insets past half the screen (a bad report) leave an empty box rather than a negative one.
+    const float left = inset.left / scale, bottom = inset.bottom / scale;
+    const float width = std::max(size.x - left - inset.right / scale, 0.0f);
+    const float height = std::max(size.y - bottom - inset.top / scale, 0.0f);
+    return {left, bottom, width, height};
+}
+
 Vec2 UiCanvas::ScreenToCanvas(Vec2 screen) const {
     const float scale = ScaleFactor();
     return {screen.x / scale, (static_cast<float>(GetEngine().GetScreen().Height()) - screen.y) / scale};

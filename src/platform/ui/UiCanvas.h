@@ -9,6 +9,10 @@
 // the authored 1920 units of height always fit. Canvas units have y up from
 // the lower-left corner; screen points have y down from the top-left.
 //
+// The elements are laid out in the screen's safe area (Screen::Insets), so
+// a bar anchored to the top sits below a phone's notch and one anchored to
+// the bottom above its home indicator.
+//
 // Elements are the objects below the canvas; each with a UiRect is placed
 // in its parent's box (one without passes its parent's box on), scaled by its
 // transform, and faded by the UiGroups above it. Children draw after their
@@ -52,11 +56,15 @@ public:
 
     /// Canvases draw in increasing order (and the highest is hit first).
     int sortingOrder = 0;
+    /// Lay the elements out inside the screen's safe area rather than over the whole screen.
+    bool keepInSafeArea = true;
 
     /// Screen pixels per canvas unit.
     float ScaleFactor() const;
     /// The canvas's size in canvas units (1080 wide on portrait screens).
     Vec2 Size() const;
+    /// The box the elements are laid out in: the whole canvas, or its safe area.
+    Rect LayoutBox() const;
     /// A screen point (pixels, y down) in canvas units (y up).
     Vec2 ScreenToCanvas(Vec2 screen) const;
     /// A canvas point (y up) in screen pixels (y down).
@@ -93,8 +101,7 @@ bool IsPointerOverUi(const Scene& scene, Vec2 screen);
 
 template<class Visit>
 void UiCanvas::ForEachElement(Visit&& visit) {
-    const Vec2 size = Size();
-    const Rect root{0, 0, size.x, size.y};
+    const Rect root = LayoutBox();
     for (Transform* child : GetTransform().Children()) Walk(*child, root, Mapping{}, 1.0f, true, visit);
 }
 
