@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/text/FontLibrary.h"
+#include "platform/text/LabelBackdrop.h"
 #include "platform/text/TextLabel.h"
 #include "platform/text/TextLayout.h"
 
@@ -167,6 +168,37 @@ TEST_F(TextTest, LabelRelaysOnlyWhenSomethingChanged) {
     EXPECT_EQ(label.Layout().Glyphs().data(), before) << "same length relays into the same buffer";
     label.SetAlpha(0.5f);
     EXPECT_EQ(label.color.a, 0.5f);
+}
+
+TEST_F(TextTest, ABadgeWidensToHoldItsPriceAndNarrowsAgain) {
+    Engine engine;
+    engine.GetFonts().SetFolder(fonts.Folder());
+    Scene& scene = engine.GetScene();
+    SceneObject& button = scene.CreateObject("button");
+    SceneObject& face = scene.CreateObject("face", &button);
+    SceneObject& ring = scene.CreateObject("ring", &button);
+    TextLabel& price = scene.CreateObject("price", &button).AddComponent<TextLabel>("$15");
+    price.settings.fontSize = 0.5f;
+    auto& backdrop = button.AddComponent<LabelBackdrop>();
+    backdrop.label = &price;
+    backdrop.parts = {{&face, 0.45f}, {&ring, 0.53f}};
+    backdrop.padding = 0.1f;
+    struct Case {
+        const char* text;
+        bool widens;
+    };
+    for (const Case c : {Case{"$1", false}, Case{"$999.9K", true}, Case{"$2", false}}) {
+        SCOPED_TRACE(c.text);
+        price.SetText(c.text);
+        engine.Frame(1.0f / 60);
+        const float half = price.Layout().Size().x * 0.5f;
+        const float faceHalf = 0.45f * face.GetTransform().LocalScale().x;
+        const float ringHalf = 0.53f * ring.GetTransform().LocalScale().x;
+        EXPECT_GE(faceHalf, half + 0.1f - 1e-4f) << "the text and its room fit the face";
+        EXPECT_NEAR(ringHalf - faceHalf, 0.08f, 1e-4f) << "the ring keeps its rim";
+        EXPECT_EQ(face.GetTransform().LocalScale().x > 1, c.widens);
+        EXPECT_EQ(face.GetTransform().LocalScale().y, 1) << "only sideways";
+    }
 }
 
 TEST(FontLibrary, MissingFontsLeaveLabelsBlank) {
