@@ -42,17 +42,30 @@ void NumberTable::CheckIfFull() {
     if (canAdd->Value() != wanted) canAdd->SetValue(wanted);
 }
 
-void NumberTable::SpawnNewNumber() {
-    if (IsAllPointsFull()) return;
-    LineManager* lines = LineManager::instance.Get();
-    NumberManager* numbers = NumberManager::instance.Get();
-    if (!numbers || !NumberTableSpawnList) return;
+const std::vector<int>* NumberTable::CurrentSpawnList() const {
+    if (!NumberTableSpawnList) return nullptr;
+    const LineManager* lines = LineManager::instance.Get();
     const std::size_t column = static_cast<std::size_t>(lines ? lines->GetMaxUnlockedColumnCount() : 0);
     // The level data guarantees a non-empty list for every reachable column.
     const auto& lists = NumberTableSpawnList->spawnLists;
-    if (lists.empty()) return;
+    if (lists.empty()) return nullptr;
     const std::vector<int>& levels = lists[std::min(column, lists.size() - 1)].spawnList;
-    if (levels.empty()) return;
+    return levels.empty() ? nullptr : &levels;
+}
+
+std::optional<std::pair<int, int>> NumberTable::LevelRange() const {
+    const std::vector<int>* levels = CurrentSpawnList();
+    if (!levels) return std::nullopt;
+    const auto [low, high] = std::minmax_element(levels->begin(), levels->end());
+    return std::pair{*low, *high};
+}
+
+void NumberTable::SpawnNewNumber() {
+    if (IsAllPointsFull()) return;
+    NumberManager* numbers = NumberManager::instance.Get();
+    const std::vector<int>* list = CurrentSpawnList();
+    if (!numbers || !list) return;
+    const std::vector<int>& levels = *list;
     const int draw = GetEngine().GetRandom().Range(0, static_cast<int>(levels.size()));
     Number* piece = numbers->SpawnNumber(spawnPoint.Get(), levels[static_cast<std::size_t>(draw)], true);
     if (!piece) return;

@@ -8,7 +8,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/TransformRef.h"
 
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Tavel::Cref {
@@ -36,6 +38,8 @@ public:
     void Init();
     /// Puts one new piece on the tray, unless it is full.
     void SpawnNewNumber();
+    /// The lowest and highest level a new piece may have now; none without a spawn list.
+    std::optional<std::pair<int, int>> LevelRange() const;
     bool IsAllPointsFull() const;
     PlacementPoint* GetFirstEmptyPoint() const;
     /// Brings `canAdd` in line with the tray, writing it only when it changes.
@@ -46,4 +50,8 @@ public:
 
     void OnStart() override;
     std::span<const orbisk::Operation> Operations() const override;
+
+private:
+    /// The levels a new piece is drawn from: the list the board's unlocked width selects.
+    const std::vector<int>* CurrentSpawnList() const;
 };

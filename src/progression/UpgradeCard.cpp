@@ -45,9 +45,10 @@ void SetLabel(const orbisk::Ref<orbisk::TextLabel>& label, std::string_view text
 }
 
 void SetRankLabel(const orbisk::Ref<orbisk::TextLabel>& label, std::int32_t rank) {
-    char digits[16];
-    const std::size_t n = orbisk::FormatInteger(digits, sizeof digits, rank);
-    SetLabel(label, std::string_view(digits, n));
+    char text[24] = "Lv ";
+    constexpr std::size_t kPrefix = 3;
+    const std::size_t n = orbisk::FormatInteger(text + kPrefix, sizeof text - kPrefix, rank);
+    SetLabel(label, std::string_view(text, kPrefix + n));
 }
 
 } // namespace
@@ -139,10 +140,11 @@ void UpgradeCard::BuildUI() {
         if (button) button->SetColor(cardGreySprite);
     } else {
         if (button) button->SetColor(cardSprite);
-        SetLabel(costText, Tavel::Genericsystems::Extends::ToMoneyString(price));
+        SetLabel(costText, "$" + Tavel::Genericsystems::Extends::ToMoneyString(price));
         if (button && playerMoney && playerMoney->Value() < price) button->SetColor(cardGreySprite);
     }
     SetRankLabel(levelText, Rank());
+    if (offerText) SetLabel(offerText, Offer());
 }
 
 void UpgradeCard::OnPressed() {

@@ -6,6 +6,8 @@
 // rises with the rank. A press buys when the money suffices and the card is
 // not maxed: money taken, rank raised and saved, a squeeze and a soft tap,
 // the card rebuilt. Any other press shakes the card and spends nothing.
+// Besides its price ("$30") and rank ("Lv 2") a card may say what the next
+// purchase gives (its offer), so the player knows what the money buys.
 
 #include "platform/math/Color.h"
 #include "platform/object/Object.h"
@@ -43,6 +45,8 @@ public:
     orbisk::Ref<orbisk::TextLabel> costText;
     orbisk::Ref<orbisk::TextLabel> levelText;
     orbisk::Ref<orbisk::TextLabel> nameText;
+    /// What the next purchase gives, when the card says.
+    orbisk::Ref<orbisk::TextLabel> offerText;
     orbisk::Ref<orbisk::UiImage> buttonImage;
     /// The whole-number money, for the grey look of a card the player cannot pay.
     Tavel::Cref::CrefULONG* playerMoney = nullptr;
@@ -73,6 +77,8 @@ public:
     virtual void OnPressed();
     /// What a purchase does besides raising the rank (nothing for a plain card).
     virtual void OnSucces() {}
+    /// What the next purchase gives, in a few words (a plain card says nothing).
+    virtual std::string Offer() { return {}; }
     /// True when the card's own maximum is reached.
     virtual bool isCardMaxed();
     /// The squeeze and soft tap of a purchase.

@@ -1,6 +1,7 @@
 #include "progression/UpgradeCardAdd.h"
 
 #include "cref/Crefs.h"
+#include "numbers/NumberTable.h"
 
 bool UpgradeCardAdd::isCardMaxed() {
     // Without the tray's flag the card cannot tell, and sells as a plain card would.
@@ -14,4 +15,12 @@ bool UpgradeCardAdd::isCardMaxed() {
 
 void UpgradeCardAdd::OnSucces() {
     if (spawnNumber) spawnNumber->InvokeEvent();
+}
+
+std::string UpgradeCardAdd::Offer() {
+    const NumberTable* table = tray.Get();
+    const auto range = table ? table->LevelRange() : std::nullopt;
+    if (!range) return {};
+    if (range->first == range->second) return "gives " + std::to_string(range->first);
+    return "gives " + std::to_string(range->first) + "\u2013" + std::to_string(range->second);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/UiRect.h"
 #include "progression/UpgradeCard.h"
 #include "progression/UpgradeCardAdd.h"
+#include "progression/UpgradeCardSpeed.h"
 #include "progression/UpgradeIndividual.h"
 #include "progression/UpgradeManager.h"
 
@@ -136,6 +137,7 @@ public:
         card.costText = &Label(object, "Cost");
         card.levelText = &Label(object, "Level");
         card.nameText = &Label(object, "Name");
+        card.offerText = &Label(object, "Offer");
         return card;
     }
     void SetMoney(double amount) {
@@ -172,8 +174,8 @@ TEST(UpgradeCard, BuyingWithExactlyThePriceLeavesNothing) {
     UpgradeCard& card = rig.Make();
     rig.b.Settle(0.05f);
     EXPECT_EQ(CardRig::Text(card.nameText), "Speed");
-    EXPECT_EQ(CardRig::Text(card.costText), "10");
-    EXPECT_EQ(CardRig::Text(card.levelText), "0");
+    EXPECT_EQ(CardRig::Text(card.costText), "$10");
+    EXPECT_EQ(CardRig::Text(card.levelText), "Lv 0");
     EXPECT_EQ(CardRig::Button(card), CardRig::kGrey) << "the player cannot pay yet";
     rig.SetMoney(10);
     rig.b.Settle(0.25f);
@@ -182,8 +184,8 @@ TEST(UpgradeCard, BuyingWithExactlyThePriceLeavesNothing) {
     card.OnPressed();
     EXPECT_EQ(rig.b.money.Value(), 0);
     EXPECT_EQ(rig.rank.Value(), 1);
-    EXPECT_EQ(CardRig::Text(card.costText), "20");
-    EXPECT_EQ(CardRig::Text(card.levelText), "1");
+    EXPECT_EQ(CardRig::Text(card.costText), "$20");
+    EXPECT_EQ(CardRig::Text(card.levelText), "Lv 1");
     EXPECT_EQ(CardRig::Button(card), CardRig::kGrey);
     EXPECT_EQ(rig.haptics.presetCount, 1);
     EXPECT_EQ(rig.haptics.lastPreset, HapticPreset::SoftImpact);
@@ -262,7 +264,7 @@ TEST(UpgradeCard, RouteLimitIgnoresPressesSilently) {
 
     rig.route.SetValue(1);
     card.BuildUI();
-    EXPECT_EQ(CardRig::Text(card.costText), "40");
+    EXPECT_EQ(CardRig::Text(card.costText), "$40");
     EXPECT_EQ(card.costText->settings.maxFontSize, UpgradeCard::kMaxedFontSize)
         << "keeps the maxed font size";
     EXPECT_EQ(CardRig::Button(card), CardRig::kBuyable);
@@ -292,7 +294,7 @@ TEST(UpgradeCard, RankComesBackFromItsSaveAndIsSavedAfterEveryPurchase) {
         rig.SetMoney(1000);
         UpgradeCard& card = rig.Make();
         rig.b.Settle(0.05f);
-        EXPECT_EQ(CardRig::Text(card.levelText), "2");
+        EXPECT_EQ(CardRig::Text(card.levelText), "Lv 2");
         card.OnPressed();
 
         Tavel::Cref::CrefINT reread;
@@ -301,6 +303,29 @@ TEST(UpgradeCard, RankComesBackFromItsSaveAndIsSavedAfterEveryPurchase) {
         reread.LoadValue();
         EXPECT_EQ(reread.Value(), 3);
     }
+}
+
+TEST(UpgradeCard, ACardSaysWhatItsNextPurchaseGives) {
+    CardRig rig({10, 20, 40, 80});
+    rig.SetMoney(1000);
+    UpgradeCardSpeed& speed = rig.Make<UpgradeCardSpeed>();
+    speed.speedList = &rig.b.speedTable; // 1, 2, 3: the pulse's speed by rank
+    UpgradeCard& plain = rig.Make();
+    UpgradeCardAdd& add = rig.Make<UpgradeCardAdd>();
+    add.tray = &rig.b.Tray();
+    rig.b.spawnLists.spawnLists[0].spawnList = {2, 1, 1, 3};
+    rig.b.Settle(0.05f);
+    EXPECT_EQ(CardRig::Text(speed.offerText), "x1.0 \u2192 x2.0");
+    EXPECT_EQ(CardRig::Text(plain.offerText), "") << "a plain card says nothing";
+    EXPECT_EQ(CardRig::Text(add.offerText), "gives 1\u20133") << "the levels of the tray's list";
+    speed.OnPressed();
+    EXPECT_EQ(CardRig::Text(speed.offerText), "x2.0 \u2192 x3.0");
+    rig.b.Settle(0.5f);
+    speed.OnPressed();
+    EXPECT_EQ(CardRig::Text(speed.offerText), "x3.0") << "the table's end: the speed it stays at";
+    rig.b.spawnLists.spawnLists[0].spawnList = {4, 4};
+    add.BuildUI();
+    EXPECT_EQ(CardRig::Text(add.offerText), "gives 4");
 }
 
 TEST(UpgradeCardAdd, SendsThePieceAndIsFullWhileTheTrayIs) {
@@ -328,7 +353,7 @@ TEST(UpgradeCardAdd, SendsThePieceAndIsFullWhileTheTrayIs) {
     rig.b.TraySlot(1).SetEmpty();
     EXPECT_TRUE(rig.b.canAdd.Value());
     card.BuildUI(); // what an authored listener on the tray's flag does
-    EXPECT_EQ(CardRig::Text(card.costText), "40");
+    EXPECT_EQ(CardRig::Text(card.costText), "$40");
     rig.b.Settle(0.5f);
     card.OnPressed();
     EXPECT_EQ(rig.b.TrayPattern(), "000");
