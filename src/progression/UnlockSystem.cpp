@@ -24,6 +24,8 @@ namespace {
 constexpr double kPriceLimit = 18446744073709551616.0;
 // A purchase is a moment: a handful of coins at once (the coin budget still has the last word).
 constexpr int kPurchaseCoins = 4;
+// From here on a price's one decimal would round up to a fourth figure ("100.0K").
+constexpr double kHundredsFrom = 99.95;
 } // namespace
 
 void UnlockSystem::Init() {
@@ -124,7 +126,13 @@ void UnlockSystem::UpdateCost() {
     if (orbisk::TextLabel* label = moneyText.Get()) label->SetText("$" + ToMoneyString2(cost));
 }
 
-std::string UnlockSystem::ToMoneyString2(std::uint64_t val) { return orbisk::WholeMoneyText(val, 1, false); }
+std::string UnlockSystem::ToMoneyString2(std::uint64_t val) {
+    // Three figures at most ("$2.9K", "$32.4K", "$101K"), so that a price fits its badge.
+    double divisor = 1;
+    orbisk::MoneySuffix(static_cast<double>(val), divisor);
+    const bool hundreds = static_cast<double>(val) / divisor >= kHundredsFrom;
+    return orbisk::WholeMoneyText(val, hundreds ? 0 : 1, false);
+}
 
 void UnlockSystem::CheckCanBuy() {
     PlayerController* player = PlayerController::instance.Get();

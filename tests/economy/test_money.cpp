@@ -31,7 +31,10 @@ TEST(MoneyText, ShortForm) {
 }
 
 TEST(MoneyText, PriceForm) {
-    const std::pair<std::uint64_t, const char*> cases[] = {{999, "999"}, {1500, "1.5K"}, {2000000, "2.0M"}};
+    // Three figures at most, so a price fits its badge.
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {999, "999"},    {1500, "1.5K"},   {32400, "32.4K"}, {99949, "99.9K"},
+        {99950, "100K"}, {100800, "101K"}, {644000, "644K"}, {2000000, "2.0M"}};
     for (auto [value, text] : cases) EXPECT_EQ(UnlockSystem::ToMoneyString2(value), text) << value;
 }
 
