@@ -4,8 +4,9 @@
 // outlined run (with end caps), the connected run that pays and pulses, the
 // colour of every piece and the group dots, and answers the free-space
 // queries used to insert a dropped piece between others. It also keeps
-// its multiplier point after the last unlocked slot and its payout text
-// point over the middle of the number.
+// its multiplier point after the last unlocked slot (or, when the level
+// gives it a home, in a column of its own past the line's last slot) and its
+// payout text point over the middle of the number.
 
 #include "board/TapBounce.h"
 #include "platform/math/Vec3.h"
@@ -44,12 +45,17 @@ public:
     orbisk::TransformRef floatingTextSpawnPoint;
     orbisk::TransformRef multiplierPointRoot;
     orbisk::TransformRef multiplierMeshRoot;
+    /// When set, the multiplier point rests here for good: it neither follows the last opened
+    /// slot nor snaps behind a complete run, and locked slots keep their places in the row.
+    orbisk::TransformRef multiplierPointHome;
     orbisk::TransformRef root;
     orbisk::TransformRef canvas;
     int defaultPlacementPointCount = 3;
     orbisk::Ref<orbisk::MeshRenderer> dollarMeshRenderer;
     orbisk::Ref<orbisk::MeshRenderer> multiplierMeshRenderer;
     Tavel::Cref::CrefINT* roundsToEarnMoney = nullptr;
+    /// How far the multiplier label rises at the peak of a pulse or a tap bounce.
+    orbisk::Vec3 canvasLift{0, 1, 0};
 
     LinePayout* GetMoneyGainer() const { return moneyGainer.Get(); }
     std::size_t SlotCount() const { return placementPoints.size(); }

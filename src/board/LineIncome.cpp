@@ -24,10 +24,9 @@ constexpr float kBeatThresholdRise = 0.3f;
 constexpr float kBeatRearm = 0.5f;
 // Payments are rounded to cents.
 constexpr int kPaymentDecimals = 2;
-// Pulse and tap bounce: the dollar mark and multiplier disc stretch up to this scale,
-// the multiplier label rises by this much.
+// Pulse and tap bounce: the dollar mark and multiplier disc stretch up to this scale
+// (the multiplier label rises by the line's canvasLift).
 constexpr Vec3 kBouncePeak{1, 2.5f, 1};
-constexpr Vec3 kCanvasLift{0, 1, 0};
 
 } // namespace
 
@@ -84,7 +83,7 @@ void Line::LerpSize(float alpha) {
     if (dollarRoot) dollarRoot->SetLocalScale(orbisk::Lerp(Vec3::One(), kBouncePeak, a));
     if (IsAllUnlockedPointsFull()) {
         if (canvas)
-            canvas->SetLocalPosition(orbisk::Lerp(defaultCanvasPos, defaultCanvasPos + kCanvasLift, a));
+            canvas->SetLocalPosition(orbisk::Lerp(defaultCanvasPos, defaultCanvasPos + canvasLift, a));
         if (multiplierMeshRoot) multiplierMeshRoot->SetLocalScale(orbisk::Lerp(Vec3::One(), kBouncePeak, a));
     }
 }
@@ -104,7 +103,7 @@ void Line::ClickMovement() {
         multiplierBounce_.Play(tweens, multiplierMeshRoot, TapBounce::Motion::Scale, kBouncePeak, Vec3::One(),
                                {});
     if (canvas)
-        canvasBounce_.Play(tweens, canvas, TapBounce::Motion::LocalMove, defaultCanvasPos + kCanvasLift,
+        canvasBounce_.Play(tweens, canvas, TapBounce::Motion::LocalMove, defaultCanvasPos + canvasLift,
                            defaultCanvasPos, {});
 }
 

@@ -1,6 +1,6 @@
 // A line's multiplier point (the "X2" disc after its last unlocked slot,
-// which snaps to the end of a complete run) and its payout text point over
-// the middle of the number.
+// which snaps to the end of a complete run, or at rest in its home) and its
+// payout text point over the middle of the number.
 
 #include "board/Line.h"
 
@@ -44,6 +44,8 @@ bool Line::IsAnyPlacementPointFullAndConnected() {
 }
 
 void Line::UpdateMultiplierPointTransform() {
+    // A point with a home of its own needs no room made for it.
+    if (multiplierPointHome) return UpdateMultiplierPointPos();
     for (std::size_t i = static_cast<std::size_t>(std::max(defaultPlacementPointCount, 0));
          i < placementPoints.size(); ++i) {
         PlacementPoint* p = placementPoints[i].Get();
@@ -63,6 +65,7 @@ void Line::UpdateMultiplierPointPos() {
 }
 
 Vec3 Line::CalculateMultiplierPointPos() const {
+    if (const orbisk::Transform* home = multiplierPointHome.Get()) return home->Position();
     Vec3 pos;
     const int base = defaultPlacementPointCount - 1;
     if (base >= 0 && static_cast<std::size_t>(base) < placementPoints.size())
@@ -83,10 +86,12 @@ void Line::CheckMultiplierColor() {
     if (!renderer) return;
     if (IsAllUnlockedPointsFull()) {
         if (palette) Paint(renderer, palette->multiplierDefault);
-        if (GetConnectedCount() >= defaultPlacementPointCount) MoveSnapMultiplierRoot();
+        if (GetConnectedCount() >= defaultPlacementPointCount && !multiplierPointHome)
+            MoveSnapMultiplierRoot();
         return;
     }
     if (palette) Paint(renderer, palette->disabled);
+    if (multiplierPointHome) return;
     moveSnapMultiplierCorRef.Stop();
     const Vec3 d = lastPosOfMultiplierRoot;
     if (d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f || !multiplierPointRoot) return;

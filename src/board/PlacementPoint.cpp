@@ -137,11 +137,11 @@ void PlacementPoint::UpdateMultiplierPointTransform() {
 }
 
 void PlacementPoint::OffsetForDot(int count) {
-    if (numberParent) numberParent->SetLocalPosition({-0.4f * static_cast<float>(count), 0, 0});
+    if (numberParent) numberParent->SetLocalPosition({-dotRoom * static_cast<float>(count), 0, 0});
 }
 
 void PlacementPoint::OffsetNumberParent0(int dotcount) {
-    if (numberParent0) numberParent0->SetLocalPosition({0.3f * static_cast<float>(dotcount), 0, 0});
+    if (numberParent0) numberParent0->SetLocalPosition({dotRecentre * static_cast<float>(dotcount), 0, 0});
 }
 
 void PlacementPoint::ResetNumberParent0() {

@@ -50,6 +50,10 @@ public:
     orbisk::Ref<orbisk::BoxCollider> boxCollider;
     orbisk::Ref<Line> ownerLine;
     orbisk::TransformRef numberParent0;
+    /// How far the piece moves left for each group dot to its right, to make room for the dots.
+    float dotRoom = 0.4f;
+    /// How far each connected piece moves right for each dot of its line, so a dotted number stays centred.
+    float dotRecentre = 0.3f;
 
     // Occupancy.
     /// Places a piece here; `save` is false only while the board is restored.
