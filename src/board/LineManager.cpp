@@ -1,9 +1,11 @@
 #include "board/LineManager.h"
 
 #include "board/Line.h"
+#include "board/PlacementPoint.h"
 #include "board/TapTiming.h"
 
 #include <algorithm>
+#include <cmath>
 
 void LineManager::CheckAllForColor() {
     for (auto& line : lines)
@@ -52,6 +54,28 @@ int LineManager::GetMaxUnlockedColumnCount() const {
     for (const auto& line : lines)
         if (const Line* l = line.Get()) column = std::max(column, l->GetMaxUnlockedColumn());
     return column;
+}
+
+orbisk::Vec3 LineManager::RisingTextPointNear(orbisk::Vec3 near) const {
+    const Line* nearest = nullptr;
+    float best = 0;
+    for (const auto& ref : lines) {
+        const Line* l = ref.Get();
+        if (!l || !l->floatingTextSpawnPoint) continue;
+        const float depth = std::fabs(l->GetTransform().Position().z - near.z);
+        if (!nearest || depth < best) {
+            nearest = l;
+            best = depth;
+        }
+    }
+    if (!nearest) return near;
+    orbisk::Vec3 at = nearest->floatingTextSpawnPoint->Position();
+    const PlacementPoint* first = nearest->SlotCount() > 0 ? nearest->Slot(0) : nullptr;
+    const PlacementPoint* last = nearest->SlotCount() > 0 ? nearest->Slot(nearest->SlotCount() - 1) : nullptr;
+    at.x = near.x;
+    if (first && last)
+        at.x = std::clamp(near.x, first->GetTransform().Position().x, last->GetTransform().Position().x);
+    return at;
 }
 
 void LineManager::OnStart() { Invoke<&LineManager::CheckConnections>(0.1f); }

@@ -3,6 +3,7 @@
 // every change of a line slot the board refresh runs: colours, connections
 // (with each line's multiplier check), group dots, payout text points.
 
+#include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
@@ -44,6 +45,10 @@ public:
     double GetTotalGainMoney() const;
     /// Highest unlocked position over all lines, 0 when none.
     int GetMaxUnlockedColumnCount() const;
+    /// Where a rising text about world point `near` starts (a refused drop's "Cant Merge"): in the
+    /// payout text lane of the line nearest in depth, at the x of `near` kept over that line's slots;
+    /// `near` itself when there is no line.
+    orbisk::Vec3 RisingTextPointNear(orbisk::Vec3 near) const;
 
     void OnStart() override;
 };

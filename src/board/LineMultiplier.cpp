@@ -130,6 +130,7 @@ void Line::UpdatePositionOfFloatingTextSpawn() {
             if (!s || !s->IsFull()) break;
             p = origin + (s->GetTransform().Position() - origin) * 0.5f;
         }
+    // Only the x follows the number: the point keeps the height and the lane across the row it was given.
     const Vec3 current = floatingTextSpawnPoint->Position();
-    floatingTextSpawnPoint->SetPosition({p.x, current.y, p.z});
+    floatingTextSpawnPoint->SetPosition({p.x, current.y, current.z});
 }

@@ -1,10 +1,13 @@
 #include "economy/MoneyGainer.h"
 
+#include <algorithm>
+
 #include "economy/MoneyComponent.h"
 #include "economy/UI_FloatingText.h"
 #include "effects/CoinBurst.h"
 #include "effects/GameSounds.h"
 #include "input/PlayerController.h"
+#include "platform/engine/Engine.h"
 #include "platform/format/MoneyText.h"
 #include "platform/format/NumberFormat.h"
 
@@ -37,12 +40,32 @@ void MoneyGainer::OnDestroy() {
     texts_.clear();
 }
 
-void MoneyGainer::GainMoney(double amount) {
-    if (floatingText)
-        if (UI_FloatingText* text = NextText()) {
-            if (orbisk::Transform* at = spawnPos.Get()) text->GetTransform().SetPosition(at->Position());
-            text->BuilThis("+" + ToMoneyString2(amount), 5, 1, 0.5f, 1);
+void MoneyGainer::ShowPayout(double amount) {
+    const double now = GetEngine().GetClock().Time();
+    UI_FloatingText* latest = latest_.Get();
+    if (combineSeconds > 0 && latest && latest->Showing() && now - latestTime_ <= combineSeconds) {
+        latestSum_ += amount;
+        latest->Retext("+" + ToMoneyString2(latestSum_));
+        return;
+    }
+    UI_FloatingText* text = NextText();
+    if (!text) return;
+    if (orbisk::Transform* at = spawnPos.Get()) {
+        orbisk::Vec3 start = at->Position();
+        if (sideStep > 0) {
+            start.x = std::clamp(start.x + (nextOnTheRight_ ? sideStep : -sideStep), leftmost, rightmost);
+            nextOnTheRight_ = !nextOnTheRight_;
         }
+        text->GetTransform().SetPosition(start);
+    }
+    text->BuilThis("+" + ToMoneyString2(amount), riseTo, 1, 0.5f, 1);
+    latest_ = text;
+    latestTime_ = now;
+    latestSum_ = amount;
+}
+
+void MoneyGainer::GainMoney(double amount) {
+    if (floatingText) ShowPayout(amount);
     // A line of zeros pays nothing: no coin, no sound for it.
     if (amount > 0) {
         if (Tavel::Genericsystems::CoinBurst* coins = coinBurst.Get())

@@ -23,6 +23,10 @@ void UI_FloatingText::BuilThis(std::string_view label, float ymove, float ymoved
         GetScene().DestroyAfter(Owner(), fadedur + fadedelay);
 }
 
+void UI_FloatingText::Retext(std::string_view label) {
+    if (orbisk::TextLabel* l = text.Get()) l->SetText(label);
+}
+
 std::string_view UI_FloatingText::Shown() const {
     const orbisk::TextLabel* l = text.Get();
     return l ? std::string_view(l->Text()) : std::string_view();

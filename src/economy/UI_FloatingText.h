@@ -25,6 +25,8 @@ public:
     /// `fadedur` s after `fadedelay` s, and is gone `fadedur` + `fadedelay` s from now.
     void BuilThis(std::string_view label, float ymove, float ymoveduration, float fadedur,
                   float fadedelay) override;
+    /// Shows `label` instead, keeping the rise and the fade where they are.
+    void Retext(std::string_view label);
     /// The text it shows.
     std::string_view Shown() const;
     /// True while it is being shown.

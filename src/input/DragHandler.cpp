@@ -1,6 +1,7 @@
 #include "input/DragHandler.h"
 
 #include "board/Line.h"
+#include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "effects/GameSounds.h"
 #include "effects/Heptic.h"
@@ -60,6 +61,16 @@ void DragHandler::DragDraggable() {
     if (PlacementChecker* c = checker.Get()) c->CheckForPlacement(handle->GetNumber());
 }
 
+Vec3 DragHandler::BoardPointUnder(Vec3 carried) const {
+    const orbisk::Camera* cam = _camera.Get();
+    if (!cam) return carried;
+    const Vec3 screen = cam->WorldToScreenPoint(carried);
+    const orbisk::Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
+    // The board is the plane y = 0; a ray that never reaches it keeps the carried point.
+    if (ray.direction.y > -1e-6f) return carried;
+    return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+}
+
 void DragHandler::SendHome(Number& piece) {
     PlacementPoint* home = piece.GetCurrentPlacementPoint();
     if (!home) return;
@@ -102,8 +113,13 @@ void DragHandler::CheckForPlacementPoint() {
     const int top = NumberManager::instance ? NumberManager::instance->GetMaxNumberCount() - 1 : 0;
     if (GetLastInteractedLevel() >= top && floatingText) {
         orbisk::SceneObject& text = GetScene().Instantiate(floatingText);
-        text.GetTransform().SetPosition(handle->GetTransform().Position());
-        if (auto* label = text.GetComponent<RisingText>()) label->BuilThis("Cant Merge", 5, 1, 0.5f, 1);
+        const orbisk::Vec3 dropped = handle->GetTransform().Position();
+        const LineManager* lines = LineManager::instance.Get();
+        const bool inLane = refusalTextInLane && lines;
+        text.GetTransform().SetPosition(inLane ? lines->RisingTextPointNear(BoardPointUnder(dropped))
+                                               : dropped);
+        if (auto* label = text.GetComponent<RisingText>())
+            label->BuilThis("Cant Merge", inLane ? refusalRiseTo : 5, 1, 0.5f, 1);
     }
     SendHome(*piece);
     // Let go over a piece that could not take it: the piece says no on its way home. Let go over

@@ -28,6 +28,10 @@ public:
     orbisk::Ref<PlacementChecker> checker;
     /// Template of the refusal text.
     orbisk::Template floatingText;
+    /// The refusal text starts in the payout text lane of the line it was dropped on (instead of
+    /// where the piece was let go) and rises to this world height.
+    bool refusalTextInLane = false;
+    float refusalRiseTo = 5;
     bool isEnabled = false;
     orbisk::Vec3 _currentVectorDraggable;
     /// The game camera the piece is carried in front of (handed in by the level builder).
@@ -61,6 +65,8 @@ private:
     void SendHome(Number& piece);
     /// The signs of a refused drop: a shake, the refusal sound and vibration.
     void Refuse(Number& piece);
+    /// The point of the board (y = 0) that the player sees under a carried piece.
+    orbisk::Vec3 BoardPointUnder(orbisk::Vec3 carried) const;
 
     orbisk::Ref<Draggable> currentDraggable;
 };

@@ -107,5 +107,37 @@ TEST(MoneyGainer, APayoutShowsItsTextAndPays) {
     EXPECT_EQ(texts[0]->Shown(), "+3");
 }
 
+TEST(MoneyGainer, PayoutsFasterThanATextRisesAddUpOrStartOnTheOtherSide) {
+    BoardFixture b({"."});
+    MoneyGainer& gainer = dynamic_cast<MoneyGainer&>(*b.GetLine(0).GetMoneyGainer());
+    gainer.combineSeconds = 1.0f;
+    gainer.sideStep = 1.0f;
+    gainer.leftmost = -10;
+    gainer.rightmost = 10;
+    const float middle = gainer.spawnPos->Position().x;
+    const auto showing = [&b] {
+        std::vector<UI_FloatingText*> texts, shown;
+        b.engine.GetScene().FindComponents(texts);
+        for (UI_FloatingText* t : texts)
+            if (t->Showing()) shown.push_back(t);
+        return shown;
+    };
+    gainer.GainMoney(2500);
+    b.Settle(0.5f);
+    gainer.GainMoney(1500);
+    ASSERT_EQ(showing().size(), 1u) << "the second payout joins the text still rising";
+    EXPECT_EQ(showing()[0]->Shown(), "+4.0 K");
+    b.Settle(0.6f);
+    gainer.GainMoney(7);
+    ASSERT_EQ(showing().size(), 2u) << "past the window a payout has a text of its own";
+    EXPECT_EQ(showing()[1]->Shown(), "+7");
+    // ...on the other side, so it does not rise into the first one.
+    EXPECT_NEAR(showing()[0]->GetTransform().Position().x, middle - 1.0f, 1e-4f);
+    EXPECT_NEAR(showing()[1]->GetTransform().Position().x, middle + 1.0f, 1e-4f);
+    b.Settle(0.5f);
+    EXPECT_EQ(showing().size(), 1u) << "the first text is gone 1.5 s after it appeared, additions or not";
+    EXPECT_EQ(b.money.Value(), 4007) << "every payout pays";
+}
+
 } // namespace
 } // namespace orbisk::testing
