@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include "app/GameScenes.h"
+#include "app/UiDump.h"
 #include "app/UiState.h"
 #include "board/Line.h"
 #include "board/LineManager.h"
@@ -247,7 +248,7 @@ bool WriteAll(std::FILE* out, const std::string& text) {
 
 } // namespace
 
-nlohmann::json DumpState(Game& game) {
+nlohmann::json DumpState(Game& game, double pixelRatio) {
     Engine& engine = game.GetEngine();
     const GameData& data = game.Data();
     const Clock& clock = engine.GetClock();
@@ -273,8 +274,8 @@ nlohmann::json DumpState(Game& game) {
     state["haptics"] = DumpHaptics(game.Haptics());
     state["tray"] = DumpTray(engine.GetScene());
     state["away"] = DumpAway(engine);
-    // What the screen shows beside the board; each part of the UI adds its own keys.
-    state["ui"] = nlohmann::json::object();
+    // What the player can read, then what each part of the UI adds beside the board.
+    state["ui"] = DumpUi(engine, pixelRatio);
     AddUiState(game, state["ui"]);
     return state;
 }

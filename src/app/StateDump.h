@@ -20,8 +20,9 @@
 
 namespace orbisk {
 
-/// The state of the running `game`, with what its haptic backend played.
-nlohmann::json DumpState(Game& game);
+/// The state of the running `game`, with what its haptic backend played. Screen places in "ui"
+/// are divided by `pixelRatio` (the web page's device pixels per CSS pixel).
+nlohmann::json DumpState(Game& game, double pixelRatio = 1);
 
 /// Writes `state` as indented JSON to the file `target`, or to standard output for "-".
 /// Every write is checked; the error is a one-line message naming the target and the reason.

@@ -326,7 +326,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbisk_state_json(void* user) {
     using namespace orbisk;
     WebApp& app = *static_cast<WebApp*>(user);
     if (!app.game) return "null";
-    nlohmann::json state = DumpState(*app.game);
+    nlohmann::json state = DumpState(*app.game, app.pixelRatio);
     AddScreenPoints(app, state);
     app.stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return app.stateText.c_str();
