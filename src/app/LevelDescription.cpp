@@ -85,6 +85,12 @@ LoadResult<float> PositiveFloat(const JsonField& field, float fallback) {
     return v;
 }
 
+LoadResult<float> NonNegativeFloat(const JsonField& field, float fallback) {
+    ORBISK_TRY(v, field.Float(fallback));
+    if (!(v >= 0)) return field.Fail("a number at or above 0");
+    return v;
+}
+
 LoadResult<BoardLayout> ReadLayout(const JsonField& field) {
     BoardLayout l;
     if (!field.Present()) return l;
@@ -97,7 +103,36 @@ LoadResult<BoardLayout> ReadLayout(const JsonField& field) {
     ORBISK_TRY(trayX, field["trayX"].Float(l.trayX));
     if (squeeze < 0 || squeeze >= slotSpacing)
         return field["connectedSqueeze"].Fail("a number in [0, slotSpacing)");
-    l = {slotSpacing, lineSpacing, top, tray, traySpacing, trayX, squeeze};
+    ORBISK_TRY(column, field["multiplierColumn"].Bool(l.multiplierColumn));
+    ORBISK_TRY(multiplierSpacing, PositiveFloat(field["multiplierSpacing"], slotSpacing));
+    ORBISK_TRY(dotRoom, NonNegativeFloat(field["dotRoom"], l.dotRoom));
+    ORBISK_TRY(dotRecentre, NonNegativeFloat(field["dotRecentre"], l.dotRecentre));
+    ORBISK_TRY(fit, field["fitToScreen"].Bool(l.fitToScreen));
+    ORBISK_TRY(maxSpacing, PositiveFloat(field["maxLineSpacing"], lineSpacing));
+    if (maxSpacing < lineSpacing) return field["maxLineSpacing"].Fail("a number at or above lineSpacing");
+    ORBISK_TRY(lane, field["textLane"].Float(l.textLane));
+    ORBISK_TRY(textHeight, field["textHeight"].Float(l.textHeight));
+    ORBISK_TRY(riseTo, field["textRiseTo"].Float(l.textRiseTo));
+    ORBISK_TRY(combine, NonNegativeFloat(field["textCombineSeconds"], l.textCombineSeconds));
+    ORBISK_TRY(sideStep, NonNegativeFloat(field["textSideStep"], l.textSideStep));
+    l.slotSpacing = slotSpacing;
+    l.lineSpacing = lineSpacing;
+    l.boardTopZ = top;
+    l.trayZ = tray;
+    l.traySpacing = traySpacing;
+    l.trayX = trayX;
+    l.connectedSqueeze = squeeze;
+    l.multiplierColumn = column;
+    l.multiplierSpacing = multiplierSpacing;
+    l.dotRoom = dotRoom;
+    l.dotRecentre = dotRecentre;
+    l.fitToScreen = fit;
+    l.maxLineSpacing = maxSpacing;
+    l.textLane = lane;
+    l.textHeight = textHeight;
+    l.textRiseTo = riseTo;
+    l.textCombineSeconds = combine;
+    l.textSideStep = sideStep;
     return l;
 }
 

@@ -15,7 +15,11 @@
 //    "speedList": "data/speed.json",
 //    "cards": {"speed": "data/speedCard.json", "add": "data/addCard.json"},
 //    "layout": {"slotSpacing": 1.3, "lineSpacing": 1.6, "boardTopZ": 4.0,
-//               "trayZ": -4.6, "traySpacing": 1.5, "connectedSqueeze": 0.12},
+//               "trayZ": -4.6, "traySpacing": 1.5, "connectedSqueeze": 0.12,
+//               "multiplierColumn": true, "multiplierSpacing": 1.75, "dotRoom": 0, "dotRecentre": 0,
+//               "fitToScreen": true, "maxLineSpacing": 3.0,
+//               "textLane": 0.65, "textHeight": 0.6, "textRiseTo": 2.2, "textCombineSeconds": 1.0,
+//               "textSideStep": 1.25},
 //    "look": {"colors": {...}, "colliders": {...}, "shapes": {...}, "ui": {...}},
 //    "lines": [{"multiplier": 2, "defaultPlacementPointCount": 3,
 //               "slots": [{"id": 0, "unlocked": true}, {"id": 1}, ...]}],
@@ -86,6 +90,28 @@ struct BoardLayout {
     float trayX = 0.0f;
     /// How far each connected slot moves towards the first one, so a number reads as one word.
     float connectedSqueeze = 0.12f;
+    /// The multiplier point keeps a column of its own, `multiplierSpacing` past the line's last
+    /// slot, instead of following the opened slots and snapping behind a complete run.
+    bool multiplierColumn = false;
+    float multiplierSpacing = 1.3f;
+    /// Group dots: how far a piece moves left for each dot to its right, and how far every
+    /// connected piece moves right for each dot of its line.
+    float dotRoom = 0.4f;
+    float dotRecentre = 0.3f;
+    /// The camera frames the board between the money bar and the cards on every screen, and the
+    /// lines spread from lineSpacing up to maxLineSpacing apart to fill the height there is.
+    bool fitToScreen = false;
+    float maxLineSpacing = 1.6f;
+    /// Where a line's rising texts start: `textLane` from the row towards the line above, at
+    /// height `textHeight`; they rise to height `textRiseTo`.
+    float textLane = 0.0f;
+    float textHeight = 1.2f;
+    float textRiseTo = 5.0f;
+    /// A payout this soon after a line's last text adds to that text instead of showing
+    /// another (0: every payout shows its own); the texts that follow each other start
+    /// `textSideStep` left and right of the number's middle in turn.
+    float textCombineSeconds = 0.0f;
+    float textSideStep = 0.0f;
 };
 
 /// The shared variables a level uses.
