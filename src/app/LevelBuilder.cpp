@@ -4,6 +4,7 @@
 #include "app/LevelLook.h"
 #include "app/UiBuild.h"
 
+#include "board/BoardFraming.h"
 #include "board/IndicatorChecker.h"
 #include "board/Line.h"
 #include "board/LineManager.h"
@@ -36,6 +37,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/text/LabelBackdrop.h"
 #include "platform/text/TextLabel.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
@@ -47,6 +49,7 @@
 #include "progression/UnlockSystem.h"
 #include "progression/UpgradeCard.h"
 #include "progression/UpgradeCardAdd.h"
+#include "progression/UpgradeCardSpeed.h"
 #include "progression/UpgradeManager.h"
 #include "save/PlacementPointSaveHandler.h"
 
@@ -61,13 +64,15 @@ namespace {
 // template and shared by every instance of the level and of its pieces,
 // never made per frame.
 struct Style {
-    explicit Style(const LevelLook& levelLook)
-        : look(levelLook), tile(Tile(look.shapes.piece)), slotPad(Tile(look.shapes.slotPad)),
-          marker(Tile(look.shapes.marker)), cap(std::make_shared<Mesh>(Mesh::Box(look.shapes.cap))),
+    Style(const LevelLook& levelLook, const BoardLayout& boardLayout)
+        : look(levelLook), layout(boardLayout), tile(Tile(look.shapes.piece)),
+          slotPad(Tile(look.shapes.slotPad)), marker(Tile(look.shapes.marker)),
+          cap(std::make_shared<Mesh>(Mesh::Box(look.shapes.cap))),
           dot(std::make_shared<Mesh>(Mesh::Sphere(look.shapes.dotRadius))), coin(Cylinder(look.shapes.coin)),
-          lockButton(Cylinder(look.shapes.lockButton)), lockRing(Cylinder(look.shapes.lockRing)) {}
+          lockButton(Tile(look.shapes.lockButton)), lockRing(Tile(look.shapes.lockRing)) {}
 
     LevelLook look;
+    BoardLayout layout;
     std::shared_ptr<const Mesh> tile;
     std::shared_ptr<const Mesh> slotPad;
     std::shared_ptr<const Mesh> marker;
@@ -85,6 +90,17 @@ private:
         return std::make_shared<Mesh>(Mesh::Cylinder(s.radius, s.height));
     }
 };
+
+// Room between a price and the ends of its badge (world units).
+constexpr float kBadgePadding = 0.08f;
+// The multiplier label lies just over its disc, and rises with the disc's top when it stretches.
+constexpr float kMultiplierLabelHeight = 0.08f;
+constexpr float kDiscStretch = 2.5f; // the line's bounce peak
+
+// Room the board's framing keeps beyond the outermost marks (world units), and over a rising
+// text's em box (it pops a little larger than its size before it settles).
+constexpr float kFramingSideRoom = 0.1f;
+constexpr float kFramingTextRoom = 0.35f;
 
 constexpr std::uint32_t Bit(LevelLayer layer) { return 1u << static_cast<int>(layer); }
 
@@ -171,12 +187,25 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
         affordable.OnValueChangeUEvent.Add(Callback::Of<&UnlockSystem::CheckCanBuy>(lock));
         affordable.SetEnabled(false); // switched on when the lock is first active
         lock.crefListener = &affordable;
+        // The buy button: a badge with its price and the ring that says whether the money covers it.
+        // Badge and ring widen with the price, the price itself keeps its size.
         SceneObject& button = Child(scene, lockObject, "button", {0, -0.1f, 0});
-        AddRenderer(button, style.lockButton, colors.lock);
         lock.Root = &button;
+        SceneObject& face = Child(scene, button, "face");
+        AddRenderer(face, style.lockButton, colors.lock);
         SceneObject& ring = Child(scene, button, "circle", {0, -0.02f, 0});
         lock.circle = &AddRenderer(ring, style.lockRing, colors.lockRing, false);
-        lock.moneyText = &AddLabel(scene, button, "price", "", 0.34f, {0, 0.12f, 0}, colors.price);
+        TextLabel& price =
+            AddLabel(scene, button, "price", "", style.look.texts.price, {0, 0.12f, 0}, colors.price);
+        price.fontStyle = FontStyle::Regular; // narrower figures: long prices need less badge
+        lock.moneyText = &price;
+        auto& backdrop = button.AddComponent<LabelBackdrop>();
+        backdrop.label = &price;
+        backdrop.parts = {{&face, style.look.shapes.lockButton.size.x * 0.5f},
+                          {&ring, style.look.shapes.lockRing.size.x * 0.5f}};
+        // It grows to the right, over the slots still to buy, never over the piece to its left.
+        backdrop.keepLeftEdge = true;
+        backdrop.padding = kBadgePadding;
         auto& lockCollider = lockObject.AddComponent<BoxCollider>();
         lockCollider.size = style.look.colliders.lock;
         lockCollider.layer = static_cast<int>(LevelLayer::Unlock);
@@ -210,6 +239,8 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
         PlacementPoint& slot = BuildSlot(scene, o, d.slots[i], at, crefs, style, level.unlockCost);
         slot.IndexOnLine = static_cast<int>(i);
         slot.ownerLine = &line;
+        slot.dotRoom = layout.dotRoom;
+        slot.dotRecentre = layout.dotRecentre;
         // Connected slots close up towards the first one so the digits read as one number.
         SceneObject& pose = Child(scene, o, "pose " + std::to_string(d.slots[i].id),
                                   at - Vec3{layout.connectedSqueeze * static_cast<float>(i), 0, 0});
@@ -234,19 +265,33 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     SceneObject& dollar = Child(scene, o, "dollar", {firstX - layout.slotSpacing, 0, 0});
     line.dollarRoot = &dollar;
     line.dollarMeshRenderer = &AddRenderer(dollar, style.coin, style.look.colors.coin);
-    SceneObject& point = Child(scene, o, "multiplierPoint");
+    // The multiplier point, in a column of its own past the last slot when the level asks for one.
+    const Vec3 home{-firstX + layout.multiplierSpacing, 0, 0};
+    SceneObject& point = Child(scene, o, "multiplierPoint", layout.multiplierColumn ? home : Vec3{});
+    if (layout.multiplierColumn) line.multiplierPointHome = &Child(scene, o, "multiplierHome", home);
     SceneObject& pointMesh = Child(scene, point, "multiplierMesh");
     line.multiplierPointRoot = &point;
     line.multiplierMeshRoot = &pointMesh;
     line.multiplierMeshRenderer = &AddRenderer(pointMesh, style.coin, style.look.colors.coin);
-    SceneObject& canvas = Child(scene, point, "canvas", {0, 0.4f, 0});
+    // The label lies on the disc and rises with the disc's top as it stretches.
+    const float discTop = style.look.shapes.coin.height * 0.5f;
+    SceneObject& canvas = Child(scene, point, "canvas", {0, discTop + kMultiplierLabelHeight, 0});
     line.canvas = &canvas;
-    line.text = &AddLabel(scene, canvas, "label", "", 0.4f, {}, style.look.colors.lineText);
-    SceneObject& textPoint = Child(scene, o, "textSpawn", {firstX, 1.2f, 0});
+    line.canvasLift = {0, discTop * (kDiscStretch - 1), 0};
+    line.text =
+        &AddLabel(scene, canvas, "label", "", style.look.texts.multiplier, {}, style.look.colors.lineText);
+    // Payout texts start in the lane towards the line above, so they never cover a digit.
+    SceneObject& textPoint = Child(scene, o, "textSpawn", {firstX, layout.textHeight, layout.textLane});
     line.floatingTextSpawnPoint = &textPoint;
     auto& gainer = o.AddComponent<MoneyGainer>();
     gainer.floatingText = floatingText;
     gainer.spawnPos = &textPoint;
+    gainer.riseTo = layout.textRiseTo;
+    gainer.combineSeconds = layout.textCombineSeconds;
+    gainer.sideStep = layout.textSideStep;
+    // Texts start over the line's slots, up to half a slot past its ends.
+    gainer.leftmost = firstX - layout.slotSpacing * 0.5f;
+    gainer.rightmost = -firstX + layout.slotSpacing * 0.5f;
     line.moneyGainer = &gainer;
     return line;
 }
@@ -300,11 +345,26 @@ TextLabel& UiLabel(Scene& scene, SceneObject& parent, const char* name, Vec2 anc
     return UiText(MakeUiElement(scene, parent, name, anchor, size, at), "", fontSize, color);
 }
 
-// A card: a rounded button with its name, price and rank.
+// The cards at the bottom, in canvas units: two side by side over the screen's width.
+constexpr Vec2 kCardSize{500, 250};
+constexpr float kCardX = 262;
+constexpr float kCardsY = 165; // from the bottom of the safe area
+// No card text is drawn smaller than this (canvas units: 12 CSS px on a 320-pixel-wide phone).
+constexpr float kLeastUiFont = 42;
+
+TextLabel& CardLabel(Scene& scene, SceneObject& card, const char* name, Vec2 anchor, Vec2 size, Vec2 at,
+                     float fontSize, Color color, TextAlign align = TextAlign::Center) {
+    TextLabel& label = UiLabel(scene, card, name, anchor, size, at, fontSize, color);
+    label.settings.minFontSize = kLeastUiFont;
+    label.settings.align = align;
+    return label;
+}
+
+// A card: a rounded button with its name and rank on top, what the next purchase gives, and its price.
 template<class Card>
 Card& BuildCard(Scene& scene, SceneObject& panel, const char* name, Vec2 at, const CardLook& look,
                 const LevelUiLook& ui) {
-    SceneObject& o = UiNode(scene, panel, name, {0.5f, 0.5f}, {400, 250}, at);
+    SceneObject& o = UiNode(scene, panel, name, {0.5f, 0.5f}, kCardSize, at);
     auto& card = o.AddComponent<Card>();
     auto& image = o.AddComponent<UiImage>();
     image.color = look.color;
@@ -316,9 +376,12 @@ Card& BuildCard(Scene& scene, SceneObject& panel, const char* name, Vec2 at, con
     card.cardGreySprite = ui.cardGrey;
     card.buttonImage = &image;
     o.AddComponent<UiButton>().onClick.Add(Callback::Of<&UpgradeCard::OnPressed>(card));
-    card.nameText = &UiLabel(scene, o, "name", {0.5f, 1.0f}, {360, 80}, {0, -52}, 54, ui.cardText);
-    card.costText = &UiLabel(scene, o, "cost", {0.5f, 0.5f}, {360, 90}, {0, -10}, 70, ui.cardText);
-    card.levelText = &UiLabel(scene, o, "level", {0.5f, 0.0f}, {360, 60}, {0, 40}, 40, ui.cardRankText);
+    card.nameText =
+        &CardLabel(scene, o, "name", {0.5f, 1.0f}, {300, 66}, {-76, -48}, 50, ui.cardText, TextAlign::Left);
+    card.levelText = &CardLabel(scene, o, "level", {0.5f, 1.0f}, {140, 66}, {156, -48}, 44, ui.cardRankText,
+                                TextAlign::Right);
+    card.offerText = &CardLabel(scene, o, "offer", {0.5f, 1.0f}, {452, 56}, {0, -110}, 44, ui.cardRankText);
+    card.costText = &CardLabel(scene, o, "cost", {0.5f, 0.0f}, {452, 84}, {0, 58}, 66, ui.cardText);
     return card;
 }
 
@@ -340,24 +403,26 @@ void BuildLevelUi(const LevelBuild& b) {
     root.AddComponent<UiCanvas>().sortingOrder = 1;
     root.AddComponent<UiRect>().Stretch();
 
-    SceneObject& panel = UiNode(scene, root, "Cards", {0.5f, 0.0f}, {1080, 330}, {0, 190});
+    SceneObject& panel = UiNode(scene, root, "Cards", {0.5f, 0.0f}, {1080, kCardSize.y}, {0, kCardsY});
     auto& manager = panel.AddComponent<UpgradeManager>();
     manager._canvasGroup = &panel.AddComponent<UiGroup>();
 
-    auto& speed = BuildCard<UpgradeCard>(scene, panel, "SpeedCard", {-215, 0}, look.speedCard, look);
+    auto& speed = BuildCard<UpgradeCardSpeed>(scene, panel, "SpeedCard", {-kCardX, 0}, look.speedCard, look);
     speed.cardIndex = kSpeedCardIndex;
     speed.cardCrefInt = d.crefs.speedUpgrade;
     speed.data = d.speedCard;
     speed.playerMoney = d.crefs.moneyReal;
+    speed.speedList = d.speedList;
     RedrawOn(speed, d.crefs.moneyReal);
 
-    auto& add = BuildCard<UpgradeCardAdd>(scene, panel, "AddCard", {215, 0}, look.addCard, look);
+    auto& add = BuildCard<UpgradeCardAdd>(scene, panel, "AddCard", {kCardX, 0}, look.addCard, look);
     add.cardIndex = kAddCardIndex;
     add.cardCrefInt = d.crefs.addCardRank;
     add.data = d.addCard;
     add.playerMoney = d.crefs.moneyReal;
     add.spawnNumber = d.crefs.spawnNumber;
     add.canAdd = d.crefs.canAdd;
+    add.tray = &table;
     RedrawOn(add, d.crefs.moneyReal);
     RedrawOn(add, d.crefs.canAdd);
     manager.spawnedCards = {&speed, &add};
@@ -368,26 +433,27 @@ void BuildLevelUi(const LevelBuild& b) {
     spawn.runOnValueChangeOnStart = false;
     spawn.OnValueChangeUEvent.Add(Callback::Of<&NumberTable::SpawnNewNumber>(table));
 
-    SceneObject& incomeBox = UiNode(scene, root, "Income", {0.5f, 1.0f}, {420, 80}, {0, -220});
+    SceneObject& incomeBox = UiNode(scene, root, "Income", {0.5f, 1.0f}, {560, 76}, {0, -208});
     auto& income = incomeBox.AddComponent<IncomeTextUpdater>();
-    SceneObject& icon = UiNode(scene, incomeBox, "Icon", {0.0f, 0.5f}, {56, 56}, {40, 0});
+    SceneObject& icon = UiNode(scene, incomeBox, "Icon", {0.0f, 0.5f}, {56, 56}, {50, 0});
     auto& iconImage = icon.AddComponent<UiImage>();
     iconImage.color = look.incomeIcon;
     iconImage.cornerRadius = 28;
     iconImage.raycastTarget = false;
     income.incomeImage = &iconImage;
     income.moneyText =
-        &UiLabel(scene, incomeBox, "Text", {0.5f, 0.5f}, {320, 70}, {30, 0}, 50, look.incomeText);
+        &UiLabel(scene, incomeBox, "Text", {0.5f, 0.5f}, {440, 70}, {30, 0}, 50, look.incomeText);
+    income.moneyText->settings.minFontSize = kLeastUiFont;
     income.money = d.crefs.moneyReal;
     income.speed = d.crefs.speed;
 }
 
 // A rising text with its own label, made without a parent.
-Template MakeFloatingTextTemplate(Color color) {
-    return [color](Scene& scene, SceneObject* parent) -> SceneObject& {
+Template MakeFloatingTextTemplate(Color color, float size) {
+    return [color, size](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& o = scene.CreateObject("FloatingText", parent);
         auto& text = o.AddComponent<UI_FloatingText>();
-        text.text = &AddLabel(scene, o, "label", "", 0.55f, {}, color);
+        text.text = &AddLabel(scene, o, "label", "", size, {}, color);
         return o;
     };
 }
@@ -423,10 +489,16 @@ Template MakeNumberTemplate(int level, std::shared_ptr<const Style> shared) {
         number.meshRoot = &mesh;
         SceneObject& body = Child(scene, mesh, "body");
         number.meshRenderers.emplace_back(&AddRenderer(body, style.tile, colors.piece));
-        TextLabel& digit =
-            AddLabel(scene, mesh, "digit", std::to_string(level), 0.7f, {0, 0.29f, 0}, colors.digit);
+        TextLabel& digit = AddLabel(scene, mesh, "digit", std::to_string(level), style.look.texts.digit,
+                                    {0, 0.29f, 0}, colors.digit);
         digit.settings.box = {0.9f, 0.9f};
-        SceneObject& dot = Child(scene, o, "dot", {0.42f, -0.1f, -0.42f});
+        // The group dot sits in the gap to the next piece, at the front of the tops, where a
+        // thousands mark goes in a written number.
+        const Vec3 tile = style.look.shapes.piece.size;
+        const float dotRadius = style.look.shapes.dotRadius;
+        SceneObject& dot =
+            Child(scene, o, "dot",
+                  {style.layout.slotSpacing * 0.5f, tile.y * 0.5f - dotRadius, -tile.z * 0.5f + dotRadius});
         AddRenderer(dot, style.dot, colors.dot);
         dot.SetActive(false);
         number.dotRoot = &dot;
@@ -473,8 +545,13 @@ Template AddPlayerAndInput(const LevelBuild& b) {
     checker.layerMask = Bit(LevelLayer::Slot);
     drag.dragPoint = &dragPoint;
     drag.checker = &checker;
-    Template floatingText = MakeFloatingTextTemplate(b.style->look.colors.floatingText);
+    Template floatingText =
+        MakeFloatingTextTemplate(b.style->look.colors.floatingText, b.style->look.texts.rising);
     drag.floatingText = floatingText;
+    // With the texts in lanes between the lines, the refusal text takes the lane of the line it was dropped
+    // on.
+    drag.refusalTextInLane = b.d.layout.textLane > 0;
+    drag.refusalRiseTo = b.d.layout.textRiseTo;
     // The input layer sees the game camera only through what it is handed here.
     Camera* camera = GameManager::Cam.Get();
     rays.camera = camera;
@@ -552,6 +629,41 @@ void BuildBoard(const LevelBuild& b, const Template& floatingText) {
     lines.tapTiming = m.clickSpeedHandler;
 }
 
+// On levels that ask for it the board is fitted to the screen between the income
+// label and the tap hint over the cards, its lines spread to fill the height.
+void FrameBoard(const LevelBuild& b) {
+    const BoardLayout& layout = b.d.layout;
+    if (!layout.fitToScreen) return;
+    const Transform& level = b.level.GetTransform();
+    const auto childOf = [](const Transform* parent, const char* name) -> SceneObject* {
+        const Transform* t = parent ? parent->Find(name) : nullptr;
+        return t ? &t->Object() : nullptr;
+    };
+    auto& framing = AddManager<BoardFraming>(b, "BoardFraming");
+    framing.camera = GameManager::Cam.Get();
+    for (const Ref<Line>& line : b.manager.lineManager->lines) framing.lines.emplace_back(&line->Owner());
+    framing.tray = childOf(level.Find("Board"), "Tray");
+    framing.above.emplace_back(childOf(level.Find("LevelUI"), "Income"));
+    framing.below.emplace_back(childOf(level.Find("LevelUI"), "Cards"));
+    if (UI_Major* major = UI_Major::instance.Get())
+        if (UI_TapToSpeedUp* hint = major->GetTapToSpeedUp()) framing.below.emplace_back(&hint->Owner());
+    const LevelShapes& shapes = b.style->look.shapes;
+    const float half = 0.5f * static_cast<float>(b.d.LongestLine() - 1) * layout.slotSpacing;
+    // The dollar marks stand one slot left of the first slot, the multiplier points past the last.
+    const std::size_t lines = b.d.lines.size();
+    framing.left = -half - layout.slotSpacing - shapes.coin.radius - kFramingSideRoom;
+    framing.right = half + layout.multiplierSpacing + shapes.coin.radius + kFramingSideRoom;
+    framing.topZ = layout.boardTopZ;
+    framing.minLineSpacing = layout.lineSpacing;
+    framing.maxLineSpacing = layout.maxLineSpacing;
+    framing.trayGap =
+        layout.boardTopZ - static_cast<float>(lines > 0 ? lines - 1 : 0) * layout.lineSpacing - layout.trayZ;
+    // Behind the top line: its payout text lane, up to where a text ends its rise.
+    framing.back = layout.textLane + kFramingTextRoom;
+    framing.front = shapes.piece.size.z * 0.5f + kFramingSideRoom;
+    framing.height = std::max(layout.textRiseTo, shapes.piece.size.y) + kFramingTextRoom;
+}
+
 // Every slot, board and tray, is saved, in registry order.
 void AddSaver(const LevelBuild& b) {
     auto& slots = *b.manager.placementPointManager;
@@ -564,12 +676,12 @@ void AddSaver(const LevelBuild& b) {
 } // namespace
 
 Template MakeNumberTemplate(int level) {
-    return MakeNumberTemplate(level, std::make_shared<const Style>(LevelLook{}));
+    return MakeNumberTemplate(level, std::make_shared<const Style>(LevelLook{}, BoardLayout{}));
 }
 
 Template MakeLevelTemplate(LevelDescription description) {
     // The level's look and meshes are made once with its template and shared by every instance.
-    auto style = std::make_shared<const Style>(description.look);
+    auto style = std::make_shared<const Style>(description.look, description.layout);
     return [d = std::move(description), style](Scene& scene, SceneObject* parent) -> SceneObject& {
         SceneObject& level = scene.CreateObject(d.name, parent);
         const LevelBuild b{scene, level, d, style, level.AddComponent<OrbiskLevelManager>()};
@@ -580,6 +692,7 @@ Template MakeLevelTemplate(LevelDescription description) {
         BuildBoard(b, floatingText);
         BuildLevelUi(b);
         AddSaver(b);
+        FrameBoard(b);
         WireCoinBurst(scene, level);
         return level;
     };

@@ -22,6 +22,9 @@ public:
         if (!error_ && field_.Present() && !field_.IsObject()) error_ = field_.Error("an object");
     }
 
+    /// True when the object has a member `key`.
+    bool Has(std::string_view key) const { return field_[key].Present(); }
+
     /// The object at `key`, read with the same error.
     LookReader Object(std::string_view key) {
         asked_.push_back(key);
@@ -132,6 +135,20 @@ void ReadCylinder(LookReader look, CylinderShape& cylinder) {
     look.Close();
 }
 
+// A lock's badge or ring. Files written when locks were round give a cylinder
+// ("radius", "height"): that is read as a badge as wide and as high, its depth
+// and corners in the proportions of the default badge.
+void ReadLockShape(LookReader look, TileShape& tile, const TileShape& proportions) {
+    if (!look.Has("radius") && !look.Has("height")) return ReadTile(std::move(look), tile);
+    CylinderShape round{tile.size.x * 0.5f, tile.size.y};
+    look.Read("radius", round.radius);
+    look.Read("height", round.height);
+    look.Close();
+    const float width = 2 * round.radius;
+    tile = {{width, round.height, width * proportions.size.z / proportions.size.x},
+            width * proportions.cornerRadius / proportions.size.x};
+}
+
 void ReadShapes(LookReader look, LevelShapes& s) {
     ReadTile(look.Object("piece"), s.piece);
     ReadTile(look.Object("slotPad"), s.slotPad);
@@ -143,8 +160,17 @@ void ReadShapes(LookReader look, LevelShapes& s) {
     dot.Read("radius", s.dotRadius);
     dot.Close();
     ReadCylinder(look.Object("coin"), s.coin);
-    ReadCylinder(look.Object("lockButton"), s.lockButton);
-    ReadCylinder(look.Object("lockRing"), s.lockRing);
+    const LevelShapes defaults;
+    ReadLockShape(look.Object("lockButton"), s.lockButton, defaults.lockButton);
+    ReadLockShape(look.Object("lockRing"), s.lockRing, defaults.lockRing);
+    look.Close();
+}
+
+void ReadTextSizes(LookReader look, LevelTextSizes& t) {
+    look.Read("digit", t.digit);
+    look.Read("price", t.price);
+    look.Read("multiplier", t.multiplier);
+    look.Read("rising", t.rising);
     look.Close();
 }
 
@@ -175,6 +201,7 @@ LoadResult<LevelLook> ReadLevelLook(const JsonField& field) {
     ReadColors(reader.Object("colors"), look.colors);
     ReadColliders(reader.Object("colliders"), look.colliders);
     ReadShapes(reader.Object("shapes"), look.shapes);
+    ReadTextSizes(reader.Object("texts"), look.texts);
     ReadUi(reader.Object("ui"), look.ui);
     reader.Close();
     if (error) return tl::unexpected(std::move(*error));

@@ -9,7 +9,8 @@
 //     "colliders": {"slot": [1.2, 0.6, 1.2], "lock": [...], "piece": [...]},
 //     "shapes": {"piece": {"size": [0.95, 0.55, 0.95], "cornerRadius": 0.22},
 //                "cap": {"size": [...]}, "dot": {"radius": 0.09},
-//                "coin": {"radius": 0.38, "height": 0.12}, ...},
+//                "coin": {"radius": 0.41, "height": 0.12}, ...},
+//     "texts": {"digit": 0.7, "price": 0.48, "multiplier": 0.48, "rising": 0.48},
 //     "ui": {"speedCard": {"name": "Speed", "color": [...]}, "addCard": {...},
 //            "cardGrey": [...], "incomeIcon": [...], ...}}
 //
@@ -32,7 +33,7 @@ struct TileShape {
     bool operator==(const TileShape&) const = default;
 };
 
-/// A closed cylinder standing on its axis (coins, lock buttons).
+/// A closed cylinder standing on its axis (coins).
 struct CylinderShape {
     float radius = 0;
     float height = 0;
@@ -47,7 +48,7 @@ struct LevelColors {
     /// The marker of a slot that is not part of its line's connected run.
     Color notConnected{0.70f, 0.73f, 0.78f, 1};
     /// The end caps of a connected run.
-    Color cap{0.20f, 0.24f, 0.32f, 1};
+    Color cap{0.86f, 0.89f, 0.96f, 1};
     Color lock{0.30f, 0.34f, 0.42f, 1};
     /// The dim pad of a slot that can be bought, before its lock shows.
     Color socket{0.26f, 0.36f, 0.52f, 1};
@@ -60,8 +61,8 @@ struct LevelColors {
     Color lineText{1, 1, 1, 1};
     Color piece = Color::White();
     Color digit{1, 1, 1, 1};
-    /// The dot of a piece that has a partner to merge with.
-    Color dot{0.15f, 0.17f, 0.22f, 1};
+    /// The group dot after a piece, where a thousands mark goes in the number a line spells.
+    Color dot{0.92f, 0.94f, 0.98f, 1};
     /// The glow under a piece.
     Color light{1, 1, 1, 0.45f};
     /// The rising text of a payout.
@@ -83,12 +84,26 @@ struct LevelShapes {
     TileShape slotPad{{1.1f, 0.08f, 1.1f}, 0.25f};
     /// The hover and not-connected markers and a piece's light.
     TileShape marker{{1.16f, 0.06f, 1.16f}, 0.28f};
-    Vec3 cap{0.08f, 0.1f, 1.0f};
+    Vec3 cap{0.07f, 0.16f, 0.9f};
     float dotRadius = 0.09f;
-    CylinderShape coin{0.38f, 0.12f};
-    CylinderShape lockButton{0.45f, 0.2f};
-    CylinderShape lockRing{0.53f, 0.12f};
+    CylinderShape coin{0.41f, 0.12f};
+    /// A lock's buy button, a rounded badge that widens with its price, and the ring under it.
+    TileShape lockButton{{1.0f, 0.2f, 0.62f}, 0.28f};
+    TileShape lockRing{{1.12f, 0.12f, 0.74f}, 0.34f};
     bool operator==(const LevelShapes&) const = default;
+};
+
+/// Em sizes of the texts that lie on the board, in world units.
+struct LevelTextSizes {
+    /// The digit on a piece.
+    float digit = 0.7f;
+    /// The price on a lock's badge.
+    float price = 0.48f;
+    /// A line's multiplier label on its disc.
+    float multiplier = 0.48f;
+    /// The rising payout and refusal texts.
+    float rising = 0.48f;
+    bool operator==(const LevelTextSizes&) const = default;
 };
 
 /// One upgrade card's title and the colour of its button while it can be bought.
@@ -118,6 +133,7 @@ struct LevelLook {
     LevelColors colors;
     LevelColliders colliders;
     LevelShapes shapes;
+    LevelTextSizes texts;
     LevelUiLook ui;
     bool operator==(const LevelLook&) const = default;
 };

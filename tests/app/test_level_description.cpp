@@ -167,6 +167,23 @@ TEST_F(LevelFiles, TheLookOfTheLevelFileShowsInTheBuiltScene) {
     }
 }
 
+TEST_F(LevelFiles, RoundLocksOfOlderFilesReadAsBadgesAsWide) {
+    Edit("levels/level0.json", [](json& j) {
+        j["look"]["shapes"]["lockButton"] = {{"radius", 0.45}, {"height", 0.2}};
+        j["look"]["shapes"]["lockRing"] = {{"radius", 0.53}};
+    });
+    auto level = Load();
+    ASSERT_TRUE(level) << level.error().Message();
+    const TileShape& badge = level->look.shapes.lockButton;
+    EXPECT_FLOAT_EQ(badge.size.x, 0.9f);
+    EXPECT_FLOAT_EQ(badge.size.y, 0.2f);
+    EXPECT_GT(badge.size.z, 0.0f);
+    EXPECT_LT(badge.size.z, badge.size.x) << "a badge, wider than deep";
+    EXPECT_FLOAT_EQ(level->look.shapes.lockRing.size.x, 1.06f);
+    EXPECT_FLOAT_EQ(level->look.shapes.lockRing.size.y, LevelShapes{}.lockRing.size.y)
+        << "what is left out stays";
+}
+
 TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
     struct Case {
         const char* what;

@@ -34,8 +34,10 @@ class BoardFixture {
 public:
     /// `pulse` false keeps the global pulse still, so a test decides every payout itself.
     /// `folder` makes the board save to (and restore from) a data folder.
+    /// `layout` places the board as a level file's "layout" would.
     explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool showTutorial = true,
-                          int levels = 10, bool pulse = false, DataFolder* folder = nullptr) {
+                          int levels = 10, bool pulse = false, DataFolder* folder = nullptr,
+                          const BoardLayout& layout = {}) {
         engine.SetDataFolder(folder);
         palette.colors = {{0.1f, 0, 0, 1}, {0.2f, 0, 0, 1}, {0.3f, 0, 0, 1}, {0.4f, 0, 0, 1},
                           {0.5f, 0, 0, 1}, {0.6f, 0, 0, 1}, {0.7f, 0, 0, 1}, {0.8f, 0, 0, 1}};
@@ -56,6 +58,7 @@ public:
 
         LevelDescription d;
         d.name = "Test Board";
+        d.layout = layout;
         d.levels = levels;
         d.numberColors = &palette;
         d.spawnLists = &spawnLists;

@@ -1,5 +1,6 @@
 #include "../board/BoardFixture.h"
 
+#include "board/SlotLock.h"
 #include "economy/NumberMoneyGainHandler.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,34 @@ TEST(LineIncome, CompletingALineSnapsTheMultiplierPointBehindTheLastPiece) {
     b.Slot(0, 2).SetEmpty();
     b.Settle(0.3f);
     EXPECT_LT(Length(line.multiplierPointRoot->Position() - rest), 1e-3f) << "back to rest in 0.2 s";
+}
+
+TEST(LineIncome, AMultiplierPointWithAHomeStaysThereAndTheRowKeepsItsSpacing) {
+    BoardLayout layout;
+    layout.multiplierColumn = true;
+    layout.connectedSqueeze = 0;
+    BoardFixture b({"12.##"}, 3, true, 10, false, nullptr, layout);
+    Line& line = b.GetLine(0);
+    const Vec3 home = line.multiplierPointHome->Position();
+    const auto spacingEven = [&b] {
+        for (std::size_t i = 1; i < 5; ++i) {
+            const float gap =
+                b.Slot(0, i).GetTransform().Position().x - b.Slot(0, i - 1).GetTransform().Position().x;
+            if (std::fabs(gap - 1.3f) > 1e-3f) return false;
+        }
+        return true;
+    };
+    EXPECT_LT(Length(line.multiplierPointRoot->Position() - home), 1e-4f);
+    EXPECT_GT(home.x, b.Slot(0, 4).GetTransform().Position().x) << "a column of its own past the last slot";
+    EXPECT_TRUE(spacingEven()) << "locked slots make no room for the point";
+    b.Put(b.Slot(0, 2), 3);
+    b.Settle(0.6f);
+    EXPECT_LT(Length(line.multiplierPointRoot->Position() - home), 1e-4f) << "no snap behind the run";
+    EXPECT_TRUE(spacingEven());
+    b.Slot(0, 3).GetUnlockSystem()->Unlock();
+    b.Settle(0.3f);
+    EXPECT_LT(Length(line.multiplierPointRoot->Position() - home), 1e-4f) << "no move for an opened slot";
+    EXPECT_TRUE(spacingEven());
 }
 
 } // namespace

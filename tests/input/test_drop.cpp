@@ -1,6 +1,7 @@
 #include "../board/BoardFixture.h"
 
 #include "../effects/FeedbackProbe.h"
+#include "app/UiDump.h"
 #include "economy/UI_FloatingText.h"
 #include "input/InputHandler.h"
 
@@ -103,6 +104,42 @@ TEST(Drop, ARefusedPieceShakesItsHeadAndComesToRest) {
     EXPECT_NEAR(Length(piece.meshRoot->LocalRotation() * Vec3{1, 0, 0} - Vec3{1, 0, 0}), 0, 1e-3f)
         << "and ends as it was";
     EXPECT_EQ(b.TrayPattern(), "5..");
+}
+
+TEST(Drop, WithTextLanesARefusalRisesBetweenTheLinesClearOfEveryDigit) {
+    BoardLayout layout;
+    layout.lineSpacing = 2.1f;
+    layout.textLane = 0.65f;
+    layout.textHeight = 0.6f;
+    layout.textRiseTo = 2.2f;
+    BoardFixture b({"9999", "9999"}, 3, true, 10, false, nullptr, layout);
+    FillTray(b, "9..");
+    Input& input = b.engine.GetInput();
+    input.OnPointerDown(b.Point(b.TrayId(0), false));
+    b.Settle(0.2f);
+    input.OnPointerMove(b.Point(b.Id(1, 1), true));
+    b.Settle(0.2f);
+    input.OnPointerUp(b.Point(b.Id(1, 1), true));
+    b.engine.Frame(BoardFixture::kDt);
+    ASSERT_EQ(FloatingTexts(b, "Cant Merge"), 1);
+    const auto overlap = [](const nlohmann::json& a, const nlohmann::json& d) {
+        return a["x"] < d["x"].get<float>() + d["w"].get<float>() &&
+               d["x"] < a["x"].get<float>() + a["w"].get<float>() &&
+               a["y"] < d["y"].get<float>() + d["h"].get<float>() &&
+               d["y"] < a["y"].get<float>() + a["h"].get<float>();
+    };
+    int seen = 0;
+    for (float t = 0; t < 1.5f; t += BoardFixture::kDt) {
+        const nlohmann::json ui = DumpUi(b.engine, 1);
+        for (const auto& text : ui["payoutTexts"]) {
+            ++seen;
+            for (const auto& digit : ui["digits"])
+                ASSERT_FALSE(overlap(text["rect"], digit["rect"]))
+                    << "at " << t << " s over the piece in slot " << digit["slot"];
+        }
+        b.engine.Frame(BoardFixture::kDt);
+    }
+    EXPECT_GT(seen, 30) << "the text was there to be seen";
 }
 
 TEST(Drop, EqualPiecesOnALineInsertInsteadOfMerging) {
