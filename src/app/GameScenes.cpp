@@ -30,7 +30,7 @@ namespace orbisk {
 namespace {
 
 // Where the game camera stands: the board is about 10 x 11 units and must fit a 9:19.5 phone.
-constexpr float kBoardPitch = 62.0f;
+constexpr float kBoardPitch = 70.0f;
 constexpr float kBoardDistance = 45.0f;
 constexpr float kBoardFieldOfView = 29.0f;
 constexpr Vec3 kBoardCentre{0.45f, 0, -0.6f}; // the multiplier points and the room kept for them sit right
@@ -67,7 +67,7 @@ void BuildGameUi(Scene& scene, GameData& data) {
     root.AddComponent<UiCanvas>();
     root.AddComponent<UiRect>().Stretch();
 
-    SceneObject& bar = MakeUiElement(scene, root, "MoneyBar", {0.5f, 1.0f}, {520, 130}, {0, -110});
+    SceneObject& bar = MakeUiElement(scene, root, "MoneyBar", {0.5f, 1.0f}, {520, 130}, {0, -100});
     auto& barImage = bar.AddComponent<UiImage>();
     barImage.color = {0.05f, 0.07f, 0.13f, 0.85f};
     barImage.cornerRadius = 65;
@@ -89,15 +89,16 @@ void BuildGameUi(Scene& scene, GameData& data) {
         binder._text = amount.GetComponent<TextLabel>();
     }
 
-    SceneObject& hint = MakeUiElement(scene, root, "TapHint", {0.5f, 0.0f}, {760, 110}, {0, 430});
+    // The hint sits right over the cards, under the board (which keeps clear of it).
+    SceneObject& hint = MakeUiElement(scene, root, "TapHint", {0.5f, 0.0f}, {760, 96}, {0, 345});
     auto& tapHint = hint.AddComponent<UI_TapToSpeedUp>();
-    SceneObject& hintRoot = MakeUiElement(scene, hint, "Root", {0.5f, 0.5f}, {760, 110});
+    SceneObject& hintRoot = MakeUiElement(scene, hint, "Root", {0.5f, 0.5f}, {760, 96});
     auto& hintImage = hintRoot.AddComponent<UiImage>();
     hintImage.color = {1, 1, 1, 0.14f};
-    hintImage.cornerRadius = 55;
+    hintImage.cornerRadius = 48;
     hintImage.raycastTarget = false;
-    tapHint.text = &UiText(MakeUiElement(scene, hintRoot, "Text", {0.5f, 0.5f}, {700, 100}),
-                           "TAP TO SPEED UP", 56, {1, 1, 1, 0.92f});
+    tapHint.text = &UiText(MakeUiElement(scene, hintRoot, "Text", {0.5f, 0.5f}, {700, 86}), "TAP TO SPEED UP",
+                           54, {1, 1, 1, 0.92f});
     tapHint.root = &hintRoot;
     ui.tapToSpeedUp = &tapHint;
 }
