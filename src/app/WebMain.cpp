@@ -56,6 +56,31 @@ EM_JS(void, orbisk_js_save_soon, (), {
 });
 // The page's time of day: the browser's clock, in milliseconds since 1970.
 EM_JS(double, orbisk_js_now_ms, (), { return Date.now(); });
+// How far the device covers each edge of the canvas (notch, home indicator), in
+// CSS pixels: the page's safe area (its CSS env() insets, read off the probe
+// element shell.html keeps for it) laid over the canvas's box. Written as
+// top, bottom, left, right into `out`.
+EM_JS(void, orbisk_js_safe_insets, (float* out), {
+    const probe = document.getElementById('safe-area');
+    const canvas = Module.canvas;
+    let top = 0, bottom = 0, left = 0, right = 0;
+    if (probe && canvas) {
+        const style = getComputedStyle(probe);
+        const box = canvas.getBoundingClientRect();
+        const safeTop = parseFloat(style.paddingTop) || 0;
+        const safeBottom = window.innerHeight - (parseFloat(style.paddingBottom) || 0);
+        const safeLeft = parseFloat(style.paddingLeft) || 0;
+        const safeRight = window.innerWidth - (parseFloat(style.paddingRight) || 0);
+        top = Math.max(0, safeTop - box.top);
+        bottom = Math.max(0, box.bottom - safeBottom);
+        left = Math.max(0, safeLeft - box.left);
+        right = Math.max(0, box.right - safeRight);
+    }
+    HEAPF32[(out >> 2) + 0] = top;
+    HEAPF32[(out >> 2) + 1] = bottom;
+    HEAPF32[(out >> 2) + 2] = left;
+    HEAPF32[(out >> 2) + 3] = right;
+});
 EM_JS(void, orbisk_js_mount_and_start, (void* app, const char* folderName), {
     Module.orbiskApp = app;
     Module.orbiskOpenSaves(
@@ -136,7 +161,8 @@ std::optional<Key> KeyFromCode(const char* code) {
 }
 
 // Keeps the canvas's drawing buffer at its CSS size times the device pixel
-// ratio, so the game draws at the phone's real resolution.
+// ratio, so the game draws at the phone's real resolution, and tells the
+// screen which of its edges the device covers.
 void FitCanvas(WebApp& app) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
@@ -147,7 +173,12 @@ void FitCanvas(WebApp& app) {
     emscripten_get_canvas_element_size(kCanvas, &current, &currentHeight);
     if (width > 0 && height > 0 && (width != current || height != currentHeight))
         emscripten_set_canvas_element_size(kCanvas, width, height);
-    app.game->GetEngine().GetScreen().SetSize(width, height);
+    Screen& screen = app.game->GetEngine().GetScreen();
+    screen.SetSize(width, height);
+    float css[4] = {};
+    orbisk_js_safe_insets(css);
+    const auto px = [&app](float v) { return static_cast<float>(v * app.pixelRatio); };
+    screen.SetInsets({px(css[0]), px(css[1]), px(css[2]), px(css[3])});
 }
 
 // Tells the page why nothing will draw.
