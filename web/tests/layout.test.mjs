@@ -322,6 +322,7 @@ async function playBusy(page, seconds, onSample) {
       const pieces = tray.filter((slot) => slot.full);
       const pair = pieces.find((a) => pieces.some((b) => b !== a && b.level === a.level && a.level < 9));
       const open = slots.filter((slot) => slot.kind !== 'table' && slot.unlocked && !slot.full);
+      // A complete board hides the cards behind its panel.
       const cards = s.ui.layout.cards;
       const lock = s.ui.prices.map((p) => ({ ...p, price: s.unlocks.find((u) => u.slot === p.slot)?.price ?? Infinity }))
         .sort((a, b) => a.price - b.price)[0];
@@ -332,9 +333,9 @@ async function playBusy(page, seconds, onSample) {
         await drag(s.screen[pieces[pieces.length - 1].id], s.carryScreen[target.id]);
       } else if (lock && s.money >= lock.price) {
         await tap({ x: lock.badge.x + lock.badge.w / 2, y: lock.badge.y + lock.badge.h / 2 });
-      } else if (s.cards[1] && !s.cards[1].maxed && s.money >= s.cards[1].price) {
+      } else if (cards[1] && s.cards[1] && !s.cards[1].maxed && s.money >= s.cards[1].price) {
         await tap({ x: cards[1].x + cards[1].w / 2, y: cards[1].y + cards[1].h / 2 });
-      } else if (s.cards[0] && !s.cards[0].maxed && s.money >= s.cards[0].price) {
+      } else if (cards[0] && s.cards[0] && !s.cards[0].maxed && s.money >= s.cards[0].price) {
         await tap({ x: cards[0].x + cards[0].w / 2, y: cards[0].y + cards[0].h / 2 });
       }
     }
