@@ -209,7 +209,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
  * The game's state as the headless runner dumps it, plus where the slots are:
  * "screen" (each slot's centre) and "carryScreen" (where a finger carrying a
  * piece must be to hold it over the slot), by slot id, in CSS pixels of the page,
- * as are the points of "ui" (the guide's hand, the settings' controls).
+ * as are the points and rectangles of "ui".
  */
 window.orbiskState = function () {
   if (!Module.orbiskApp || !Module._orbisk_state_json) return null;
@@ -224,17 +224,15 @@ window.orbiskState = function () {
       points[id].y += rect.top;
     });
   });
-  // The UI's points (the guide's hand, the settings' controls) come in drawing-buffer pixels.
-  const ratio = rect.width > 0 ? Module.canvas.width / rect.width : 1;
-  const toPage = function (r) {
-    if (!r) return;
-    r.x = rect.left + r.x / ratio;
-    r.y = rect.top + r.y / ratio;
-    if ('width' in r) r.width /= ratio;
-    if ('height' in r) r.height /= ratio;
+  // Every point and rectangle of "ui" comes in CSS pixels from the canvas's corner.
+  const toPage = function (node) {
+    if (!node || typeof node !== 'object') return;
+    if (typeof node.x === 'number' && typeof node.y === 'number') {
+      node.x += rect.left;
+      node.y += rect.top;
+    }
+    Object.keys(node).forEach(function (key) { toPage(node[key]); });
   };
-  const ui = state && state.ui;
-  if (ui && ui.tutorial) toPage(ui.tutorial.hand);
-  if (ui && ui.controls) Object.keys(ui.controls).forEach(function (key) { toPage(ui.controls[key]); });
+  if (state) toPage(state.ui);
   return state;
 };

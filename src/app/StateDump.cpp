@@ -276,7 +276,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     state["away"] = DumpAway(engine);
     // What the player can read, then what each part of the UI adds beside the board.
     state["ui"] = DumpUi(engine, pixelRatio);
-    AddUiState(game, state["ui"]);
+    AddUiState(game, state["ui"], pixelRatio);
     return state;
 }
 

@@ -25,24 +25,24 @@ constexpr Control kControls[] = {
     {"backdrop", "Backdrop"},
 };
 
-nlohmann::json ScreenPoint(UiCanvas& canvas, Vec2 at) {
+nlohmann::json ScreenPoint(UiCanvas& canvas, Vec2 at, double ratio) {
     const Vec2 p = canvas.CanvasToScreen(at);
-    return {{"x", p.x}, {"y", p.y}};
+    return {{"x", p.x / ratio}, {"y", p.y / ratio}};
 }
 
 // The element's rectangle on the screen, or null while it is not shown.
-nlohmann::json ScreenRect(UiCanvas& canvas, const SceneObject* object) {
+nlohmann::json ScreenRect(UiCanvas& canvas, const SceneObject* object, double ratio) {
     if (!object || !object->ActiveInHierarchy()) return nullptr;
     const Rect r = canvas.RectOf(*object);
     const Vec2 topLeft = canvas.CanvasToScreen({r.x, r.y + r.height});
     const Vec2 bottomRight = canvas.CanvasToScreen({r.x + r.width, r.y});
-    return {{"x", topLeft.x},
-            {"y", topLeft.y},
-            {"width", bottomRight.x - topLeft.x},
-            {"height", bottomRight.y - topLeft.y}};
+    return {{"x", topLeft.x / ratio},
+            {"y", topLeft.y / ratio},
+            {"width", (bottomRight.x - topLeft.x) / ratio},
+            {"height", (bottomRight.y - topLeft.y) / ratio}};
 }
 
-nlohmann::json DumpTutorial(const Scene& scene, const GameData& data) {
+nlohmann::json DumpTutorial(const Scene& scene, const GameData& data, double ratio) {
     TutorialGuide* guide = scene.FindComponent<TutorialGuide>();
     if (!guide) {
         // A finished guide has gone; its saved step is what is left of it.
@@ -54,7 +54,7 @@ nlohmann::json DumpTutorial(const Scene& scene, const GameData& data) {
     const TutorialHand* shown = guide->hand.Get();
     UiCanvas* canvas = guide->canvas.Get();
     if (shown && canvas && shown->CurrentMotion() != TutorialHand::Motion::Hidden) {
-        hand = ScreenPoint(*canvas, shown->Fingertip());
+        hand = ScreenPoint(*canvas, shown->Fingertip(), ratio);
         hand["motion"] = shown->CurrentMotion() == TutorialHand::Motion::Drag ? "drag" : "tap";
     }
     return {{"step", TutorialGuide::StepName(guide->CurrentStep())}, {"hand", hand}};
@@ -87,9 +87,9 @@ nlohmann::json DumpSounds(const Game& game) {
 
 } // namespace
 
-void AddUiState(Game& game, nlohmann::json& ui) {
+void AddUiState(Game& game, nlohmann::json& ui, double pixelRatio) {
     Scene& scene = game.GetEngine().GetScene();
-    ui["tutorial"] = DumpTutorial(scene, game.Data());
+    ui["tutorial"] = DumpTutorial(scene, game.Data(), pixelRatio);
     SettingsPanel* panel = scene.FindComponent<SettingsPanel>();
     ui["panels"] = {{"settings", panel && panel->IsOpen()}, {"help", panel && panel->IsHelpOpen()}};
     ui["switches"] = {{"sound", game.Sounds().Enabled()}, {"vibration", game.Haptics().Enabled()}};
@@ -100,7 +100,8 @@ void AddUiState(Game& game, nlohmann::json& ui) {
     nlohmann::json controls = nlohmann::json::object();
     UiCanvas* canvas = panel ? panel->canvas.Get() : nullptr;
     for (const Control& c : kControls)
-        controls[c.key] = canvas ? ScreenRect(*canvas, scene.Find(c.object)) : nlohmann::json(nullptr);
+        controls[c.key] =
+            canvas ? ScreenRect(*canvas, scene.Find(c.object), pixelRatio) : nlohmann::json(nullptr);
     ui["controls"] = controls;
 }
 

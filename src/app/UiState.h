@@ -3,9 +3,9 @@
 // the guide's step and where its hand points, which panels are open, the
 // sound and vibration switches, what sounds were played, the coins thrown,
 // and the screen rectangles of the settings' controls (so a browser test can
-// press them as a finger would). Screen points are in pixels of the
-// drawing surface, y down from the top-left corner; the web page turns them
-// into CSS pixels.
+// press them as a finger would). Screen points are y down from the top-left
+// corner, in pixels of the drawing surface divided by `pixelRatio` (CSS
+// pixels on the web page), as in the rest of "ui".
 
 #include "app/Game.h"
 
@@ -14,6 +14,6 @@
 namespace orbisk {
 
 /// Adds the guide's, the settings' and the sounds' keys to `ui` (an object other keys may share).
-void AddUiState(Game& game, nlohmann::json& ui);
+void AddUiState(Game& game, nlohmann::json& ui, double pixelRatio = 1);
 
 } // namespace orbisk
