@@ -209,7 +209,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
  * The game's state as the headless runner dumps it, plus where the slots are:
  * "screen" (each slot's centre) and "carryScreen" (where a finger carrying a
  * piece must be to hold it over the slot), by slot id, in CSS pixels of the page,
- * as are the points and rectangles of "ui".
+ * as are the points and rectangles of "ui" and the panels' buttons.
  */
 window.orbiskState = function () {
   if (!Module.orbiskApp || !Module._orbisk_state_json) return null;
@@ -224,7 +224,7 @@ window.orbiskState = function () {
       points[id].y += rect.top;
     });
   });
-  // Every point and rectangle of "ui" comes in CSS pixels from the canvas's corner.
+  // Every point and rectangle of "ui", and the panels' buttons, come in CSS pixels from the canvas's corner.
   const toPage = function (node) {
     if (!node || typeof node !== 'object') return;
     if (typeof node.x === 'number' && typeof node.y === 'number') {
@@ -233,6 +233,6 @@ window.orbiskState = function () {
     }
     Object.keys(node).forEach(function (key) { toPage(node[key]); });
   };
-  if (state) toPage(state.ui);
+  if (state) [state.ui, state.level, state.away].forEach(toPage);
   return state;
 };

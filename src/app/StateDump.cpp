@@ -45,12 +45,13 @@ nlohmann::json DumpCrefs(const GameData& data) {
     return list;
 }
 
-nlohmann::json DumpLevel(const GameData& data, const Scene& scene) {
+nlohmann::json DumpLevel(const GameData& data, const Scene& scene, double ratio) {
     LevelManager* level = GameManager::activeLevel.Get();
     UI_LevelComplete* panel = scene.FindComponent<UI_LevelComplete>();
     const Tavel::Cref::CrefINT* savesOf = data.levelSaves.savesOfLevel;
     nlohmann::json button = nullptr;
-    if (auto at = panel ? panel->ButtonScreenPoint() : std::nullopt) button = {{"x", at->x}, {"y", at->y}};
+    if (auto at = panel ? panel->ButtonScreenPoint() : std::nullopt)
+        button = {{"x", at->x / ratio}, {"y", at->y / ratio}};
     return {{"currentLevelIndex", data.currentLevelIndex->Value()},
             {"rndLevelIndex", data.rndLevelIndex->Value()},
             {"name", level ? nlohmann::json(level->Owner().Name()) : nlohmann::json(nullptr)},
@@ -204,20 +205,20 @@ nlohmann::json DumpGrant(const AwayGrant& grant) {
             {"amount", grant.amount}};
 }
 
-nlohmann::json DumpAwayPanel(UI_AwayPanel* panel) {
+nlohmann::json DumpAwayPanel(UI_AwayPanel* panel, double ratio) {
     if (!panel) return nullptr;
     auto text = [](const Ref<TextLabel>& label) {
         return label ? nlohmann::json(label->Text()) : nlohmann::json(nullptr);
     };
     nlohmann::json button = nullptr;
-    if (auto at = panel->ButtonScreenPoint()) button = {{"x", at->x}, {"y", at->y}};
+    if (auto at = panel->ButtonScreenPoint()) button = {{"x", at->x / ratio}, {"y", at->y / ratio}};
     return {{"open", panel->IsOpen()},           {"shown", DumpGrant(panel->Shown())},
             {"amount", text(panel->amountText)}, {"detail", text(panel->detailText)},
             {"note", text(panel->noteText)},     {"button", button}};
 }
 
 // Earnings while away: the rule, the clock, the last look at it and the panel.
-nlohmann::json DumpAway(Engine& engine) {
+nlohmann::json DumpAway(Engine& engine, double ratio) {
     AwayEarnings* away = engine.GetScene().FindComponent<AwayEarnings>();
     if (!away) return nullptr;
     return {{"lastSeen", away->lastSeen ? nlohmann::json(away->lastSeen->Value()) : nlohmann::json(nullptr)},
@@ -230,7 +231,7 @@ nlohmann::json DumpAway(Engine& engine) {
             {"checks", away->Checks()},
             {"last", DumpGrant(away->LastGrant())},
             {"paidThisRun", away->PaidThisRun()},
-            {"panel", DumpAwayPanel(away->panel.Get())}};
+            {"panel", DumpAwayPanel(away->panel.Get(), ratio)}};
 }
 
 tl::unexpected<std::string> WriteFailure(const std::string& target, int error) {
@@ -258,7 +259,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     state["scene"] = {{"index", engine.ActiveSceneIndex()}, {"name", SceneName(engine.ActiveSceneIndex())}};
     state["targetFrameRate"] = clock.TargetFrameRate();
     state["crefs"] = DumpCrefs(data);
-    state["level"] = DumpLevel(data, engine.GetScene());
+    state["level"] = DumpLevel(data, engine.GetScene(), pixelRatio);
     const auto* money = FindCref(data, "money");
     const auto* moneyReal = FindCref(data, "moneyReal");
     state["money"] = money ? money->ValueJson() : nlohmann::json(nullptr);
@@ -273,7 +274,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     state["income"] = DumpIncome(engine.GetScene());
     state["haptics"] = DumpHaptics(game.Haptics());
     state["tray"] = DumpTray(engine.GetScene());
-    state["away"] = DumpAway(engine);
+    state["away"] = DumpAway(engine, pixelRatio);
     // What the player can read, then what each part of the UI adds beside the board.
     state["ui"] = DumpUi(engine, pixelRatio);
     AddUiState(game, state["ui"], pixelRatio);

@@ -109,9 +109,7 @@ test('three hours away pay two hours at half the income, once, shown on a panel 
   assert.match(panel.note, /paid up to 2 h$/);
   writeFileSync(join(artifacts, 'web-away.png'), await back.screenshot());
 
-  // The button's point is in drawing-buffer pixels; the finger presses in CSS pixels.
-  const ratio = await back.evaluate(() => window.devicePixelRatio);
-  await back.touchscreen.tap(panel.button.x / ratio, panel.button.y / ratio);
+  await back.touchscreen.tap(panel.button.x, panel.button.y);
   await back.waitForFunction(() => window.orbiskState().away.panel.open === false, null, { timeout: 5000 });
   assert.equal((await state(back)).away.paidThisRun, last.amount);
 

@@ -136,11 +136,9 @@ test('a finger on the level-complete panel starts the next level afresh, and a r
   await p.waitForTimeout(300);
   await p.screenshot({ path: join(artifacts, 'level-complete.png') });
 
-  // The button's point is in drawing-buffer pixels; the finger presses in CSS pixels.
-  const ratio = await p.evaluate(() => window.devicePixelRatio);
   const button = complete.level.panelButton;
   assert.ok(button, 'the panel tells where its button is');
-  await p.touchscreen.tap(button.x / ratio, button.y / ratio);
+  await p.touchscreen.tap(button.x, button.y);
   await p.waitForFunction(() => window.orbiskState()?.level?.currentLevelIndex === 1, null, { timeout: 10000 });
   const next = await p.evaluate(() => window.orbiskState());
   assert.equal(next.level.name, 'Orbisk Board 2');
