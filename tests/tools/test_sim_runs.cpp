@@ -80,8 +80,9 @@ INSTANTIATE_TEST_SUITE_P(EveryPlayer, SimPlayer,
                              return name;
                          });
 
-// A data folder holding a board save and the counters of a finished board: every slot bought, the speed
-// card at its top rank. Lines of five (ids 0-24), then the tray (ids 25-28).
+// A data folder holding a board save and the counters that go with it: the slots bought, the speed card at
+// its top rank. Lines of five (ids 0-24), then the tray (ids 25-28); a digit is a piece, '.' an empty slot,
+// '#' a slot still locked.
 class CraftedSave : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(dir_ / "Cref"); }
@@ -92,17 +93,21 @@ protected:
         ASSERT_TRUE(orbisk::WriteFileAtomic(dir_ / file, WriteSaveRecord(*record)));
     }
 
-    void WriteFinishedBoard(const std::vector<std::string>& lines, const std::string& tray) {
+    void WriteBoard(const std::vector<std::string>& lines, const std::string& tray) {
         nlohmann::json entries = nlohmann::json::array();
+        int bought = 0;
         auto add = [&entries](char c) {
             const bool full = c >= '0' && c <= '9';
             entries.push_back({{"isFull", full},
                                {"level", full ? c - '0' : -1},
-                               {"isUnlocked", true},
+                               {"isUnlocked", c != '#'},
                                {"ID", static_cast<int>(entries.size())}});
         };
-        for (const std::string& line : lines)
+        for (const std::string& line : lines) {
             for (char c : line) add(c);
+            // The first slot of a line is open from the start; the others are bought.
+            for (std::size_t i = 1; i < line.size(); ++i) bought += line[i] != '#';
+        }
         for (char c : tray) add(c);
         const nlohmann::json board = {{"record", "MainSaveLoad"},
                                       {"SAVEVERSION", 1},
@@ -110,7 +115,9 @@ protected:
                                       {"version", 1},
                                       {"SavedPlacementReferences", entries}};
         Write("MainSaveLoad.dat", board.dump());
-        Write("Cref/unlockLevel.sav", R"({"record":"CrefINTSaveReference","Value":20,"ID":"unlockLevel"})");
+        Write("Cref/unlockLevel.sav",
+              nlohmann::json{{"record", "CrefINTSaveReference"}, {"Value", bought}, {"ID", "unlockLevel"}}
+                  .dump());
         Write("Cref/speedUpgrade.sav", R"({"record":"CrefINTSaveReference","Value":8,"ID":"speedUpgrade"})");
     }
 
@@ -132,28 +139,61 @@ protected:
     orbisk::testing::TempDir dir_{"unit-sim"};
 };
 
-// Sixes everywhere but the last column of four lines, which spawns stopped feeding.
+// Sixes everywhere but the last column of four lines, which spawns stopped feeding: every slot bought and
+// full, a complete level.
 const std::vector<std::string> kFinishedLines{"66666", "66661", "66661", "66661", "66661"};
+// A line led by a zero pays nothing and no spawn makes a zero: a board of zeros with a lock left that no
+// income will ever pay for, and no move that changes it. Play cannot come to it; it is what the screen
+// reads as a dead end.
+const std::vector<std::string> kSilentLines{"0000#", "00000", "00000", "00000", "00000"};
 
 TEST_F(CraftedSave, WhatTheScreenAllows) {
     struct Case {
         const char* name;
+        const std::vector<std::string>& lines;
         std::string tray;
         const char* ways;
     };
     const Case cases[] = {
-        {"a full tray without a pair or a match on the board", "2345", "none"},
-        {"a tray piece matching a board piece", "2346", "merge"},
-        {"a pair on the tray", "2335", "merge"},
+        {"a complete level with a full tray, no pair and no match", kFinishedLines, "2345", "next"},
+        {"a complete level, a tray piece matching a board piece", kFinishedLines, "2346", "merge, next"},
+        {"a complete level, a pair on the tray", kFinishedLines, "2335", "merge, next"},
+        {"a silent board, a lock left, a full tray without a pair", kSilentLines, "2345", "none"},
+        {"a silent board with a pair on the tray", kSilentLines, "2335", "merge"},
     };
     for (const Case& c : cases) {
-        WriteFinishedBoard(kFinishedLines, c.tray);
+        WriteBoard(c.lines, c.tray);
         EXPECT_EQ(WaysOnScreen(), c.ways) << c.name;
     }
 }
 
-TEST_F(CraftedSave, ALockedBoardIsADeadEndFromTheStartAndNothingChangesIt) {
-    WriteFinishedBoard(kFinishedLines, "2345");
+TEST_F(CraftedSave, ACompleteLevelLeadsToTheNextThroughItsButton) {
+    WriteBoard(kFinishedLines, "2345");
+    RunConfig config = Short("greedy", 1, 1);
+    config.spanSeconds = 30;
+    config.dataDir = dir_.Path().string();
+    auto out = PlayRun(config);
+    ASSERT_TRUE(out) << out.error();
+    const nlohmann::json& s = out->summary;
+    EXPECT_TRUE(s["dead_ends"].empty()) << s["dead_ends"].dump();
+    EXPECT_EQ(s["gestures"]["buttons"], 1);
+    const nlohmann::json& complete = s["milestones"]["board_complete"];
+    ASSERT_GE(complete.size(), 1u) << complete.dump();
+    EXPECT_LE(complete[0]["t"].get<double>(), 1.0);
+    EXPECT_EQ(complete[0]["level"], 0);
+    const nlohmann::json& levels = s["milestones"]["levels"];
+    ASSERT_EQ(levels.size(), 1u) << levels.dump();
+    EXPECT_EQ(levels[0]["level"], 1);
+    // The next level starts afresh and its player buys there; the CSV's last row is on it.
+    EXPECT_EQ(s["final"]["level_index"], 1);
+    EXPECT_GT(s["final"]["purchases"].get<int>(), 0);
+    const std::string& csv = out->csv;
+    const std::string last = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
+    EXPECT_NE(last.find(",1,"), std::string::npos) << last;
+}
+
+TEST_F(CraftedSave, ADeadEndIsSeenFromTheStartAndNothingChangesIt) {
+    WriteBoard(kSilentLines, "2345");
     // A short span for a short run (a real one is five minutes): the watch is the same.
     RunConfig config = Short("greedy", 1, 1);
     config.spanSeconds = 30;
@@ -165,12 +205,9 @@ TEST_F(CraftedSave, ALockedBoardIsADeadEndFromTheStartAndNothingChangesIt) {
     EXPECT_LE(dead[0]["start"].get<double>(), 1.0);
     EXPECT_TRUE(dead[0]["end"].is_null()) << "it lasts to the end of the run";
     EXPECT_GE(dead[0]["seconds"].get<double>(), 59.0);
-    EXPECT_EQ(dead[0]["state"]["lines"], nlohmann::json(kFinishedLines));
+    EXPECT_EQ(dead[0]["state"]["lines"], nlohmann::json(kSilentLines));
     EXPECT_EQ(out->summary["final"]["purchases"], 0);
-    // Every slot bought and full: the board is complete, once, from the start.
-    const nlohmann::json& complete = out->summary["milestones"]["board_complete"];
-    ASSERT_EQ(complete.size(), 1u) << complete.dump();
-    EXPECT_LE(complete[0]["t"].get<double>(), 1.0);
+    EXPECT_TRUE(out->summary["milestones"]["board_complete"].empty());
 }
 
 } // namespace
