@@ -156,11 +156,6 @@ def nth_slot(summary, n):
     return slots[n - 1]["t"] if len(slots) >= n else None
 
 
-def card_top(summary, card):
-    ranks = [c for c in summary["milestones"]["cards"] if c["card"] == card]
-    return ranks[-1] if ranks else None
-
-
 def dead_end_text(summary):
     dead = summary["dead_ends"]
     if not dead:
@@ -170,31 +165,114 @@ def dead_end_text(summary):
     return f"from {fmt_t(d['start'])}, {fmt_t(d['seconds'])}{more}"
 
 
-def longest_gap(summary, until):
-    """The longest wait for a purchase within the first `until` seconds, the one still open at the end included."""
-    end = min(until, summary["game_seconds"])
+def longest_gap(summary, until=None):
+    """The longest wait for a purchase within the first `until` seconds (the whole run without it), the one
+    still open at the end included."""
+    end = summary["game_seconds"] if until is None else min(until, summary["game_seconds"])
     times = [0.0] + [p["t"] for p in purchases(summary) if p["t"] <= end] + [end]
     return max(b - a for a, b in zip(times, times[1:]))
 
 
+def longest_hoard(rows, factor=20):
+    """The longest span in which the money on hand stayed above `factor` times the cheapest thing for sale,
+    from the first sample above it to the first one below."""
+    best, since = 0.0, None
+    for r in rows:
+        t = float(r["time"])
+        price = r["cheapest_price"]
+        if price != "" and float(r["money"]) > factor * float(price):
+            since = t if since is None else since
+            best = max(best, t - since)
+        else:
+            since = None
+    return best
+
+
+def level_lengths(summary):
+    """Minutes from the start of each level to its complete board, in the order played; the level still
+    under way at the end is left out."""
+    m = summary["milestones"]
+    starts = [0.0] + [lv["t"] for lv in m["levels"]]
+    done = {c["level"]: c["t"] for c in m["board_complete"]}
+    indices = [0] + [lv["level"] for lv in m["levels"]]
+    return [(done[i] - s) / 60 for i, s in zip(indices, starts) if i in done]
+
+
+def level_reached(summary, index):
+    for lv in summary["milestones"]["levels"]:
+        if lv["level"] >= index:
+            return lv["t"]
+    return None
+
+
+def first_complete(summary):
+    done = [c["t"] for c in summary["milestones"]["board_complete"] if c["level"] == 0]
+    return done[0] if done else None
+
+
 def table(runs):
-    head = ("| player | seed | first purchase | 5th slot | all slots | speed max | longest gap (30 min) "
-            "| board complete | levels done | income at end | dead end |")
+    head = ("| player | seed | first purchase | 5th slot | longest gap (30 min) | longest gap (run) "
+            "| longest over-20x span | level 1 complete | level 6 reached | levels done | income at end "
+            "| dead end |")
     lines = [head, "|" + " --- |" * (head.count("|") - 1)]
     for summary, rows in runs:
         m = summary["milestones"]
         first = m["first_purchase"]
         first_text = f"{fmt_t(first['t'])} ({first['what']})" if first else "-"
-        total_slots = len(m["slots"])
-        speed = card_top(summary, "speed")
-        complete = m["board_complete"][0]["t"] if m["board_complete"] else None
         income = float(rows[-1]["income_per_s"]) if rows else 0
         lines.append(
             f"| {summary['policy']} | {summary['seed']} | {first_text} | {fmt_t(nth_slot(summary, 5))} "
-            f"| {fmt_t(m['slots'][-1]['t']) if m['slots'] else '-'} ({total_slots}) "
-            f"| {fmt_t(speed['t']) if speed else '-'} (rank {speed['rank'] if speed else 0}) "
-            f"| {fmt_t(longest_gap(summary, 1800))} | {fmt_t(complete)} | {len(m['levels'])} "
+            f"| {fmt_t(longest_gap(summary, 1800))} | {fmt_t(longest_gap(summary))} "
+            f"| {fmt_t(longest_hoard(rows))} | {fmt_t(first_complete(summary))} "
+            f"| {fmt_t(level_reached(summary, 5))} | {len(m['levels'])} "
             f"| {fmt_money(income)}/s | {dead_end_text(summary)} |")
+    return "\n".join(lines)
+
+
+def lengths_table(runs):
+    most = max((len(level_lengths(s)) for s, _ in runs), default=0)
+    head = "| player | seed | " + " | ".join(f"level {i + 1}" for i in range(most)) + " |"
+    lines = [head, "|" + " --- |" * (most + 2)]
+    for summary, _ in runs:
+        got = [f"{v:.1f}" for v in level_lengths(summary)]
+        got += ["-"] * (most - len(got))
+        lines.append(f"| {summary['policy']} | {summary['seed']} | " + " | ".join(got) + " |")
+    return "\n".join(lines)
+
+
+# The pacing the levels are priced for: (player, what, test of one run). A run that does not get as far as
+# the target asks counts as not meeting it.
+TARGETS = [
+    ("greedy", "first purchase within 10 s",
+     lambda s, r: s["milestones"]["first_purchase"] is not None and s["milestones"]["first_purchase"]["t"] <= 10),
+    ("greedy", "no wait for a purchase above 3 min in the first 30 min",
+     lambda s, r: longest_gap(s, 1800) <= 180),
+    ("greedy", "money never above 20x the cheapest price for more than 60 s",
+     lambda s, r: longest_hoard(r) <= 60),
+    ("greedy", "level 1 complete in 15-25 min",
+     lambda s, r: first_complete(s) is not None and 900 <= first_complete(s) <= 1500),
+    ("greedy", "levels 1-6 each longer than the one before",
+     lambda s, r: len(level_lengths(s)) >= 6 and all(
+         a < b for a, b in zip(level_lengths(s)[:6], level_lengths(s)[1:6]))),
+    ("greedy", "level 6 reached",
+     lambda s, r: level_reached(s, 5) is not None),
+    ("casual", "level 1 complete in 40-70 min",
+     lambda s, r: first_complete(s) is not None and 2400 <= first_complete(s) <= 4200),
+    ("casual", "no wait for a purchase above 10 min",
+     lambda s, r: longest_gap(s) <= 600),
+    ("hoarder", "no dead end", lambda s, r: not s["dead_ends"]),
+    ("random", "no dead end", lambda s, r: not s["dead_ends"]),
+]
+
+
+def targets_table(runs):
+    lines = ["| player | target | runs that meet it |", "| --- | --- | --- |"]
+    for policy, what, test in TARGETS:
+        mine = [(s, r) for s, r in runs if s["policy"] == policy]
+        if not mine:
+            continue
+        met = sum(1 for s, r in mine if test(s, r))
+        lines.append(f"| {policy} | {what} | {met} of {len(mine)}{'' if met == len(mine) else ' (not met)'} |")
     return "\n".join(lines)
 
 
@@ -207,7 +285,9 @@ def report(runs):
     return (f"{BEGIN}\n\n"
             f"Standard set: {len(runs)} runs of {hours:g} game hours on the game's levels "
             f"(the slowest took {wall:.0f} s). Runs that reached a dead end: {dead} of {len(runs)}.\n\n"
-            f"{table(runs)}\n\n{plots}\n\n{END}\n")
+            f"{targets_table(runs)}\n\n{table(runs)}\n\n"
+            f"Minutes from the start of each level to its complete board, in the order played:\n\n"
+            f"{lengths_table(runs)}\n\n{plots}\n\n{END}\n")
 
 
 def write_markdown(path, text):
