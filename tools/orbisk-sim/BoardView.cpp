@@ -5,13 +5,12 @@
 #include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
+#include "core/UI_LevelComplete.h"
 #include "cref/Crefs.h"
 #include "economy/NumberMoneyGainHandler.h"
 #include "numbers/NumberManager.h"
 #include "numbers/NumberTable.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiCanvas.h"
 #include "progression/UnlockSystem.h"
 #include "progression/UpgradeCard.h"
 #include "progression/UpgradeCardAdd.h"
@@ -75,21 +74,12 @@ void ReadCards(Engine& engine, BoardView& view) {
     }
 }
 
-// Every live button that is not an upgrade card, with the screen point of its centre.
+// The level-complete panel's button while the panel shows, as a screen point. The other buttons on the
+// screen (the settings gear) lead nowhere in the game, so they are neither pressed nor a way on.
 void ReadOtherButtons(Engine& engine, BoardView& view) {
-    std::vector<UiButton*> buttons;
-    engine.GetScene().FindComponents(buttons);
-    for (UiButton* button : buttons) {
-        if (!button->IsActiveAndEnabled()) continue;
-        if (button->Owner().GetComponent<UpgradeCard>()) continue;
-        for (Transform* t = &button->GetTransform(); t; t = t->Parent())
-            if (UiCanvas* canvas = t->Object().GetComponent<UiCanvas>()) {
-                const Rect r = canvas->RectOf(button->Owner());
-                const Vec2 p = canvas->CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-                view.otherButtons.emplace_back(p.x, p.y);
-                break;
-            }
-    }
+    UI_LevelComplete* panel = engine.GetScene().FindComponent<UI_LevelComplete>();
+    if (!panel) return;
+    if (const std::optional<Vec2> p = panel->ButtonScreenPoint()) view.otherButtons.emplace_back(p->x, p->y);
 }
 
 } // namespace
@@ -126,8 +116,7 @@ std::optional<BoardView> ReadBoard(Engine& engine, const GameData& data, bool ev
         if (const PlacementPoint* slot = ref.Get()) view.tray.push_back(view.SlotIndexOf(slot->ID()));
     ReadLocks(*slots, view);
     ReadCards(engine, view);
-    // The players only press the level-complete panel's button; looking for buttons on every read costs a
-    // walk over the whole scene.
+    // The players only press the level-complete panel's button, and it only shows on a complete board.
     if (everyButton || view.BoardComplete()) ReadOtherButtons(engine, view);
     if (const auto* money = dynamic_cast<const Tavel::Cref::CrefDOUBLE*>(data.brain->Find("money")))
         view.money = money->Value();

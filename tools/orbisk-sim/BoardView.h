@@ -83,8 +83,8 @@ struct BoardView {
     int slotsBought = 0;
     /// A tap bounce is playing (a tap now would only hold the pulse longer).
     bool bouncing = false;
-    /// Buttons on the screen besides the cards (the level-complete panel's), as screen points; looked
-    /// for while the board is complete, or always when ReadBoard is asked for every button.
+    /// Buttons on the screen that lead on (the level-complete panel's), as screen points; looked for while
+    /// the board is complete, or always when ReadBoard is asked for every button.
     std::vector<std::pair<float, float>> otherButtons;
 
     /// Index into `slots` of the slot with `id`, or -1.
@@ -96,7 +96,7 @@ struct BoardView {
 };
 
 /// Reads the screen of the running level; none before the level exists. With `everyButton`, the buttons
-/// besides the cards are looked for even on a board that is not complete.
+/// that lead on are looked for even on a board that is not complete.
 std::optional<BoardView> ReadBoard(orbisk::Engine& engine, const orbisk::GameData& data,
                                    bool everyButton = false);
 

@@ -269,7 +269,7 @@ void Run::Track() {
 }
 
 void Run::LookAtScreen() {
-    // Any button counts as a way on for the dead-end watch, not only the level-complete panel's.
+    // The level-complete panel's button is a way on for the dead-end watch whenever it shows.
     std::optional<BoardView> view = ReadBoard(engine_, data_, true);
     if (!view) return;
     const Liveness live = AnalyseLiveness(*view, static_cast<int>(view->otherButtons.size()));
