@@ -12,7 +12,7 @@
 //
 //   ORBISK_WEB_DIR        folder with orbisk.html (default ../build/web)
 //   ORBISK_SAVE_TOOL      orbisk-save (default ../build/dev/tools/orbisk-save)
-//   ORBISK_ARTIFACTS      where screenshots go (default ../build/web-artifacts)
+//   ORBISK_ARTIFACTS      where screenshots go (default ../test-results)
 //   ORBISK_BUSY_SECONDS   length of the busy play (default 60)
 //   ORBISK_BUSY_FRESH     set: the busy play starts from a new game instead of a busy board
 //   CHROMIUM              the browser (default: chromium on PATH)
@@ -30,7 +30,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = join(here, '..', '..');
 const webDir = resolve(process.env.ORBISK_WEB_DIR ?? join(repo, 'build', 'web'));
 const saveTool = resolve(process.env.ORBISK_SAVE_TOOL ?? join(repo, 'build', 'dev', 'tools', 'orbisk-save'));
-const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(repo, 'build', 'web-artifacts'));
+const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test-results'));
 const busySeconds = Number(process.env.ORBISK_BUSY_SECONDS ?? 60);
 const busyFresh = Boolean(process.env.ORBISK_BUSY_FRESH);
 
