@@ -5,13 +5,15 @@
 // button closes it, and a reload right after pays nothing more.
 // Headless Chromium as a phone (390 x 844 CSS pixels at 3x, touch).
 //
-// The build, the server, the browser and the phone's shape come from lib.mjs.
+// The build, the server, the browser and the phone's shape come from lib.mjs,
+// the finger from touch.mjs.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { artifacts, phoneContext, startBrowser, state, waitForGame } from './lib.mjs';
+import { artifacts, phoneContext, startBrowser, state, waitForGame, watchErrors } from './lib.mjs';
+import { placeFirstPiece } from './touch.mjs';
 
 // How far the second visit's clock is ahead: past the two hours the game pays for at most.
 const kAwayMs = 3 * 3600 * 1000;
@@ -23,10 +25,6 @@ let baseUrl;
 let browser;
 let context;
 const pageErrors = [];
-
-
-
-
 
 // The game scene after its first look at the clock (the first frame of the game scene).
 async function waitForAwayCheck(p) {
@@ -40,8 +38,7 @@ async function waitForAwayCheck(p) {
 // A new tab of the site whose clock runs `shiftMs` ahead of the real one.
 async function openGame(shiftMs = 0) {
   const p = await context.newPage();
-  p.on('pageerror', (e) => pageErrors.push(String(e)));
-  p.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
+  watchErrors(p, pageErrors);
   if (shiftMs) {
     await p.addInitScript((shift) => {
       const real = Date.now.bind(Date);
@@ -53,32 +50,7 @@ async function openGame(shiftMs = 0) {
   return p;
 }
 
-// Carries the first tray piece onto board slot 0 with one finger, so the board earns.
-async function placeAPiece(p) {
-  await p.waitForFunction(() => window.orbiskState()?.tray?.levels.some((l) => l !== null), null, { timeout: 30000 });
-  const s = await state(p);
-  const tray = s.board.slots.find((slot) => slot.kind === 'table' && slot.full);
-  const from = s.screen[tray.id];
-  const to = s.carryScreen[0];
-  const cdp = await p.context().newCDPSession(p);
-  const finger = (type, at) => cdp.send('Input.dispatchTouchEvent',
-    { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
-  await finger('touchStart', from);
-  await p.waitForTimeout(200);
-  const steps = 5;
-  for (let i = 1; i <= steps; i++) {
-    await finger('touchMove', { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
-    await p.waitForTimeout(40);
-  }
-  await p.waitForTimeout(300);
-  await finger('touchEnd');
-  await p.waitForTimeout(300);
-  await cdp.detach();
-  assert.ok((await state(p)).board.slots.find((slot) => slot.id === 0).full, 'the drag left board slot 0 empty');
-}
-
 before(async () => {
-  mkdirSync(artifacts, { recursive: true });
   ({ server, baseUrl, browser } = await startBrowser());
   context = await phoneContext(browser);
 });
@@ -92,7 +64,8 @@ test('three hours away pay two hours at half the income, once, shown on a panel 
   const first = await openGame();
   const seen = await waitForAwayCheck(first);
   assert.equal(seen.away.panel.open, false, 'a first visit has no time away to pay');
-  await placeAPiece(first);
+  // One piece on board slot 0, so the board earns.
+  await placeFirstPiece(first);
   await first.evaluate(() => window.orbiskSaved());
   await first.close();
 

@@ -8,20 +8,21 @@
 // IndexedDB) and makes the state it needs itself, so the tests hold in any
 // order and alone (node --test --test-name-pattern ...).
 //
-// The build, the server, the browser and the phone's shape come from lib.mjs.
+// The build, the server, the browser and the phone's shape come from lib.mjs,
+// the finger from touch.mjs.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
-import { artifacts, phoneContext, startBrowser, state, waitForGame, waitForLevel } from './lib.mjs';
+import { artifacts, phoneContext, startBrowser, state, waitForGame, waitForLevel, waitForTrayPiece,
+  watchErrors } from './lib.mjs';
+import { carryTrayPiece } from './touch.mjs';
 
 let server;
 let baseUrl;
 let browser;
-
-
 
 // Decodes an 8-bit RGB or RGBA PNG (what Chromium writes) into its pixels.
 function decodePng(buffer) {
@@ -76,44 +77,16 @@ function distinctColours(png) {
   return seen.size;
 }
 
-
 async function waitForScene(p, name) {
   await p.waitForFunction((n) => window.orbiskState()?.scene?.name === n, name, { timeout: 30000 });
 }
 
-
-
-// One finger through the browser's own touch events (Chrome DevTools
-// protocol), so the game hears them through its html5 touch callbacks just
-// as on a phone; `to` may be undefined for the finger going up.
-async function finger(cdp, type, to) {
-  await cdp.send('Input.dispatchTouchEvent',
-    { type, touchPoints: to ? [{ x: to.x, y: to.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
-}
-
-// Presses the first full tray slot, holds, carries the piece in a few steps
-// to where its piece hangs over board slot `slotId`, waits and lets go.
-// Returns the tray slot and the level it held.
+// Carries the first tray piece to board slot `slotId` with a finger that
+// holds for 0.2 s on the tray and looks then at what the game has in hand.
+// Returns the tray slot and what was carried.
 async function dragTrayPieceTo(p, slotId) {
-  const before = await state(p);
-  const tray = before.board.slots.find((s) => s.kind === 'table' && s.full);
-  assert.ok(tray, `no piece on the tray: ${JSON.stringify(before.tray)}`);
-  const from = before.screen[tray.id];
-  const to = before.carryScreen[slotId];
-  const cdp = await p.context().newCDPSession(p);
-  await finger(cdp, 'touchStart', from);
-  await p.waitForTimeout(200);
-  const carried = (await state(p)).carried;
-  const steps = 5;
-  for (let i = 1; i <= steps; i++) {
-    await finger(cdp, 'touchMove', { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
-    await p.waitForTimeout(40);
-  }
-  await p.waitForTimeout(300);
-  await finger(cdp, 'touchEnd');
-  await p.waitForTimeout(300);
-  await cdp.detach();
-  return { tray, carried };
+  const { tray, held } = await carryTrayPiece(p, slotId, { whileHeld: async () => (await state(p)).carried });
+  return { tray, carried: held };
 }
 
 // Waits in the page for the game to save a new amount of money and answers
@@ -148,8 +121,7 @@ const journalKeys = (p) => p.evaluate(() => Object.keys(localStorage).filter((k)
 // running; the page's errors are collected in game.errors.
 async function openTab(game) {
   const p = await game.context.newPage();
-  p.on('pageerror', (e) => game.errors.push(String(e)));
-  p.on('console', (m) => { if (m.type() === 'error') game.errors.push(m.text()); });
+  watchErrors(p, game.errors);
   await p.goto(`${baseUrl}/orbisk.html`);
   await waitForGame(p);
   return p;
@@ -169,15 +141,13 @@ async function freshGame(t) {
 async function gameWithAPiece(t) {
   const game = await freshGame(t);
   await waitForLevel(game.page);
-  await game.page.waitForFunction(() => window.orbiskState().tray?.levels.some((l) => l !== null), null,
-    { timeout: 10000 });
+  await waitForTrayPiece(game.page, 10000);
   await dragTrayPieceTo(game.page, 0);
   assert.ok(boardPieces(await state(game.page)).length > 0, 'the drag left no piece on the board');
   return game;
 }
 
 before(async () => {
-  mkdirSync(artifacts, { recursive: true });
   ({ server, baseUrl, browser } = await startBrowser());
 });
 
@@ -238,7 +208,7 @@ test('a touch reaches the game without scrolling or zooming the page', async (t)
 test('a touch drag carries the first tray piece onto board slot 0', async (t) => {
   const { page, errors } = await freshGame(t);
   await waitForLevel(page);
-  await page.waitForFunction(() => window.orbiskState().tray?.levels.some((l) => l !== null), null, { timeout: 10000 });
+  await waitForTrayPiece(page, 10000);
   const before = await state(page);
   assert.equal(before.board.slots.find((slot) => slot.id === 0).full, false, 'slot 0 is taken before the drag');
   const { tray, carried } = await dragTrayPieceTo(page, 0);

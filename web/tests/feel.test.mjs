@@ -8,63 +8,26 @@
 //
 // The tests run in order on one page and build on each other.
 //
-//   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
-//   ORBISK_ARTIFACTS where screenshots go (default ../test-results)
-//   CHROMIUM         the browser (default: chromium on PATH)
+// The build, the server, the browser and the phone's shape come from lib.mjs,
+// the finger from touch.mjs.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync, existsSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const webDir = resolve(process.env.ORBISK_WEB_DIR ?? join(here, '..', '..', 'build', 'web'));
-const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test-results'));
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { artifacts, phoneContext, startBrowser, state, waitForGame, waitForLevel as waitForLevelBuilt,
+  watchErrors } from './lib.mjs';
+import { carryTrayPiece, drag as dragWithFinger } from './touch.mjs';
 
 let server;
 let browser;
 let page;
 const pageErrors = [];
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian chromium or set CHROMIUM)');
-}
-
-function startServer(dir) {
-  return new Promise((resolveUrl, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
-    child.on('error', reject);
-    child.stdout.on('data', (chunk) => {
-      const m = /port (\d+)/.exec(String(chunk));
-      if (m) resolveUrl({ child, url: `http://127.0.0.1:${m[1]}` });
-    });
-    setTimeout(() => reject(new Error('http.server did not start')), 10000).unref();
-  });
-}
-
-const state = (p) => p.evaluate(() => window.orbiskState());
-
 // Waits for the game scene with its level and answers the state of that frame.
 async function waitForLevel(p) {
-  await p.waitForFunction(() => document.body.dataset.orbisk === 'running' || document.body.dataset.orbisk === 'failed',
-    null, { timeout: 60000 });
-  assert.equal(await p.evaluate(() => document.body.dataset.orbisk), 'running');
-  const handle = await p.waitForFunction(() => {
-    const s = window.orbiskState();
-    return s?.scene?.name === 'Game' && s.board !== null && s.tray !== null ? s : null;
-  }, null, { timeout: 30000, polling: 'raf' });
-  return handle.jsonValue();
+  await waitForGame(p);
+  return waitForLevelBuilt(p);
 }
 
 // Waits until `check(state)` holds and answers that state.
@@ -87,33 +50,18 @@ async function frames(p, count = 3) {
   await p.waitForFunction((n) => window.orbiskState().frames >= n, start + count, { timeout: 15000 });
 }
 
-// One finger through the browser's own touch events, as on a phone.
-async function finger(cdp, type, to) {
-  await cdp.send('Input.dispatchTouchEvent',
-    { type, touchPoints: to ? [{ x: to.x, y: to.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
-}
-
 // Presses `from`, holds long enough to pick a board piece up, carries it in steps to `to`, lets go.
+const kDrag = { hold: 250, rest: 400 };
 async function drag(p, from, to) {
-  const cdp = await p.context().newCDPSession(p);
-  await finger(cdp, 'touchStart', from);
-  await p.waitForTimeout(250);
-  for (let i = 1; i <= 5; i++) {
-    await finger(cdp, 'touchMove', { x: from.x + (to.x - from.x) * i / 5, y: from.y + (to.y - from.y) * i / 5 });
-    await p.waitForTimeout(40);
-  }
-  await p.waitForTimeout(300);
-  await finger(cdp, 'touchEnd');
-  await p.waitForTimeout(400);
+  await dragWithFinger(p, from, to, kDrag);
   await frames(p);
-  await cdp.detach();
 }
 
 // Carries the first tray piece over board slot `slotId`.
 async function dragTrayPieceTo(p, slotId) {
-  const s = await waitForState(p, (x) => x.tray.levels.some((l) => l !== null), 'a piece on the tray');
-  const tray = s.board.slots.find((slot) => slot.kind === 'table' && slot.full);
-  await drag(p, s.screen[tray.id], s.carryScreen[slotId]);
+  await waitForState(p, (x) => x.tray.levels.some((l) => l !== null), 'a piece on the tray');
+  await carryTrayPiece(p, slotId, kDrag);
+  await frames(p);
 }
 
 async function tapControl(p, name) {
@@ -126,23 +74,12 @@ async function tapControl(p, name) {
 }
 
 before(async () => {
-  assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
-  mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(webDir);
-  server = started.child;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-  });
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-  });
+  let baseUrl;
+  ({ server, baseUrl, browser } = await startBrowser());
+  const context = await phoneContext(browser);
   page = await context.newPage();
-  page.on('pageerror', (e) => pageErrors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
-  await page.goto(`${started.url}/orbisk.html`);
+  watchErrors(page, pageErrors);
+  await page.goto(`${baseUrl}/orbisk.html`);
   await waitForLevel(page);
 });
 

@@ -7,34 +7,22 @@
 // The checks read window.orbiskState().ui (src/app/UiDump.h): the screen
 // rectangles of the texts, digits and badges in CSS pixels. Busy boards come
 // from saves written with orbisk-save and laid into the page's storage, as a
-// returning player's would be. Screenshots of every layout go to the
-// artifacts folder; look at them.
+// returning player's would be (saves.mjs). Screenshots of every layout go to
+// the artifacts folder (lib.mjs); look at them.
 //
-//   ORBISK_WEB_DIR        folder with orbisk.html (default ../build/web)
-//   ORBISK_SAVE_TOOL      orbisk-save (default ../build/dev/tools/orbisk-save)
-//   ORBISK_ARTIFACTS      where screenshots go (default ../test-results)
 //   ORBISK_BUSY_SECONDS   length of the busy play (default 60)
 //   ORBISK_BUSY_FRESH     set: the busy play starts from a new game instead of a busy board
-//   CHROMIUM              the browser (default: chromium on PATH)
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { artifacts, startBrowser, state, waitForGame, watchErrors } from './lib.mjs';
+import { journalText, saveRecord, writeJournal } from './saves.mjs';
+import { openFinger } from './touch.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const repo = join(here, '..', '..');
-const webDir = resolve(process.env.ORBISK_WEB_DIR ?? join(repo, 'build', 'web'));
-const saveTool = resolve(process.env.ORBISK_SAVE_TOOL ?? join(repo, 'build', 'dev', 'tools', 'orbisk-save'));
-const artifacts = resolve(process.env.ORBISK_ARTIFACTS ?? join(here, '..', 'test-results'));
 const busySeconds = Number(process.env.ORBISK_BUSY_SECONDS ?? 60);
 const busyFresh = Boolean(process.env.ORBISK_BUSY_FRESH);
-
-const kJournalKey = 'orbisk-journal:/data';
 // The smallest text anyone should have to read, in CSS pixels.
 const kLeastText = 12;
 // Portrait phones from the smallest to the largest, and a tablet. Software WebGL draws
@@ -51,36 +39,11 @@ let server;
 let baseUrl;
 let browser;
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian chromium or set CHROMIUM)');
-}
-
-function startServer(dir) {
-  return new Promise((resolveUrl, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
-    child.on('error', reject);
-    child.stdout.on('data', (chunk) => {
-      const m = /port (\d+)/.exec(String(chunk));
-      if (m) resolveUrl({ child, url: `http://127.0.0.1:${m[1]}` });
-    });
-    setTimeout(() => reject(new Error('http.server did not start')), 10000).unref();
-  });
-}
-
 // A returning player's saves: each line of `rows` is a board line, a digit a
 // piece, '.' an open empty slot, '#' a slot still to buy; written with
 // orbisk-save and given as the journal a closing tab leaves, which the page
 // lays over its storage at start.
 function savedGame({ rows, money, speedRank, unlocks }) {
-  assert.ok(existsSync(saveTool), `no ${saveTool}: build the dev preset first (cmake --build --preset dev)`);
   const slots = [];
   rows.forEach((row, line) => [...row].forEach((c, i) => slots.push({
     isFull: /\d/.test(c), level: /\d/.test(c) ? Number(c) : -1, isUnlocked: c !== '#', ID: line * 5 + i,
@@ -93,26 +56,15 @@ function savedGame({ rows, money, speedRank, unlocks }) {
     'Cref/speedUpgrade.sav': { record: 'CrefINTSaveReference', Value: speedRank, ID: 'speedUpgrade' },
     'Cref/unlockLevel.sav': { record: 'CrefINTSaveReference', Value: unlocks, ID: 'unlockLevel' },
   };
-  const dir = mkdtempSync(join(tmpdir(), 'orbisk-layout-'));
   const files = {};
-  try {
-    for (const [name, record] of Object.entries(records)) {
-      const path = join(dir, name.replace('/', '_'));
-      execFileSync(saveTool, ['write', path], { input: JSON.stringify(record) });
-      files[`/data/${name}`] = { mtime: Date.now(), data: readFileSync(path).toString('base64') };
-    }
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-  return JSON.stringify({ files, removed: [] });
+  for (const [name, record] of Object.entries(records)) files[`/data/${name}`] = saveRecord(record);
+  return journalText(files);
 }
 
 // A board well into a game: long runs, group dots, a complete line, prices of four figures.
 const kMidGame = { rows: ['3456#', '2891#', '55.##', '12###', '98765'], money: 900, speedRank: 3, unlocks: 12 };
 // Every line pays, the pulse at full speed.
 const kBusyGame = { rows: ['34567', '2891.', '5555.', '123..', '98765'], money: 4000, speedRank: 7, unlocks: 18 };
-
-const state = (p) => p.evaluate(() => window.orbiskState());
 
 // A page of a fresh browser profile at `viewport`, with `journal` (a savedGame) in its storage.
 async function openGame(viewport, { journal = null, touch = true, insets = null } = {}) {
@@ -121,24 +73,18 @@ async function openGame(viewport, { journal = null, touch = true, insets = null 
     isMobile: touch, hasTouch: touch,
   });
   if (journal) {
-    // Written from a plain page of the site, before the game ever runs there.
     const plain = await context.newPage();
-    await plain.goto(`${baseUrl}/`);
-    await plain.evaluate(({ key, text }) => localStorage.setItem(key, text), { key: kJournalKey, text: journal });
+    await writeJournal(plain, baseUrl, journal);
     await plain.close();
   }
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const errors = watchErrors(page);
   if (insets) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 0, right: 0, ...insets } });
   }
   await page.goto(`${baseUrl}/orbisk.html`);
-  await page.waitForFunction(() => document.body.dataset.orbisk === 'running' || document.body.dataset.orbisk === 'failed',
-    null, { timeout: 60000 });
-  assert.equal(await page.evaluate(() => document.body.dataset.orbisk), 'running');
+  await waitForGame(page);
   return { context, page, errors };
 }
 
@@ -217,17 +163,7 @@ function checkLayout(s, viewport, label) {
 }
 
 before(async () => {
-  assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
-  mkdirSync(artifacts, { recursive: true });
-  const started = await startServer(webDir);
-  server = started.child;
-  baseUrl = started.url;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-  });
+  ({ server, baseUrl, browser } = await startBrowser());
 });
 
 after(async () => {
@@ -293,20 +229,10 @@ test('a phone on its side asks to be turned; a desktop window keeps the portrait
 // few seconds it merges equal tray pieces, puts a tray piece at the end of the
 // shortest line, buys a slot, a piece or speed when the money allows.
 async function playBusy(page, seconds, onSample) {
-  const cdp = await page.context().newCDPSession(page);
-  const finger = (type, at) => cdp.send('Input.dispatchTouchEvent',
-    { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
-  const tap = async (at) => { await finger('touchStart', at); await finger('touchEnd'); };
-  const drag = async (from, to) => {
-    await finger('touchStart', from);
-    await page.waitForTimeout(200);
-    for (let i = 1; i <= 4; i++) {
-      await finger('touchMove', { x: from.x + (to.x - from.x) * i / 4, y: from.y + (to.y - from.y) * i / 4 });
-      await page.waitForTimeout(40);
-    }
-    await page.waitForTimeout(150);
-    await finger('touchEnd');
-  };
+  const finger = await openFinger(page);
+  const tap = (at) => finger.tap(at);
+  // Quicker than a first player's drag: four steps, a short wait before letting go, none after.
+  const drag = (from, to) => finger.drag(from, to, { steps: 4, settle: 150, rest: 0 });
   const start = Date.now();
   let nextMove = 0;
   while (Date.now() - start < seconds * 1000) {
@@ -341,7 +267,7 @@ async function playBusy(page, seconds, onSample) {
     }
     await page.waitForTimeout(100);
   }
-  await cdp.detach();
+  await finger.close();
 }
 
 test('over a minute of busy play no rising text covers a piece\'s digit', { timeout: (busySeconds + 120) * 1000 }, async () => {

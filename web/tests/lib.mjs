@@ -1,6 +1,8 @@
 // What every browser test file needs: the build folder, a local server for it,
-// Debian's Chromium started headless with software WebGL 2, a phone-shaped
-// browser context, and the waits for the game's start and its level.
+// Debian's Chromium started headless with software WebGL 2, the one folder
+// all screenshots go to, a phone-shaped browser context, the page's errors,
+// and the waits for the game's start, its level and the tray's first piece.
+// Fingers and drags are in touch.mjs, saves laid into storage in saves.mjs.
 //
 //   ORBISK_WEB_DIR   folder with orbisk.html (default ../build/web)
 //   ORBISK_ARTIFACTS where screenshots go (default ../test-results)
@@ -8,7 +10,7 @@
 
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -41,9 +43,10 @@ function startServer(dir) {
   });
 }
 
-/** Serves the web build on 127.0.0.1 and starts the browser: { server, baseUrl, browser }. */
+/** Serves the web build on 127.0.0.1, starts the browser and makes the artifacts folder: { server, baseUrl, browser }. */
 export async function startBrowser() {
   assert.ok(existsSync(join(webDir, 'orbisk.html')), `no web build in ${webDir}: cmake --build --preset web`);
+  mkdirSync(artifacts, { recursive: true });
   const started = await startServer(webDir);
   const browser = await chromium.launch({
     executablePath: findChromium(),
@@ -60,6 +63,13 @@ export async function startBrowser() {
 export const phoneContext = (browser) => browser.newContext({
   viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
 });
+
+/** Collects page `p`'s uncaught errors and console errors into `errors`, and answers it. */
+export function watchErrors(p, errors = []) {
+  p.on('pageerror', (e) => errors.push(String(e)));
+  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return errors;
+}
 
 /** The game's state dump, as the page gives it. */
 export const state = (p) => p.evaluate(() => window.orbiskState());
@@ -80,4 +90,9 @@ export async function waitForLevel(p) {
     return s?.scene?.name === 'Game' && s.board !== null && s.tray !== null ? s : null;
   }, null, { timeout: 30000, polling: 'raf' });
   return handle.jsonValue();
+}
+
+/** Waits until the tray holds a piece (the level hands out its first ones a moment after it starts). */
+export async function waitForTrayPiece(p, timeout) {
+  await p.waitForFunction(() => window.orbiskState()?.tray?.levels.some((l) => l !== null), null, { timeout });
 }

@@ -8,18 +8,20 @@
 // it writes a copy plus its damage into storage from a plain page of the
 // same site, opens the game and looks at what came of it.
 //
-// The build, the server, the browser and the phone's shape come from lib.mjs.
+// The build, the server, the browser and the phone's shape come from lib.mjs,
+// the finger from touch.mjs.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { phoneContext, startBrowser, waitForGame, waitForLevel } from './lib.mjs';
+import { kJournalKey } from './saves.mjs';
+import { placeFirstPiece } from './touch.mjs';
 
 // What IDBFS (emscripten 3.1.6) makes of the data folder: one database named
 // after the mount point, one store, an index on the entries' timestamps.
 const kDatabase = '/data';
 const kDatabaseVersion = 21;
 const kStore = 'FILE_DATA';
-const kJournalKey = 'orbisk-journal:/data';
 const kFolderMode = 0o40777;
 const kFileMode = 0o100644;
 
@@ -30,35 +32,10 @@ let browser;
 let first;
 let second;
 
-
-
-
-
-
 // Carries the first tray piece onto board slot 0 with one finger and taps
 // it, which starts the payouts.
 async function startPayouts(p) {
-  await p.waitForFunction(() => window.orbiskState()?.tray?.levels.some((l) => l !== null), null, { timeout: 30000 });
-  const s = await p.evaluate(() => window.orbiskState());
-  const tray = s.board.slots.find((slot) => slot.kind === 'table' && slot.full);
-  const from = s.screen[tray.id];
-  const to = s.carryScreen[0];
-  const cdp = await p.context().newCDPSession(p);
-  const finger = (type, at) => cdp.send('Input.dispatchTouchEvent',
-    { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [] });
-  await finger('touchStart', from);
-  await p.waitForTimeout(200);
-  const steps = 5;
-  for (let i = 1; i <= steps; i++) {
-    await finger('touchMove', { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
-    await p.waitForTimeout(40);
-  }
-  await p.waitForTimeout(300);
-  await finger('touchEnd');
-  await p.waitForTimeout(300);
-  await cdp.detach();
-  const placed = await p.evaluate(() => window.orbiskState());
-  assert.ok(placed.board.slots.find((slot) => slot.id === 0).full, 'the drag left board slot 0 empty');
+  const placed = await placeFirstPiece(p);
   await p.touchscreen.tap(placed.screen[0].x, placed.screen[0].y);
 }
 
