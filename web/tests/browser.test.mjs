@@ -235,7 +235,8 @@ test('a reload right after a payout keeps the money and the board', async (t) =>
   await reloaded;
   await waitForGame(page);
   const after = await waitForLevel(page);
-  assert.equal(after.money, paid);
+  // The page may run another frame, and pay again, before it goes: nothing paid may be lost.
+  assert.ok(after.money >= paid, `money ${after.money} after the reload, ${paid} paid before it`);
   assert.deepEqual(boardPieces(after), placed);
   // Once written back to IndexedDB, the copy kept for the reload goes: a stale
   // copy would bring old saves back on a later visit.

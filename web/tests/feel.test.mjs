@@ -15,8 +15,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { artifacts, phoneContext, startBrowser, state, waitForGame, waitForLevel as waitForLevelBuilt,
-  watchErrors } from './lib.mjs';
+import { artifacts, framesPass as frames, phoneContext, startBrowser, state, waitForGame,
+  waitForLevel as waitForLevelBuilt, watchErrors } from './lib.mjs';
 import { carryTrayPiece, drag as dragWithFinger } from './touch.mjs';
 
 let server;
@@ -43,12 +43,6 @@ async function waitForState(p, check, what, timeout = 15000) {
 
 const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
 
-// Waits for `count` more game frames: SwiftShader draws the 3x page slowly, and a touch counts once
-// a frame has seen it.
-async function frames(p, count = 3) {
-  const start = (await state(p)).frames;
-  await p.waitForFunction((n) => window.orbiskState().frames >= n, start + count, { timeout: 15000 });
-}
 
 // Presses `from`, holds long enough to pick a board piece up, carries it in steps to `to`, lets go.
 const kDrag = { hold: 250, rest: 400 };

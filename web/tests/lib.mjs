@@ -74,6 +74,12 @@ export function watchErrors(p, errors = []) {
 /** The game's state dump, as the page gives it. */
 export const state = (p) => p.evaluate(() => window.orbiskState());
 
+/** Waits until the game has drawn `count` more frames than it had when called. */
+export async function framesPass(p, count = 3) {
+  const start = (await state(p)).frames;
+  await p.waitForFunction((n) => window.orbiskState().frames >= n, start + count, { timeout: 15000 });
+}
+
 /** Waits until the page has started the game (or failed to, which fails the test with the page's message). */
 export async function waitForGame(p) {
   await p.waitForFunction(() => document.body.dataset.orbisk === 'running' || document.body.dataset.orbisk === 'failed',

@@ -7,12 +7,15 @@
 // slowly, and a touch counts once a frame has seen it.
 
 import assert from 'node:assert/strict';
-import { state, waitForTrayPiece } from './lib.mjs';
+import { framesPass, state, waitForTrayPiece } from './lib.mjs';
 
 // Time between two moves of a drag.
 const kStepMs = 40;
 // The finger's contact, as a phone reports a fingertip.
 const kRadius = 4;
+// Frames the game must draw after a press and before a release: on a loaded machine a hold of a
+// fixed time can pass without a frame, and a touch counts only once a frame has seen it.
+const kFramesSeen = 2;
 
 /** One finger on page `p`: down/move/up/tap at CSS-pixel points, drag, and close when done. */
 export async function openFinger(p) {
@@ -32,13 +35,13 @@ export async function openFinger(p) {
     // steps, waits `settle` ms, lets go and waits `rest` ms. Answers what `whileHeld` answered.
     async drag(from, to, { hold = 200, steps = 5, settle = 300, rest = 300, whileHeld = null } = {}) {
       await finger.down(from);
-      await p.waitForTimeout(hold);
+      await Promise.all([p.waitForTimeout(hold), framesPass(p, kFramesSeen)]);
       const held = whileHeld ? await whileHeld() : undefined;
       for (let i = 1; i <= steps; i++) {
         await finger.move({ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
         await p.waitForTimeout(kStepMs);
       }
-      await p.waitForTimeout(settle);
+      await Promise.all([p.waitForTimeout(settle), framesPass(p, kFramesSeen)]);
       await finger.up();
       if (rest > 0) await p.waitForTimeout(rest);
       return held;
