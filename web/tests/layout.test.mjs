@@ -227,7 +227,8 @@ test('a phone on its side asks to be turned; a desktop window keeps the portrait
 
 // A player who taps several times a second and keeps the board growing: every
 // few seconds it merges equal tray pieces, puts a tray piece at the end of the
-// shortest line, buys a slot, a piece or speed when the money allows.
+// shortest line, buys a slot, a piece or speed when the money allows, and
+// goes on to the next level when the board is complete.
 async function playBusy(page, seconds, onSample) {
   const finger = await openFinger(page);
   const tap = (at) => finger.tap(at);
@@ -237,7 +238,18 @@ async function playBusy(page, seconds, onSample) {
   let nextMove = 0;
   while (Date.now() - start < seconds * 1000) {
     const s = await state(page);
+    // Between two levels there is no board for a moment.
+    if (!s.board || !s.ui) {
+      await page.waitForTimeout(100);
+      continue;
+    }
     await onSample(s, (Date.now() - start) / 1000);
+    // A complete board: on to the next level, as a player would.
+    if (s.level?.panelShown && s.level.panelButton) {
+      await tap(s.level.panelButton);
+      await page.waitForTimeout(500);
+      continue;
+    }
     const slots = s.board.slots;
     // Taps go between the first two lines, away from pieces and buttons.
     const row0 = slots.find((slot) => slot.line === 0 && slot.index === 2), row1 = slots.find((slot) => slot.line === 1 && slot.index === 2);
