@@ -157,6 +157,9 @@ std::optional<Key> KeyFromCode(const char* code) {
     if (c == "ArrowRight") return Key::Right;
     if (c == "ArrowUp") return Key::Up;
     if (c == "ArrowDown") return Key::Down;
+    if (c == "ShiftLeft") return Key::LeftShift;
+    if (c == "ControlLeft") return Key::LeftControl;
+    if (c == "AltLeft") return Key::LeftAlt;
     return std::nullopt;
 }
 

@@ -34,6 +34,12 @@ std::optional<Key> MapKey(int key) {
         return Key::Up;
     case GLFW_KEY_DOWN:
         return Key::Down;
+    case GLFW_KEY_LEFT_SHIFT:
+        return Key::LeftShift;
+    case GLFW_KEY_LEFT_CONTROL:
+        return Key::LeftControl;
+    case GLFW_KEY_LEFT_ALT:
+        return Key::LeftAlt;
     default:
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The keys the game listens to: a handful for the desktop window (back,
-// pause, debugging shortcuts) and for scripted headless runs.
+// pause, debugging shortcuts, the example level's modifiers) and for
+// scripted headless runs.
 
 #include <cstddef>
 #include <optional>
@@ -55,6 +56,9 @@ enum class Key : unsigned char {
     Digit7,
     Digit8,
     Digit9,
+    LeftShift,
+    LeftControl,
+    LeftAlt,
     Count
 };
 
