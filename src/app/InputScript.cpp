@@ -4,6 +4,7 @@
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
 #include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "input/DragHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiCanvas.h"
@@ -52,7 +53,8 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
     ScriptEvent e;
     e.field = f.Path();
     ORBISK_TRY(object, f.Object());
-    ORBISK_TRY_VOID(object.OnlyKeys({"t", "down", "move", "up", "tap", "buy", "call", "card"}));
+    ORBISK_TRY_VOID(object.OnlyKeys(
+        {"t", "down", "move", "up", "tap", "buy", "call", "card", "key", "keyDown", "keyUp"}));
     ORBISK_TRY(t, object["t"].Double());
     if (t < 0) return object["t"].Fail("a time of zero or more seconds");
     e.t = t;
@@ -60,10 +62,12 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
         const char* key;
         ScriptEvent::Type type;
     };
-    static constexpr Kind kinds[] = {{"down", ScriptEvent::Type::Down}, {"move", ScriptEvent::Type::Move},
-                                     {"up", ScriptEvent::Type::Up},     {"tap", ScriptEvent::Type::Tap},
-                                     {"buy", ScriptEvent::Type::Tap},   {"call", ScriptEvent::Type::Call},
-                                     {"card", ScriptEvent::Type::Tap}};
+    static constexpr Kind kinds[] = {
+        {"down", ScriptEvent::Type::Down},       {"move", ScriptEvent::Type::Move},
+        {"up", ScriptEvent::Type::Up},           {"tap", ScriptEvent::Type::Tap},
+        {"buy", ScriptEvent::Type::Tap},         {"call", ScriptEvent::Type::Call},
+        {"card", ScriptEvent::Type::Tap},        {"key", ScriptEvent::Type::Key},
+        {"keyDown", ScriptEvent::Type::KeyDown}, {"keyUp", ScriptEvent::Type::KeyUp}};
     int given = 0;
     for (const Kind& k : kinds) given += object[k.key].Present() ? 1 : 0;
     if (given > 1) return f.Fail("one event per entry, not " + std::to_string(given));
@@ -77,6 +81,14 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
             ORBISK_TRY(op, body["op"].NonEmptyString());
             e.object = target;
             e.op = op;
+            return e;
+        }
+        if (e.type == ScriptEvent::Type::Key || e.type == ScriptEvent::Type::KeyDown ||
+            e.type == ScriptEvent::Type::KeyUp) {
+            ORBISK_TRY(name, body.NonEmptyString());
+            const std::optional<Key> key = KeyFromName(name);
+            if (!key) return body.Fail("a key name (\"r\", \"s\", \"leftshift\", ...)");
+            e.key = *key;
             return e;
         }
         if (std::string_view(k.key) == "card") {
@@ -94,7 +106,8 @@ LoadResult<ScriptEvent> ReadEvent(const JsonField& f) {
         e.target = target;
         return e;
     }
-    return f.Fail("one of \"down\", \"move\", \"up\", \"tap\", \"buy\", \"card\" or \"call\"");
+    return f.Fail("one of \"down\", \"move\", \"up\", \"tap\", \"buy\", \"card\", \"call\", \"key\", "
+                  "\"keyDown\" or \"keyUp\"");
 }
 
 /// The component operation a call event names, or why there is none.
@@ -106,6 +119,11 @@ tl::expected<std::pair<Component*, const Operation*>, std::string> FindCall(Engi
         if (const Operation* op = FindOperation(c->Operations(), e.op); op && c->IsAlive())
             return std::pair<Component*, const Operation*>{c.get(), op};
     return tl::unexpected("script " + e.field + ": '" + e.object + "' has no operation '" + e.op + "'");
+}
+
+bool IsKeyEvent(const ScriptEvent& e) {
+    return e.type == ScriptEvent::Type::Key || e.type == ScriptEvent::Type::KeyDown ||
+           e.type == ScriptEvent::Type::KeyUp;
 }
 
 PlacementPoint* SlotById(int id) {
@@ -199,6 +217,7 @@ tl::expected<void, std::string> CheckScriptInLevel(Engine& engine, const std::ve
             if (auto call = FindCall(engine, e); !call) return tl::unexpected(call.error());
             continue;
         }
+        if (IsKeyEvent(e)) continue;
         if (auto at = ScreenPointOf(engine, e.target); !at)
             return tl::unexpected("script " + e.field + ": " + at.error());
     }
@@ -229,10 +248,10 @@ tl::expected<void, std::string> RehearseScript(const CommandLine& cl,
             verdict = tl::unexpected(game.error());
         } else {
             Engine& engine = (*game)->GetEngine();
-            for (int frame = 0; frame < kRehearsalFrames && !PlacementPointManager::instance; ++frame)
+            for (int frame = 0; frame < kRehearsalFrames && !LevelManager::instance; ++frame)
                 (*game)->Frame(kRehearsalStep);
             (*game)->Frame(kRehearsalStep); // the level's own first frame
-            if (!PlacementPointManager::instance)
+            if (!LevelManager::instance)
                 verdict = tl::unexpected(std::string("cannot check the script: the level never started"));
             else
                 verdict = CheckScriptInLevel(engine, events);
@@ -264,6 +283,11 @@ tl::expected<void, std::string> ScriptPlayer::BeforeFrame(Engine& engine, double
             Callback(*call->first, call->second->thunk)();
             continue;
         }
+        if (IsKeyEvent(e)) {
+            if (e.type != ScriptEvent::Type::KeyUp) input.OnKeyDown(e.key);
+            if (e.type != ScriptEvent::Type::KeyDown) input.OnKeyUp(e.key);
+            continue;
+        }
         DragHandler* drag = DragHandler::instance.Get();
         const bool carrying = drag && drag->CurrentDraggable() &&
                               (e.type == ScriptEvent::Type::Move || e.type == ScriptEvent::Type::Up);
@@ -284,6 +308,9 @@ tl::expected<void, std::string> ScriptPlayer::BeforeFrame(Engine& engine, double
             input.OnPointerUp(*at);
             break;
         case ScriptEvent::Type::Call:
+        case ScriptEvent::Type::Key:
+        case ScriptEvent::Type::KeyDown:
+        case ScriptEvent::Type::KeyUp:
             break;
         }
     }

@@ -8,7 +8,10 @@
 //    {"t": 2.5, "tap":  {"slot": 3}},          press and release in one frame ({} : empty board space)
 //    {"t": 3.0, "call": {"object": "NumberTable", "op": "SpawnNewNumber"}},
 //    {"t": 4.0, "buy":  {"slot": 7}},          tap the buy button of a slot's lock
-//    {"t": 4.5, "card": {"name": "speed"}}]    tap an upgrade card ("speed" or "add")
+//    {"t": 4.5, "card": {"name": "speed"}},    tap an upgrade card ("speed" or "add")
+//    {"t": 5.0, "key": "r"},                   press and release a key in one frame
+//    {"t": 5.5, "keyDown": "leftshift"},       hold a key down ... and let it go
+//    {"t": 6.0, "keyUp": "leftshift"}]
 //
 // An event runs at the start of the first frame whose time has reached `t`
 // (the level appears after the 3 s logo, so board events start after that).
@@ -18,6 +21,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/data/JsonField.h"
+#include "platform/input/Key.h"
 #include "platform/math/Vec2.h"
 
 #include <filesystem>
@@ -39,12 +43,13 @@ struct ScriptTarget {
 
 /// One scripted event.
 struct ScriptEvent {
-    enum class Type { Down, Move, Up, Tap, Call } type = Type::Tap;
+    enum class Type { Down, Move, Up, Tap, Call, Key, KeyDown, KeyUp } type = Type::Tap;
     double t = 0;
     ScriptTarget target;
-    std::string object; // Call
-    std::string op;     // Call
-    std::string field;  // where it came from, for messages
+    std::string object;                   // Call
+    std::string op;                       // Call
+    orbisk::Key key = orbisk::Key::Space; // Key, KeyDown, KeyUp
+    std::string field;                    // where it came from, for messages
 };
 
 /// Reads and checks a script file.
