@@ -1,6 +1,7 @@
 #include "app/LevelBuilder.h"
 
 #include "app/FeedbackBuild.h"
+#include "app/KitLevelBuilder.h"
 #include "app/LevelLook.h"
 #include "app/UiBuild.h"
 
@@ -680,6 +681,7 @@ Template MakeNumberTemplate(int level) {
 }
 
 Template MakeLevelTemplate(LevelDescription description) {
+    if (description.kit) return MakeKitLevelTemplate(std::move(description));
     // The level's look and meshes are made once with its template and shared by every instance.
     auto style = std::make_shared<const Style>(description.look, description.layout);
     return [d = std::move(description), style](Scene& scene, SceneObject* parent) -> SceneObject& {

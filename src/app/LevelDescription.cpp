@@ -296,6 +296,14 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
     d.file = doc.file;
     ORBISK_TRY(name, object["name"].NonEmptyString());
     d.name = name;
+    ORBISK_TRY(manager, object["manager"].String("OrbiskLevelManager"));
+    if (manager == "CounterLevel") {
+        ORBISK_TRY(kit, ReadKitLevel(root, assetDir, brain));
+        d.kit = std::make_shared<const KitLevelDescription>(std::move(kit));
+        return d;
+    }
+    if (manager != "OrbiskLevelManager")
+        return object["manager"].Fail("\"OrbiskLevelManager\" or \"CounterLevel\"");
     ORBISK_TRY(levels, object["levels"].Int(d.levels));
     if (levels < 1 || levels > kMaxPieceLevels)
         return object["levels"].Fail("a number of piece levels from 1 to " + std::to_string(kMaxPieceLevels));

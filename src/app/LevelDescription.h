@@ -31,7 +31,12 @@
 // unlocked slots forming one run from each line's first slot, a colour for
 // every run length a line can reach, and a non-empty spawn list for every
 // column a line can unlock.
+//
+// "manager" picks the level's manager: "OrbiskLevelManager" (the merge
+// board, also when left out) or "CounterLevel", whose file describes the
+// kit level instead (KitLevel.h) and has none of the board's keys.
 
+#include "app/KitLevel.h"
 #include "app/LevelLook.h"
 #include "board/PlacementPointType.h"
 #include "economy/NumberSpeed.h"
@@ -43,6 +48,7 @@
 #include "progression/UpgradeIndividual.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +145,8 @@ struct LevelCrefs {
 struct LevelDescription {
     std::string file;
     std::string name;
+    /// Set for a level run by the counter level's manager (the kit level); the board fields are then unused.
+    std::shared_ptr<const KitLevelDescription> kit;
     int levels = 10;
     const NumberColors* numberColors = nullptr;
     const NumberTableSpawnList* spawnLists = nullptr;

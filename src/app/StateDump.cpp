@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include "app/GameScenes.h"
+#include "app/KitStateDump.h"
 #include "app/UiDump.h"
 #include "app/UiState.h"
 #include "board/Line.h"
@@ -278,6 +279,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     // What the player can read, then what each part of the UI adds beside the board.
     state["ui"] = DumpUi(engine, pixelRatio);
     AddUiState(game, state["ui"], pixelRatio);
+    if (auto kit = DumpKit(engine, pixelRatio)) state["kit"] = std::move(*kit);
     return state;
 }
 

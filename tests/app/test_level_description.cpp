@@ -299,3 +299,60 @@ TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
 
 } // namespace
 } // namespace orbisk
+
+namespace orbisk {
+namespace {
+
+// The kit level is opened on its own: its file names the counter level's manager and has no board.
+class KitLevelFile : public LevelFiles {
+protected:
+    LoadResult<LevelDescription> LoadKit() {
+        auto doc = LoadJsonFile(dir / "levels/kit.json", "levels/kit.json");
+        if (!doc) return tl::unexpected(doc.error());
+        return ReadLevelDescription(**doc, dir, *assets, *brain);
+    }
+};
+
+TEST_F(KitLevelFile, ThePickedManagerDecidesWhatTheFileHolds) {
+    auto kit = LoadKit();
+    ASSERT_TRUE(kit) << kit.error().Message();
+    ASSERT_TRUE(kit->kit);
+    EXPECT_TRUE(kit->lines.empty());
+    EXPECT_EQ(kit->kit->crefs.playerMoney->Id, "moneyReal");
+    auto board = Load();
+    ASSERT_TRUE(board) << board.error().Message();
+    EXPECT_FALSE(board->kit) << "a file without a manager is the merge board";
+
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"an unknown manager", [](json& j) { j["manager"] = "BoardManager"; }, "manager"},
+        {"a missing variable", [](json& j) { j["crefs"].erase("playerMoney"); }, "crefs.playerMoney"},
+        {"a board key", [](json& j) { j["lines"] = json::array(); }, "lines"},
+        {"a curve going back in time", [](json& j) { j["leaderboard"]["slideAnim"]["keys"][1]["time"] = 0; },
+         "leaderboard.slideAnim.keys[1].time"},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Edit("levels/kit.json", c.change);
+        auto broken = LoadKit();
+        ASSERT_FALSE(broken) << c.what;
+        EXPECT_EQ(broken.error().field, c.field) << c.what << ": " << broken.error().Message();
+    }
+}
+
+TEST_F(KitLevelFile, IsNotInTheGamesLevelsButOpensOnItsOwn) {
+    auto game = LoadGameData(dir, nullptr);
+    ASSERT_TRUE(game) << game.error().Message();
+    for (const LevelDescription& level : (*game)->levels) EXPECT_FALSE(level.kit) << level.file;
+    auto alone = LoadGameData(dir, nullptr, dir / "levels/kit.json");
+    ASSERT_TRUE(alone) << alone.error().Message();
+    ASSERT_EQ((*alone)->levels.size(), 1u);
+    EXPECT_TRUE((*alone)->levels[0].kit);
+}
+
+} // namespace
+} // namespace orbisk
