@@ -51,6 +51,7 @@ std::string UsageText() {
            "  --seed N             seed of the random numbers, so runs repeat\n"
            "  --script FILE        play the timed pointer events of a JSON script\n"
            "  --level FILE         play this level file instead of the game's levels\n"
+           "  --hand               show the recording hand, which follows the mouse (any level)\n"
            "  --now SECONDS        the time of day at start (seconds since 1970), running with game time\n"
            "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
            "  --screenshot FILE    draw --frames N frames (default 1) at 1/60 s each, save the last as PNG, "
@@ -68,6 +69,8 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
         };
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--hand") {
+            cl.hand = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--data-dir" || a == "--assets" || a == "--dump-state" || a == "--screenshot" ||

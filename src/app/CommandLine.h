@@ -3,7 +3,7 @@
 //
 //   orbisk [--headless] [--data-dir DIR] [--assets DIR] [--seconds S | --frames N]
 //          [--dt SECONDS] [--seed N] [--dump-state FILE|-] [--screenshot FILE]
-//          [--script FILE] [--level FILE] [--now SECONDS]
+//          [--script FILE] [--level FILE] [--now SECONDS] [--hand]
 
 #include <tl/expected.hpp>
 
@@ -18,6 +18,8 @@ namespace orbisk {
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    /// Shows the recording hand that follows the pointer, for recordings of play with a mouse.
+    bool hand = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> assetDir;
     std::optional<double> seconds;

@@ -35,6 +35,7 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
     auto data = LoadGameData(assetDir, game->folder_.get(), levelFile);
     if (!data) return tl::unexpected(data.error().Message());
     game->data_ = std::move(*data);
+    game->data_->recordingHand = cl.hand;
     // Haptics go to the recorder unless a platform backend (the web page) takes over.
     game->ownHaptics_.hapticsEnabled =
         dynamic_cast<Tavel::Cref::CrefBOOL*>(game->data_->brain->Find("hapticsOn"));

@@ -52,6 +52,8 @@ struct GameData {
     Tavel::Cref::CrefLONG* lastSeen = nullptr;
     /// What starts afresh with each level; unused without "savesOfLevel".
     LevelSaves levelSaves;
+    /// The recording hand is shown over every level (--hand, ?hand=1 on the page).
+    bool recordingHand = false;
 };
 
 /// Loads "game.json" and what it names from `assetDir`; saves of the variables go to `folder`.

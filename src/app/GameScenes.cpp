@@ -4,6 +4,7 @@
 #include "app/FeedbackBuild.h"
 #include "app/GuideBuild.h"
 #include "app/LevelBuilder.h"
+#include "app/RecordingHand.h"
 #include "app/SettingsBuild.h"
 #include "app/UiBuild.h"
 
@@ -167,6 +168,7 @@ void BuildGameScene(Scene& scene, GameData& data) {
     SceneObject& effects = scene.CreateObject("UIEffects");
     auto& effectsManager = effects.AddComponent<Tavel::Core::UIEffectsManager>();
     effectsManager.MyCam = &effects.AddComponent<Camera>();
+    if (data.recordingHand) BuildRecordingHand(scene);
 }
 
 } // namespace

@@ -280,6 +280,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     state["ui"] = DumpUi(engine, pixelRatio);
     AddUiState(game, state["ui"], pixelRatio);
     if (auto kit = DumpKit(engine, pixelRatio)) state["kit"] = std::move(*kit);
+    if (nlohmann::json hand = DumpRecordingHand(engine); !hand.is_null()) state["hand"] = std::move(hand);
     return state;
 }
 

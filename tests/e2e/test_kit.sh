@@ -2,7 +2,8 @@
 # The kit level: a tap takes the start cover away, five clicks win the counter
 # level (one with Left Shift held pays 100), R opens the leaderboard, which
 # books the level's 1500 into the total and slides the player's row up to its
-# new place in about 6.25 s. The merge game's own levels show no "kit" key.
+# new place in about 6.25 s. The merge game's own levels show no "kit" key, and
+# the recording hand (--hand) follows the mouse over any level.
 source "$(dirname "$0")/lib.sh"
 LEVEL="$ORBISK_SOURCE/assets/levels/kit.json"
 cat > "$WORK/script.json" <<'JSON'
@@ -53,6 +54,14 @@ assert ranks[at + 1:] == list(range(new + 1, new + 25)) + list(range(151, 180)),
 assert settled["kit"]["liveCoins"] == 0 and settled["kit"]["floatingTexts"] == 0
 PY
 
-"$ORBISK" --headless --data-dir "$WORK/game" --seconds 3.5 --dump-state "$WORK/game.json"
+# The recording hand shows over any level: held on the merge board it sits on the finger (in canvas
+# units, half the pixels of the 540 x 1170 screen, y up), and plays its press and release.
+echo '[{"t": 3.3, "down": {"x": 200, "y": 900}}, {"t": 3.4, "up": {"x": 200, "y": 900}}]' > "$WORK/tap.json"
+"$ORBISK" --headless --data-dir "$WORK/game" --seconds 3.5 --hand --script "$WORK/tap.json" \
+  --dump-state "$WORK/game.json"
 expect_json "$WORK/game.json" "'kit' in d" false
+expect_json "$WORK/game.json" "d['hand']['recentTriggers']" '["HStart", "HEnd"]'
+expect_json "$WORK/game.json" "d['hand']['position']" '[400.0, 540.0]'
+"$ORBISK" --headless --data-dir "$WORK/game" --seconds 3.5 --dump-state "$WORK/plain.json"
+expect_json "$WORK/plain.json" "'hand' in d" false
 echo "kit: ok"
