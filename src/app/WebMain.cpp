@@ -38,6 +38,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,12 @@ EM_JS(void, orbisk_js_started, (), {
 EM_JS(void, orbisk_js_save_soon, (), {
     if (Module.orbiskSaveSoon) Module.orbiskSaveSoon();
 });
+// What the page's address asks for: "?level=NAME" plays assets/levels/NAME.json (letters, digits, '_'
+// and '-' only), "?hand=1" shows the recording hand. The level's name goes into `out` (empty for none).
+EM_JS(void, orbisk_js_level_name, (char* out, int cap),
+      { stringToUTF8(new URLSearchParams(window.location.search).get("level") || "", out, cap); });
+EM_JS(int, orbisk_js_wants_hand, (),
+      { return new URLSearchParams(window.location.search).get("hand") == "1" ? 1 : 0; });
 // The page's time of day: the browser's clock, in milliseconds since 1970.
 EM_JS(double, orbisk_js_now_ms, (), { return Date.now(); });
 // How far the device covers each edge of the canvas (notch, home indicator), in
@@ -93,6 +100,9 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataFolder = "/data";
+// Where the page's level files are, and the longest level name an address may give.
+constexpr const char* kLevelFolder = "/assets/levels/";
+constexpr int kLevelNameCapacity = 80;
 
 // Everything the page runs on; one lives for the page's life.
 // Vibrations through the browser's vibration call (phones that have one); what
@@ -182,6 +192,14 @@ void FitCanvas(WebApp& app) {
     orbisk_js_safe_insets(css);
     const auto px = [&app](float v) { return static_cast<float>(v * app.pixelRatio); };
     screen.SetInsets({px(css[0]), px(css[1]), px(css[2]), px(css[3])});
+}
+
+// A level name the address may give: 1 to 64 letters, digits, '_' and '-' (nothing that leaves the folder).
+bool IsLevelName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
 }
 
 // Tells the page why nothing will draw.
@@ -333,6 +351,10 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     WebApp& app = *static_cast<WebApp*>(user);
     CommandLine cl;
     cl.dataDir = kDataFolder;
+    char level[kLevelNameCapacity] = {};
+    orbisk_js_level_name(level, kLevelNameCapacity);
+    if (IsLevelName(level)) cl.level = std::string(kLevelFolder) + level + ".json";
+    cl.hand = orbisk_js_wants_hand() != 0;
     DataFolder::Options folder;
     // The page batches these into one write-back to browser storage.
     folder.afterWrite = [] { orbisk_js_save_soon(); };
