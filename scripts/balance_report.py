@@ -244,28 +244,72 @@ def lengths_table(runs):
     return "\n".join(lines)
 
 
-# The pacing the levels are priced for: (player, what, test of one run). A run that does not get as far as
-# the target asks counts as not meeting it.
+def open_level_minutes(summary):
+    """Minutes spent so far in the level still under way at the end of the run, or None."""
+    m = summary["milestones"]
+    done = {c["level"] for c in m["board_complete"]}
+    last, start = (m["levels"][-1]["level"], m["levels"][-1]["t"]) if m["levels"] else (0, 0.0)
+    return None if last in done else (summary["game_seconds"] - start) / 60
+
+
+# How much faster than greedy play another player may complete a level (0.7: in no less than 70% of the time).
+FASTEST_SHARE = 0.7
+# The levels whose lengths are held to greedy play's.
+PACED_LEVELS = 6
+
+
+def greedy_minutes(runs, index):
+    """Greedy play's minutes for the index-th level played: the mean of the runs that completed it, or, if
+    none did, the longest time a run spent in it (the level still under way at the end: a lower bound)."""
+    done, open_ = [], []
+    for summary, _ in runs:
+        if summary["policy"] != "greedy":
+            continue
+        lengths = level_lengths(summary)
+        if index < len(lengths):
+            done.append(lengths[index])
+        elif index == len(lengths) and open_level_minutes(summary) is not None:
+            open_.append(open_level_minutes(summary))
+    if done:
+        return sum(done) / len(done)
+    return max(open_) if open_ else None
+
+
+def no_faster_than_greedy(summary, runs):
+    lengths = level_lengths(summary)
+    for index in range(PACED_LEVELS):
+        greedy = greedy_minutes(runs, index)
+        if index >= len(lengths) or greedy is None or lengths[index] < FASTEST_SHARE * greedy:
+            return False
+    return True
+
+
+# The pacing the levels are priced for: (player, what, test of one run among all runs). A run that does not
+# get as far as the target asks counts as not meeting it.
 TARGETS = [
     ("greedy", "first purchase within 10 s",
-     lambda s, r: s["milestones"]["first_purchase"] is not None and s["milestones"]["first_purchase"]["t"] <= 10),
+     lambda s, r, _: s["milestones"]["first_purchase"] is not None and s["milestones"]["first_purchase"]["t"] <= 10),
     ("greedy", "no wait for a purchase above 3 min in the first 30 min",
-     lambda s, r: longest_gap(s, 1800) <= 180),
+     lambda s, r, _: longest_gap(s, 1800) <= 180),
     ("greedy", "money never above 20x the cheapest price for more than 60 s",
-     lambda s, r: longest_hoard(r) <= 60),
+     lambda s, r, _: longest_hoard(r) <= 60),
     ("greedy", "level 1 complete in 15-25 min",
-     lambda s, r: first_complete(s) is not None and 900 <= first_complete(s) <= 1500),
+     lambda s, r, _: first_complete(s) is not None and 900 <= first_complete(s) <= 1500),
     ("greedy", "each of levels 1-6 it completes longer than the one before (at least five)",
-     lambda s, r: len(level_lengths(s)[:6]) >= 5 and all(
+     lambda s, r, _: len(level_lengths(s)[:6]) >= 5 and all(
          a < b for a, b in zip(level_lengths(s)[:6], level_lengths(s)[1:6]))),
     ("greedy", "level 6 reached",
-     lambda s, r: level_reached(s, 5) is not None),
+     lambda s, r, _: level_reached(s, 5) is not None),
     ("casual", "level 1 complete in 40-70 min",
-     lambda s, r: first_complete(s) is not None and 2400 <= first_complete(s) <= 4200),
+     lambda s, r, _: first_complete(s) is not None and 2400 <= first_complete(s) <= 4200),
     ("casual", "no wait for a purchase above 10 min",
-     lambda s, r: longest_gap(s) <= 600),
-    ("hoarder", "no dead end", lambda s, r: not s["dead_ends"]),
-    ("random", "no dead end", lambda s, r: not s["dead_ends"]),
+     lambda s, r, _: longest_gap(s) <= 600),
+    ("hoarder", "no dead end", lambda s, r, _: not s["dead_ends"]),
+    ("hoarder", "level 1 complete in 15 min or more",
+     lambda s, r, _: first_complete(s) is not None and first_complete(s) >= 900),
+    ("hoarder", "each of levels 1-6 in at least 0.7x greedy's time for it",
+     lambda s, r, runs: no_faster_than_greedy(s, runs)),
+    ("random", "no dead end", lambda s, r, _: not s["dead_ends"]),
 ]
 
 
@@ -275,7 +319,7 @@ def targets_table(runs):
         mine = [(s, r) for s, r in runs if s["policy"] == policy]
         if not mine:
             continue
-        met = sum(1 for s, r in mine if test(s, r))
+        met = sum(1 for s, r in mine if test(s, r, runs))
         lines.append(f"| {policy} | {what} | {met} of {len(mine)}{'' if met == len(mine) else ' (not met)'} |")
     return "\n".join(lines)
 
