@@ -317,7 +317,9 @@ test('over a minute of busy play no rising text covers a piece\'s digit', { time
   assert.ok(samples > busySeconds, `only ${samples} looks at the board`);
   if (!busyFresh) {
     assert.ok(withTexts > samples / 2, `rising texts in only ${withTexts} of ${samples} looks: not busy`);
-    assert.ok(end.board.lines.every((line) => line.run !== ''), 'a line stopped paying');
+    // The saved board may be completed and left for the next level, which starts empty.
+    if (end.level.currentLevelIndex === 0)
+      assert.ok(end.board.lines.every((line) => line.run !== ''), 'a line stopped paying');
   }
   console.log(`# busy play: ${samples} looks, rising texts in ${withTexts}, at most ${most} at once, money ${end.money}`);
   assert.deepEqual(errors, []);
