@@ -52,6 +52,43 @@ TEST_F(SceneTest, HooksRunInPhaseOrderAndCreationOrder) {
               (Log{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update", "a.late", "b.late"}));
 }
 
+// Only an update hook of its own; the other frame hooks are Component's.
+class UpdateOnly : public Component {
+public:
+    explicit UpdateOnly(Log& log) : log_(log) {}
+    void OnUpdate() override { log_.push_back("u.update"); }
+
+protected:
+    Log& log_;
+};
+// Inherits UpdateOnly's update and adds a late update.
+class UpdateAndLate : public UpdateOnly {
+public:
+    using UpdateOnly::UpdateOnly;
+    void OnLateUpdate() override { log_.push_back("ul.late"); }
+};
+class NoFrameHooks : public Component {};
+
+static_assert(FrameHooksOf<NoFrameHooks>() == 0);
+static_assert(FrameHooksOf<UpdateOnly>() == kUpdateHook);
+static_assert(FrameHooksOf<UpdateAndLate>() == (kUpdateHook | kLateUpdateHook));
+static_assert(FrameHooksOf<Recorder>() == (kFixedUpdateHook | kUpdateHook | kLateUpdateHook));
+
+TEST_F(SceneTest, FrameHooksInheritedOrOwnRunInCreationOrderAcrossClasses) {
+    scene.CreateObject("a").AddComponent<Recorder>(log, "a");
+    scene.CreateObject("n").AddComponent<NoFrameHooks>();
+    scene.CreateObject("ul").AddComponent<UpdateAndLate>(log);
+    SceneObject& b = scene.CreateObject("b");
+    b.AddComponent<Recorder>(log, "b");
+    scene.CreateObject("u").AddComponent<UpdateOnly>(log);
+    engine.Frame(0.1f);
+    scene.Destroy(b);
+    engine.Frame(0.1f); // the destroyed component's memory goes at the end of this frame
+    log.clear();
+    engine.Frame(0.1f);
+    EXPECT_EQ(log, (Log{"a.fixed", "a.update", "u.update", "u.update", "a.late", "ul.late"}));
+}
+
 TEST_F(SceneTest, OutsideABuildACreatedComponentWakesAtOnce) {
     scene.CreateObject("a").AddComponent<Recorder>(log, "a");
     EXPECT_EQ(log, (Log{"a.create", "a.enable"}));

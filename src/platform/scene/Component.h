@@ -14,8 +14,10 @@
 #include "platform/object/Object.h"
 #include "platform/time/Routine.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace orbisk {
 
@@ -23,6 +25,15 @@ class Engine;
 class Scene;
 class SceneObject;
 class Transform;
+
+/// The per-frame hooks a component class overrides, as bits: the scene calls
+/// only those, since most components override none and a large board has
+/// thousands of them.
+enum FrameHook : std::uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+};
 
 /// Behaviour attached to a scene object.
 class Component : public Object {
@@ -80,6 +91,7 @@ private:
     void InvokeCallback(const Callback& cb, float seconds);
 
     SceneObject* owner_ = nullptr;
+    std::uint8_t frameHooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
@@ -88,5 +100,17 @@ private:
     bool wakeQueued_ = false;
     bool destroyed_ = false;
 };
+
+/// The FrameHook bits of the hooks that class T (or a base between it and Component)
+/// overrides: naming an inherited member gives a pointer of the class that declares it.
+template<class T>
+constexpr std::uint8_t FrameHooksOf() {
+    using Plain = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), Plain>) hooks |= kFixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnUpdate), Plain>) hooks |= kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), Plain>) hooks |= kLateUpdateHook;
+    return hooks;
+}
 
 } // namespace orbisk

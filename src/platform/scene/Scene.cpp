@@ -8,6 +8,7 @@ namespace orbisk {
 
 Scene::Scene(Engine& engine) : engine_(engine) {
     components_.reserve(256);
+    updaters_.reserve(64);
     pendingStart_.reserve(64);
     startBatch_.reserve(64);
 }
@@ -15,6 +16,9 @@ Scene::Scene(Engine& engine) : engine_(engine) {
 Scene::~Scene() {
     // Tear down without hooks: the engine is going away with us.
     components_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     objects_.clear();
 }
 
@@ -46,6 +50,9 @@ void Scene::EndBuild() {
 
 void Scene::Register(Component& c) {
     components_.push_back(&c);
+    if (c.frameHooks_ & kFixedUpdateHook) fixedUpdaters_.push_back(&c);
+    if (c.frameHooks_ & kUpdateHook) updaters_.push_back(&c);
+    if (c.frameHooks_ & kLateUpdateHook) lateUpdaters_.push_back(&c);
     Wake(c);
 }
 
@@ -123,13 +130,13 @@ void ForEachRunning(std::vector<Component*>& comps, Fn&& fn) {
 } // namespace
 
 void Scene::RunFixedUpdate() {
-    ForEachRunning(components_, [](Component& c) { c.OnFixedUpdate(); });
+    ForEachRunning(fixedUpdaters_, [](Component& c) { c.OnFixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    ForEachRunning(components_, [](Component& c) { c.OnUpdate(); });
+    ForEachRunning(updaters_, [](Component& c) { c.OnUpdate(); });
 }
 void Scene::RunLateUpdate() {
-    ForEachRunning(components_, [](Component& c) { c.OnLateUpdate(); });
+    ForEachRunning(lateUpdaters_, [](Component& c) { c.OnLateUpdate(); });
 }
 
 void Scene::DestroyComponent(Component& c) {
@@ -199,7 +206,8 @@ void Scene::ReclaimDestroyed() {
     if (!hasDead_) return;
     hasDead_ = false;
     auto dead = [](Component* c) { return c->destroyed_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    for (std::vector<Component*>* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
                         pendingStart_.end());
     for (auto& o : objects_) {

@@ -111,6 +111,10 @@ private:
     PhysicsWorld physics_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_; // creation order
+    // The components whose class overrides each per-frame hook, in creation order too.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingWake_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;

@@ -9,8 +9,9 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::Attach(std::unique_ptr<Component> c) {
+void SceneObject::Attach(std::unique_ptr<Component> c, std::uint8_t frameHooks) {
     c->owner_ = this;
+    c->frameHooks_ = frameHooks;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_.Register(ref);

@@ -47,7 +47,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& c = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), FrameHooksOf<T>());
         return c;
     }
     /// First live component of type T (or derived), or null.
@@ -85,7 +85,7 @@ public:
 
 private:
     friend class Scene;
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, std::uint8_t frameHooks);
     void RefreshActivity();
 
     Scene& scene_;
