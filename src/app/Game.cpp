@@ -14,6 +14,8 @@ Game::Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed)
     engine_.SetDataFolder(folder_.get());
 }
 
+Game::~Game() { engine_.WriteFrameEndSaves(); }
+
 tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& cl,
                                                              DataFolder::Options folderOptions) {
     std::filesystem::path dataDir =

@@ -22,6 +22,11 @@ public:
     static tl::expected<std::unique_ptr<Game>, std::string> Start(const CommandLine& cl,
                                                                   DataFolder::Options folderOptions = {});
 
+    /// Writes what still waits to be saved (nothing between two frames, which save at their end).
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
     /// Runs one frame.
     void Frame(float dt) { engine_.Frame(dt); }
     Engine& GetEngine() { return engine_; }

@@ -40,6 +40,9 @@ public:
     virtual void ResetDefaultValue() = 0;
     /// Writes the save file.
     virtual void SaveValue() = 0;
+    /// Writes the save file at the end of the frame, once however often it is asked for: for
+    /// values that change many times a frame. Without a data folder it does nothing.
+    void SaveAtFrameEnd();
     /// Reads the save file when there is one.
     virtual void LoadValue() = 0;
     /// Sends the change event: every listener, in subscription order.
@@ -67,8 +70,13 @@ public:
 
 protected:
     orbisk::DataFolder* saveFolder_ = nullptr;
+    // A save asked for at the end of the frame that no save has written since.
+    bool frameEndSavePending_ = false;
 
 private:
+    void WriteFrameEndSave();
+
+    bool frameEndSaveQueued_ = false;
     mutable std::string saveFileName_;
     mutable std::string saveFileNameId_;
     mutable orbisk::nrbf::Writer saveWriter_;

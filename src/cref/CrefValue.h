@@ -73,6 +73,7 @@ public:
         OnValueChange();
     }
     void SaveValue() override {
+        frameEndSavePending_ = false;
         if (!saveFolder_) return;
         ControlForSaveBaseFolder();
         // A variable saved before anything loaded it this run: look at its file first, so a

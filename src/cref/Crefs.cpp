@@ -16,6 +16,20 @@ void CrefBase::ControlForSaveBaseFolder() const {
     if (saveFolder_) (void)saveFolder_->EnsureFolder("/Cref");
 }
 
+void CrefBase::SaveAtFrameEnd() {
+    if (!saveFolder_) return;
+    frameEndSavePending_ = true;
+    if (frameEndSaveQueued_) return;
+    frameEndSaveQueued_ = true;
+    saveFolder_->FrameEndSaves().Add(orbisk::Callback::Of<&CrefBase::WriteFrameEndSave>(*this));
+}
+
+void CrefBase::WriteFrameEndSave() {
+    frameEndSaveQueued_ = false;
+    // A save in between has already written the value.
+    if (frameEndSavePending_) SaveValue();
+}
+
 const std::string& CrefBase::SaveFileName() const {
     // Built once per Id: variables save on every change, some every payout.
     if (saveFileName_.empty() || saveFileNameId_ != Id) {
@@ -101,6 +115,7 @@ void CrefTransform::ResetDefaultValue() {
 }
 
 void CrefTransform::SaveValue() {
+    frameEndSavePending_ = false;
     if (!saveFolder_) return;
     ControlForSaveBaseFolder();
     // Without an object there is nothing to store: keep the last good file.

@@ -25,18 +25,18 @@ void MoneyComponent::OnCreate() {
 void MoneyComponent::GainMoney(double amount) {
     if (!money) return;
     money->SetValue(money->Value() + amount);
-    money->SaveValue();
+    money->SaveAtFrameEnd();
     UpdateMoneyReal();
     if (!earnings || !(amount > 0)) return;
     earnings->SetValue(earnings->Value() + amount);
-    earnings->SaveValue();
+    earnings->SaveAtFrameEnd();
 }
 
 void MoneyComponent::DecreaseMoney(double amount) {
     if (!money) return;
     money->SetValue(money->Value() - amount);
     if (money->Value() < 0) money->SetValue(0);
-    money->SaveValue();
+    money->SaveAtFrameEnd();
     UpdateMoneyReal();
 }
 
@@ -50,7 +50,7 @@ std::uint64_t MoneyComponent::WholeMoney(double v) {
 void MoneyComponent::UpdateMoneyReal() {
     if (!money || !moneyReal) return;
     moneyReal->SetValue(WholeMoney(money->Value()));
-    moneyReal->SaveValue();
+    moneyReal->SaveAtFrameEnd();
 }
 
 double MoneyComponent::GetCurrentMoney() const { return money ? money->Value() : 0.0; }

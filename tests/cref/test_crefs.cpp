@@ -156,6 +156,38 @@ TEST_F(CrefTest, FirstRunLoadKeepsTheDefaultSilentlyAndSaveCreatesTheFile) {
     EXPECT_EQ(counter->changes, 2) << "saving sends nothing";
 }
 
+TEST_F(CrefTest, SavesAtFrameEndWriteEachFileOnceWithTheLastValue) {
+    int writes = 0;
+    orbisk::DataFolder::Options options;
+    options.afterWrite = [&writes] { ++writes; };
+    folder = std::make_unique<orbisk::DataFolder>(root, options);
+    engine.SetDataFolder(folder.get());
+    auto& money = Make<CrefDOUBLE>("money");
+    auto& real = Make<CrefULONG>("real");
+    for (int pay = 1; pay <= 5; ++pay) {
+        money.SetValue(pay);
+        money.SaveAtFrameEnd();
+        real.SetValue(static_cast<std::uint64_t>(pay));
+        real.SaveAtFrameEnd();
+    }
+    EXPECT_FALSE(fs::exists(root / "Cref/money.sav")) << "nothing is written before the frame ends";
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(writes, 2);
+    EXPECT_TRUE(folder->FrameEndSaves().Empty());
+    money.SetValue(0);
+    real.SetValue(0);
+    money.LoadValue();
+    real.LoadValue();
+    EXPECT_EQ(money.Value(), 5);
+    EXPECT_EQ(real.Value(), 5u);
+
+    money.SetValue(6);
+    money.SaveAtFrameEnd();
+    money.SaveValue();
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(writes, 3) << "a save in between leaves the frame nothing to write";
+}
+
 TEST_F(CrefTest, EveryKindSurvivesASaveAndLoad) {
     auto& b = Make<CrefBOOL>("b");
     auto& d = Make<CrefDOUBLE>("d");

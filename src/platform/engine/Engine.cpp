@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/storage/DataFolder.h"
 
 namespace orbisk {
 
@@ -38,9 +39,16 @@ void Engine::Frame(float dt) {
     tweens_.Update();
     scene_.RunLateUpdate();
     routines_.ResumeEndOfFrame();
+    // The frame's saves go before a scene change, whose new scene reads them back.
+    WriteFrameEndSaves();
     scene_.RunPendingDestroys();
     if (requestedScene_ >= 0) LoadSceneNow(requestedScene_);
+    WriteFrameEndSaves();
     scene_.ReclaimDestroyed();
+}
+
+void Engine::WriteFrameEndSaves() {
+    if (dataFolder_) dataFolder_->FrameEndSaves().Flush();
 }
 
 } // namespace orbisk

@@ -5,9 +5,10 @@
 // is published, first-frame hooks of new components, the
 // fixed steps due (OnFixedUpdate), OnUpdate, routines waiting for the next
 // frame or for time, delayed calls, tweens, OnLateUpdate, end-of-frame
-// routines, pending destroys and a scene change if one was asked for; the
-// window loop renders afterwards. Scenes are builder functions registered
-// by build index, as a shipped game lists its scenes.
+// routines, the saves asked for during the frame, pending destroys and a
+// scene change if one was asked for; the window loop renders afterwards.
+// Scenes are builder functions registered by build index, as a shipped game
+// lists its scenes.
 
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
@@ -70,6 +71,9 @@ public:
 
     /// Runs one frame of `dt` seconds.
     void Frame(float dt);
+    /// Writes the saves waiting for the end of the frame (the frame does it itself; call it when
+    /// the game stops between frames, to be sure).
+    void WriteFrameEndSaves();
 
 private:
     Clock clock_;

@@ -2,6 +2,7 @@
 // The per-user folder that holds every save file of the game.
 
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/SaveQueue.h"
 
 #include <tl/expected.hpp>
 
@@ -84,6 +85,9 @@ public:
     /// Renames a bad save to "<name>.corrupt" (or "<name>.N.corrupt" if taken); returns the new name.
     tl::expected<std::string, std::string> MoveAside(std::string_view name);
 
+    /// Saves of this folder's files that wait for the end of the frame (the engine writes them).
+    SaveQueue& FrameEndSaves() { return frameEndSaves_; }
+
     /// Tells the player about a problem with one save (a damaged file set aside, say), through the report
     /// sink.
     void Report(std::string_view name, const std::string& problem) const;
@@ -106,6 +110,7 @@ private:
     std::vector<std::string> knownFolders_;
     std::string pathScratch_;
     std::string tempScratch_;
+    SaveQueue frameEndSaves_;
 };
 
 } // namespace orbisk
