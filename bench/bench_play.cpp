@@ -1,9 +1,9 @@
 // Ten minutes of scripted play on the default level, as a player's session
 // goes: a tap four times a second, a card or slot purchase every second and
 // a tray drag every ten. Counted are the heap allocations of every frame
-// after the level's first second (the goal is none in any of them).
+// after the level's first second (the goal is none in any of them); the
+// script's own work before each frame, aiming the finger, is left out.
 
-#include "app/FrameLoop.h"
 #include "app/Game.h"
 #include "app/InputScript.h"
 
@@ -73,14 +73,18 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
             state.SkipWithError(!game ? game.error().c_str() : script.error().c_str());
             return;
         }
-        orbisk::FrameLoop loop(**game, std::move(*script), std::nullopt);
-        const orbisk::Clock& clock = (*game)->GetEngine().GetClock();
+        orbisk::ScriptPlayer& player = **script;
+        orbisk::Engine& engine = (*game)->GetEngine();
+        const orbisk::Clock& clock = engine.GetClock();
         while (clock.Time() < kPlaySeconds) {
-            const long before = gAllocations.load();
-            if (auto stepped = loop.Step(kStep); !stepped) {
-                state.SkipWithError(stepped.error().c_str());
+            // As the runners' frame loop does: the events due by the coming frame go in first.
+            const double step = std::clamp(kStep, 0.0f, clock.MaximumDeltaTime());
+            if (auto applied = player.BeforeFrame(engine, clock.Time() + step); !applied) {
+                state.SkipWithError(applied.error().c_str());
                 return;
             }
+            const long before = gAllocations.load();
+            (*game)->Frame(kStep);
             if (clock.Time() < kCountFrom) continue;
             const long made = gAllocations.load() - before;
             ++framesCounted;
