@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// GCC 12 without optimisation takes a routine defined inside its class, whose frame comes from
+// the component's form of the promise's operator new, for a mismatch with the promise's one
+// operator delete; the pair is right (see platform/time/Routine.h).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace orbisk {
 namespace {
 
@@ -119,6 +124,18 @@ TEST_F(RoutineTest, StopByHandleAndRestart) {
     EXPECT_FALSE(h.Running()) << "a reused slot does not revive an old handle";
     EXPECT_TRUE(again.Running());
     EXPECT_EQ(runner->log, (std::vector<std::string>{"tick@1", "tick@2", "late", "late", "tick@3"}));
+}
+
+TEST_F(RoutineTest, AFinishedRoutineLeavesItsFrameForTheNextOne) {
+    RoutineFrames& frames = engine.GetRoutines().Frames();
+    const std::size_t keptBefore = frames.KeptCount();
+    runner->StartRoutine(runner->WaitThenNote(0.1f));
+    Frames(2);
+    ASSERT_EQ(frames.KeptCount(), keptBefore + 1) << "the finished frame is kept";
+    RoutineHandle h = runner->StartRoutine(runner->WaitThenNote(10.0f));
+    EXPECT_EQ(frames.KeptCount(), keptBefore) << "and taken by the next routine of its size";
+    h.Stop();
+    EXPECT_EQ(frames.KeptCount(), keptBefore + 1) << "a stopped routine gives its frame back too";
 }
 
 TEST_F(RoutineTest, RoutinesAndDelayedCallsDieWithTheirOwner) {

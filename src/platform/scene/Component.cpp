@@ -10,6 +10,11 @@ Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 Scene& Component::GetScene() const { return owner_->GetScene(); }
 Engine& Component::GetEngine() const { return owner_->GetScene().GetEngine(); }
 
+void* detail::RoutineFrameOf(Component& owner, std::size_t size) {
+    if (!owner.owner_) return RoutineFrames::AllocateUnpooled(size);
+    return owner.GetEngine().GetRoutines().Frames().Allocate(size);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;

@@ -88,6 +88,7 @@ public:
 private:
     friend class Scene;
     friend class SceneObject;
+    friend void* detail::RoutineFrameOf(Component& owner, std::size_t size);
     void InvokeCallback(const Callback& cb, float seconds);
 
     SceneObject* owner_ = nullptr;

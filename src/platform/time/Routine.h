@@ -9,14 +9,22 @@
 // then ends at its next wait), and a routine ends with the component that owns it.
 
 #include "platform/time/Coroutine.h"
+#include "platform/time/RoutineFrames.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace orbisk {
 
+class Component;
 class Routines;
+
+namespace detail {
+/// A frame for a routine of `owner`, from its engine's pool when it is in a scene.
+void* RoutineFrameOf(Component& owner, std::size_t size);
+} // namespace detail
 
 /// What a suspended routine waits for.
 enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds };
@@ -33,6 +41,15 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
+
+        // A routine of a component (its first parameter, or the object of a member routine)
+        // takes its frame from the engine's pool; any other routine from the heap.
+        template<class... Args>
+        static void* operator new(std::size_t size, Component& owner, Args&...) {
+            return detail::RoutineFrameOf(owner, size);
+        }
+        static void* operator new(std::size_t size) { return RoutineFrames::AllocateUnpooled(size); }
+        static void operator delete(void* frame) noexcept { RoutineFrames::Release(frame); }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

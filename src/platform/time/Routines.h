@@ -50,6 +50,9 @@ public:
     /// Frame step: resume routines waiting for the end of the frame.
     void ResumeEndOfFrame();
 
+    /// The frames of finished routines, kept for the next ones.
+    RoutineFrames& Frames() { return frames_; }
+
     /// Number of live routines (for tests and the state dump).
     std::size_t RoutineCount() const;
     std::size_t PendingInvokeCount() const;
@@ -79,6 +82,8 @@ private:
     bool Matches(std::uint32_t index, const Object& owner, const Callback& cb) const;
 
     const Clock& clock_;
+    // Before the slots, so that it outlives every frame they hold.
+    RoutineFrames frames_;
     SlotPool<Slot> slots_;
     SlotPool<Invocation> invokes_;
     std::uint64_t nextSeq_ = 0;
