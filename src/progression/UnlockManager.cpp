@@ -25,8 +25,12 @@ void UnlockManager::UpdateCostsAll() {
 std::uint64_t UnlockManager::BoughtSurcharge() {
     if (!surchargeStale_) return surcharge_;
     surcharge_ = 0;
-    for (UnlockSystem* bought : GetUnlockedOnes())
-        if (bought->unlockCost) surcharge_ = AddPrices(surcharge_, bought->unlockCost->additive);
+    // As GetUnlockedOnes lists them, without making the list: this runs at every purchase.
+    for (const auto& ref : UnlockSystems) {
+        const UnlockSystem* u = ref.Get();
+        if (!u || !u->GetIsUnlocked() || u->GetStartAsUnlock() || !u->unlockCost) continue;
+        surcharge_ = AddPrices(surcharge_, u->unlockCost->additive);
+    }
     surchargeStale_ = false;
     return surcharge_;
 }

@@ -50,10 +50,10 @@ constexpr std::array<MemberLayout, 4> kEntryMembers{{
 constexpr ClassLayout kEntryLayout{kEntryClass, kSaveLibrarySimpleName, kEntryMembers};
 
 /// The list's `_items`: references to the entries in list order, nulls as runs,
-/// each entry numbered as the .NET writer first meets it.
-std::vector<std::int32_t> WriteItems(orbisk::nrbf::Writer& out, const SavedList<PlacementReferences>& list) {
-    std::vector<std::int32_t> ids;
-    ids.reserve(list.Count());
+/// each entry numbered as the .NET writer first meets it. The entries' ids follow
+/// one another, so the first one is all the entries need: it comes back (0 without entries).
+std::int32_t WriteItems(orbisk::nrbf::Writer& out, const SavedList<PlacementReferences>& list) {
+    std::int32_t firstId = 0;
     std::int32_t nulls = 0;
     for (const auto& entry : list) {
         if (!entry) {
@@ -62,12 +62,13 @@ std::vector<std::int32_t> WriteItems(orbisk::nrbf::Writer& out, const SavedList<
         }
         out.Nulls(nulls);
         nulls = 0;
-        ids.push_back(out.NewId());
-        out.Reference(ids.back());
+        const std::int32_t id = out.NewId();
+        if (firstId == 0) firstId = id;
+        out.Reference(id);
     }
     // Slots past the count are null in a .NET list of class instances; they join any run before them.
     out.Nulls(nulls + list.Capacity() - static_cast<std::int32_t>(list.Count()));
-    return ids;
+    return firstId;
 }
 
 void WriteList(orbisk::nrbf::Writer& out, std::int32_t listId, const SavedList<PlacementReferences>& list) {
@@ -77,15 +78,15 @@ void WriteList(orbisk::nrbf::Writer& out, std::int32_t listId, const SavedList<P
     out.Int32(static_cast<std::int32_t>(list.Count()));
     out.Int32(list.Version());
     out.BinaryArray(itemsId, list.Capacity(), kItemsLayout);
-    const std::vector<std::int32_t> ids = WriteItems(out, list);
+    const std::int32_t firstId = WriteItems(out, list);
     // The first entry carries the class metadata; the others point back to it.
-    std::size_t written = 0;
+    std::int32_t written = 0;
     for (const auto& entry : list) {
         if (!entry) continue;
         if (written == 0) {
-            out.ClassWithMembersAndTypes(ids[0], kEntryLayout);
+            out.ClassWithMembersAndTypes(firstId, kEntryLayout);
         } else {
-            out.ClassWithId(ids[written], ids[0]);
+            out.ClassWithId(firstId + written, firstId);
         }
         ++written;
         out.Boolean(entry->isFull);
@@ -193,4 +194,9 @@ void MainSaveLoad::Load(orbisk::DataFolder& folder) {
 void MainSaveLoad::Save(orbisk::DataFolder& folder) {
     if (!instance) return;
     orbisk::WriteRecordFile<MainSaveLoadCodec>(folder, kFileName, *instance);
+}
+
+void MainSaveLoad::Save(orbisk::DataFolder& folder, orbisk::nrbf::Writer& scratch) {
+    if (!instance) return;
+    orbisk::WriteRecordFile<MainSaveLoadCodec>(folder, kFileName, *instance, scratch);
 }

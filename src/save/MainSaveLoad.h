@@ -99,6 +99,8 @@ public:
     static void Load(orbisk::DataFolder& folder);
     /// Writes `instance` (atomically).
     static void Save(orbisk::DataFolder& folder);
+    /// The same, encoding into `scratch`, which keeps its storage for the next save.
+    static void Save(orbisk::DataFolder& folder, orbisk::nrbf::Writer& scratch);
 
     /// One saved slot: whether it held a piece, the piece's level (-1 without
     /// one), whether the slot was unlocked, and the slot's id.

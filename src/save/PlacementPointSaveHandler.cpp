@@ -24,7 +24,7 @@ void PlacementPointSaveHandler::Init() {
 }
 
 void PlacementPointSaveHandler::Write() {
-    if (orbisk::DataFolder* folder = GetEngine().GetDataFolder()) MainSaveLoad::Save(*folder);
+    if (orbisk::DataFolder* folder = GetEngine().GetDataFolder()) MainSaveLoad::Save(*folder, writer_);
 }
 
 void PlacementPointSaveHandler::OnStart() {

@@ -4,6 +4,7 @@
 // slots by position), and rewrites the record whenever a listed slot changes.
 
 #include "board/BoardSaver.h"
+#include "platform/nrbf/NrbfWriter.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 
@@ -38,4 +39,7 @@ public:
 
 private:
     void Write();
+
+    // Every board change saves the board: the encoder keeps its buffer between saves.
+    orbisk::nrbf::Writer writer_;
 };
