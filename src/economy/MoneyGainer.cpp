@@ -26,12 +26,26 @@ std::string MoneyGainer::ToMoneyString2(double val) {
 UI_FloatingText* MoneyGainer::NextText() {
     for (auto& ref : texts_)
         if (UI_FloatingText* t = ref.Get(); t && !t->Showing()) return t;
+    return MakeText();
+}
+
+UI_FloatingText* MoneyGainer::MakeText() {
     orbisk::SceneObject& copy = GetScene().Instantiate(floatingText);
     UI_FloatingText* text = copy.GetComponent<UI_FloatingText>();
     if (!text) return nullptr;
     text->recycle = true;
     texts_.emplace_back(text);
     return text;
+}
+
+void MoneyGainer::OnStart() {
+    if (!floatingText) return;
+    texts_.reserve(kTextsMadeAtStart);
+    while (texts_.size() < static_cast<std::size_t>(kTextsMadeAtStart)) {
+        UI_FloatingText* text = MakeText();
+        if (!text) return;
+        text->Owner().SetActive(false);
+    }
 }
 
 void MoneyGainer::OnDestroy() {

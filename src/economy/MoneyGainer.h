@@ -44,12 +44,20 @@ public:
     /// Payout text of an amount: "12.5", "2.5 K", "1.0 M".
     static std::string ToMoneyString2(double val);
 
+    /// Texts made when the level starts: a line at the top speed that is tapped all along shows
+    /// about this many at once, so a running level makes no more.
+    static constexpr int kTextsMadeAtStart = 6;
+
+    /// Makes the first texts, so that payouts in play reuse them.
+    void OnStart() override;
     /// The texts it keeps go with it (they live outside the level, without a parent).
     void OnDestroy() override;
 
 private:
     /// A payout text to show: a retired one when there is one, else a new copy.
     UI_FloatingText* NextText();
+    /// A new copy of the template, kept; null when the template has no text.
+    UI_FloatingText* MakeText();
 
     /// Shows the "+amount" of a payout: in the text still rising when it may take it, else in a new one.
     void ShowPayout(double amount);

@@ -85,25 +85,26 @@ TEST(MoneyComponent, WholeCopyTruncatesAndStaysInRange) {
     }
 }
 
-TEST(MoneyGainer, APayoutShowsItsTextAndPays) {
+TEST(MoneyGainer, APayoutShowsOneOfTheTextsMadeAtStartAndPays) {
     BoardFixture b({"."});
     MoneyGainer& gainer = dynamic_cast<MoneyGainer&>(*b.GetLine(0).GetMoneyGainer());
-    gainer.GainMoney(2500);
-    gainer.GainMoney(0);
     std::vector<UI_FloatingText*> texts;
     b.engine.GetScene().FindComponents(texts);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(MoneyGainer::kTextsMadeAtStart));
+    for (const UI_FloatingText* t : texts) EXPECT_FALSE(t->Showing()) << "made hidden";
+    gainer.GainMoney(2500);
+    gainer.GainMoney(0);
+    EXPECT_TRUE(texts[0]->Showing());
     EXPECT_EQ(texts[0]->Shown(), "+2.5 K");
     EXPECT_EQ(texts[1]->Shown(), "+0") << "a payment of 0 still shows";
     EXPECT_EQ(b.money.Value(), 2500);
     b.Settle(1.6f);
     EXPECT_FALSE(texts[0]->Showing()) << "gone 1.5 s after they appeared";
     EXPECT_FALSE(texts[1]->Showing());
-    gainer.GainMoney(3);
+    for (int i = 0; i <= MoneyGainer::kTextsMadeAtStart; ++i) gainer.GainMoney(3);
     std::vector<UI_FloatingText*> again;
     b.engine.GetScene().FindComponents(again);
-    EXPECT_EQ(again.size(), 2u) << "a later payout shows a retired text again";
-    EXPECT_TRUE(texts[0]->Showing());
+    EXPECT_EQ(again.size(), texts.size() + 1) << "a new text only when every one is showing";
     EXPECT_EQ(texts[0]->Shown(), "+3");
 }
 
