@@ -190,6 +190,23 @@ TEST_F(UiTest, LabelsLayOutInTheirRectEvenHeadless) {
     EXPECT_NEAR(label.Layout().Size().x, 500, 1.0f) << "seven digits fill the width of the inner box";
 }
 
+TEST_F(UiTest, TheCanvasSeesElementsAndComponentsAddedMovedOrDestroyedAfterItsFirstWalk) {
+    engine.GetScreen().SetSize(1080, 1920);
+    engine.Frame(1.0f / 60); // the canvas has found its elements
+    SceneObject& badge = Element("Badge", panel, [](UiRect& r) { r.Stretch(100); });
+    EXPECT_EQ(canvas->RectOf(badge), (Rect{540 - 200, 960 - 100, 400, 200})) << "a new element";
+    TextLabel& label = badge.AddComponent<TextLabel>("7");
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(label.settings.box, (Vec2{400, 200})) << "a component added to an element already found";
+    badge.GetTransform().SetParent(&inner->GetTransform(), false);
+    EXPECT_EQ(canvas->RectOf(badge), (Rect{540 - 150, 960 - 50, 300, 100})) << "moved under another parent";
+    badge.GetTransform().SetParent(nullptr, false);
+    EXPECT_EQ(canvas->RectOf(badge), Rect{}) << "moved off the canvas";
+    scene.Destroy(*inner);
+    EXPECT_EQ(canvas->RectOf(*inner), Rect{});
+    EXPECT_EQ(canvas->RectOf(*panel), (Rect{540 - 300, 960 - 200, 600, 400}));
+}
+
 // Counts its presses and opens a sheet with each.
 struct Opener : Component {
     void Hit() {

@@ -49,6 +49,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::Register(Component& c) {
+    ++structureVersion_;
     components_.push_back(&c);
     if (c.frameHooks_ & kFixedUpdateHook) fixedUpdaters_.push_back(&c);
     if (c.frameHooks_ & kUpdateHook) updaters_.push_back(&c);
@@ -84,6 +85,8 @@ void Scene::RefreshLive(Component& c) {
         c.OnDisable();
     }
 }
+
+void Scene::OnParentChanged() { ++structureVersion_; }
 
 void Scene::OnActivityChanged(SceneObject& object, bool nowActive) {
     auto& comps = object.components_;
@@ -146,6 +149,7 @@ void Scene::DestroyComponent(Component& c) {
         c.OnDisable();
     }
     c.destroyed_ = true;
+    ++structureVersion_;
     if (c.created_) c.OnDestroy();
     engine_.GetRoutines().StopAllOf(c);
     c.MarkDestroyed();
@@ -154,6 +158,7 @@ void Scene::DestroyComponent(Component& c) {
 
 void Scene::DestroySubtree(SceneObject& object) {
     object.destroyed_ = true;
+    ++structureVersion_;
     for (std::size_t i = 0; i < object.components_.size(); ++i) DestroyComponent(*object.components_[i]);
     for (std::size_t i = 0; i < object.transform_.ChildCount(); ++i)
         DestroySubtree(object.transform_.Child(i).Object());

@@ -13,6 +13,7 @@
 #include "platform/scene/SceneObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,9 @@ public:
     }
     /// Live objects (for tests and the state dump).
     std::size_t ObjectCount() const;
+    /// Goes up whenever a component is added or destroyed or an object changes parent: code that
+    /// keeps what it found in a part of the hierarchy looks again only when this has moved.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
 
     // Frame phases, in the order the engine calls them.
     void RunStarts();
@@ -99,6 +103,7 @@ private:
     void Wake(Component& c);
     void RefreshLive(Component& c);
     void OnActivityChanged(SceneObject& object, bool nowActive);
+    void OnParentChanged();
     void DestroyComponent(Component& c);
     void DestroySubtree(SceneObject& object);
 
@@ -120,6 +125,7 @@ private:
     std::vector<Component*> startBatch_;
     std::vector<Ref<SceneObject>> endOfFrameDestroys_;
     std::vector<TimedDestroy> timedDestroys_;
+    std::uint64_t structureVersion_ = 0;
     int buildDepth_ = 0;
     bool hasDead_ = false;
 };

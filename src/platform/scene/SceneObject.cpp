@@ -23,7 +23,10 @@ void SceneObject::SetActive(bool active) {
     RefreshActivity();
 }
 
-void SceneObject::OnParentChanged() { RefreshActivity(); }
+void SceneObject::OnParentChanged() {
+    scene_.OnParentChanged();
+    RefreshActivity();
+}
 
 void SceneObject::RefreshActivity() {
     Transform* parent = transform_.Parent();

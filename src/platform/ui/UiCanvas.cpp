@@ -70,7 +70,7 @@ bool UiCanvas::IsPointerOverUi(Vec2 screen) {
     bool hit = false;
     ForEachElement([&](const UiElement& e) {
         if (hit || !e.blocksRaycasts) return;
-        const UiImage* image = e.object.GetComponent<UiImage>();
+        const UiImage* image = e.image;
         if (!image || !image->raycastTarget || !image->visible || !image->IsActiveAndEnabled()) return;
         const float scale = std::min(std::fabs(e.scale.x), std::fabs(e.scale.y));
         hit = InsideRounded(e.rect, image->cornerRadius * scale, p);
@@ -80,8 +80,70 @@ bool UiCanvas::IsPointerOverUi(Vec2 screen) {
 
 void UiCanvas::OnLateUpdate() {
     ForEachElement([](const UiElement& e) {
-        if (TextLabel* label = e.object.GetComponent<TextLabel>()) label->settings.box = e.layoutSize;
+        if (e.label) e.label->settings.box = e.layoutSize;
     });
+}
+
+void UiCanvas::Refresh() {
+    const std::uint64_t version = GetScene().StructureVersion();
+    if (found_ && version == foundAt_) return;
+    entries_.clear();
+    for (Transform* child : GetTransform().Children()) Collect(*child, kNoParent);
+    found_ = true;
+    foundAt_ = version;
+}
+
+void UiCanvas::Collect(Transform& t, std::uint32_t parent) {
+    SceneObject& object = t.Object();
+    const auto index = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back(Entry{&object,
+                             object.GetComponent<UiRect>(),
+                             object.GetComponent<UiGroup>(),
+                             object.GetComponent<TextLabel>(),
+                             object.GetComponent<UiImage>(),
+                             parent,
+                             0,
+                             {},
+                             {},
+                             1.0f,
+                             true});
+    for (Transform* child : t.Children()) Collect(*child, index);
+    entries_[index].end = static_cast<std::uint32_t>(entries_.size());
+}
+
+UiElement UiCanvas::Place(std::uint32_t i, const Rect& root) {
+    Entry& e = entries_[i];
+    const Entry* parent = e.parent == kNoParent ? nullptr : &entries_[e.parent];
+    const Rect& parentLayout = parent ? parent->layout : root;
+    const Mapping parentMap = parent ? parent->map : Mapping{};
+    float alpha = parent ? parent->alpha : 1.0f;
+    bool blocks = parent ? parent->blocks : true;
+    const Transform& t = e.object->GetTransform();
+    const UiRect* rect = e.rect;
+    const Vec3 local = t.LocalPosition();
+    const Rect layout =
+        rect && rect->IsActiveAndEnabled() ? rect->Layout(parentLayout, {local.x, local.y}) : parentLayout;
+    const Vec2 pivot =
+        rect ? Vec2{layout.x + layout.width * rect->pivot.x, layout.y + layout.height * rect->pivot.y}
+             : layout.Center();
+    const Vec2 s{t.LocalScale().x, t.LocalScale().y};
+    // Scale about the pivot (p -> pivot + s (p - pivot)), then the parent's mapping.
+    const Vec2 ownOffset{pivot.x - pivot.x * s.x, pivot.y - pivot.y * s.y};
+    const Mapping map{{parentMap.scale.x * s.x, parentMap.scale.y * s.y}, parentMap.Apply(ownOffset)};
+    if (e.group && e.group->IsActiveAndEnabled()) {
+        alpha *= e.group->alpha;
+        blocks = blocks && e.group->blocksRaycasts;
+    }
+    e.layout = layout;
+    e.map = map;
+    e.alpha = alpha;
+    e.blocks = blocks;
+    const Vec2 a = map.Apply(layout.Min()), b = map.Apply(layout.Max());
+    const Vec2 lo{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y},
+        hi{a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
+    return UiElement{
+        *e.object, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, layout.Size(), map.scale, alpha, blocks, e.label,
+        e.image};
 }
 
 bool IsPointerOverUi(const Scene& scene, Vec2 screen, std::vector<UiCanvas*>& scratch) {

@@ -17,6 +17,12 @@
 // in its parent's box (one without passes its parent's box on), scaled by its
 // transform, and faded by the UiGroups above it. Children draw after their
 // parents, siblings in order, and canvases in sortingOrder.
+//
+// The canvas keeps its elements in walk order with their rect, group, label
+// and image, found once and looked for again only when the scene's structure
+// changed (a component added or gone, an object moved to another parent):
+// a frame walks the list and reads only what moves, the transforms, flags
+// and alphas.
 
 #include "platform/math/Rect.h"
 #include "platform/math/Vec2.h"
@@ -25,11 +31,14 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace orbisk {
 
 class Scene;
+class TextLabel;
+class UiImage;
 
 /// One element met by a walk of the canvas.
 struct UiElement {
@@ -44,6 +53,10 @@ struct UiElement {
     float alpha = 1;
     /// False when a group above it lets taps through.
     bool blocksRaycasts = true;
+    /// Its text label, if it has one.
+    TextLabel* label = nullptr;
+    /// Its image, if it has one.
+    const UiImage* image = nullptr;
 };
 
 /// A screen-space UI root with reference-resolution scaling.
@@ -89,9 +102,33 @@ private:
         Vec2 offset;
         Vec2 Apply(Vec2 p) const { return Vec2{p.x * scale.x, p.y * scale.y} + offset; }
     };
-    template<class Visit>
-    void Walk(Transform& t, const Rect& parentLayout, const Mapping& parentMap, float alpha, bool blocks,
-              Visit& visit);
+    // An object below the canvas, with the components the walk reads, and where the walk
+    // placed it last.
+    struct Entry {
+        SceneObject* object;
+        const UiRect* rect;
+        const UiGroup* group;
+        TextLabel* label;
+        const UiImage* image;
+        // The parent's entry (kNoParent for the canvas's children), and the entry after its subtree.
+        std::uint32_t parent;
+        std::uint32_t end;
+        Rect layout;
+        Mapping map;
+        float alpha;
+        bool blocks;
+    };
+    static constexpr std::uint32_t kNoParent = 0xffffffffu;
+
+    // Finds the elements again when the scene's structure changed since they were found.
+    void Refresh();
+    void Collect(Transform& t, std::uint32_t parent);
+    // Places entry `i` from its parent and gives its element.
+    UiElement Place(std::uint32_t i, const Rect& root);
+
+    std::vector<Entry> entries_;
+    std::uint64_t foundAt_ = 0;
+    bool found_ = false;
 };
 
 /// True when the screen point is over a raycast-blocking element of any live canvas of the scene.
@@ -101,35 +138,17 @@ bool IsPointerOverUi(const Scene& scene, Vec2 screen);
 
 template<class Visit>
 void UiCanvas::ForEachElement(Visit&& visit) {
+    Refresh();
     const Rect root = LayoutBox();
-    for (Transform* child : GetTransform().Children()) Walk(*child, root, Mapping{}, 1.0f, true, visit);
-}
-
-template<class Visit>
-void UiCanvas::Walk(Transform& t, const Rect& parentLayout, const Mapping& parentMap, float alpha,
-                    bool blocks, Visit& visit) {
-    SceneObject& object = t.Object();
-    if (!object.ActiveInHierarchy()) return;
-    const UiRect* rect = object.GetComponent<UiRect>();
-    const Vec3 local = t.LocalPosition();
-    const Rect layout =
-        rect && rect->IsActiveAndEnabled() ? rect->Layout(parentLayout, {local.x, local.y}) : parentLayout;
-    const Vec2 pivot =
-        rect ? Vec2{layout.x + layout.width * rect->pivot.x, layout.y + layout.height * rect->pivot.y}
-             : layout.Center();
-    const Vec2 s{t.LocalScale().x, t.LocalScale().y};
-    // Scale about the pivot (p -> pivot + s (p - pivot)), then the parent's mapping.
-    const Vec2 ownOffset{pivot.x - pivot.x * s.x, pivot.y - pivot.y * s.y};
-    const Mapping map{{parentMap.scale.x * s.x, parentMap.scale.y * s.y}, parentMap.Apply(ownOffset)};
-    if (const UiGroup* group = object.GetComponent<UiGroup>(); group && group->IsActiveAndEnabled()) {
-        alpha *= group->alpha;
-        blocks = blocks && group->blocksRaycasts;
+    for (std::uint32_t i = 0; i < entries_.size();) {
+        // An inactive object hides its whole subtree.
+        if (!entries_[i].object->ActiveInHierarchy()) {
+            i = entries_[i].end;
+            continue;
+        }
+        visit(Place(i, root));
+        ++i;
     }
-    const Vec2 a = map.Apply(layout.Min()), b = map.Apply(layout.Max());
-    const Vec2 lo{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y},
-        hi{a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
-    visit(UiElement{object, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, layout.Size(), map.scale, alpha, blocks});
-    for (Transform* child : t.Children()) Walk(*child, layout, map, alpha, blocks, visit);
 }
 
 } // namespace orbisk
