@@ -9,6 +9,7 @@
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -96,6 +97,12 @@ void IncomeTextUpdater::Refresh() {
 void IncomeTextUpdater::ShowIncome(double income) {
     orbisk::TextLabel* label = moneyText.Get();
     if (!label) return;
+    // The figure moves only when the board, the speed or the tap factor does: most frames the
+    // text would read as before. (NaN, which equals nothing, is formatted once too.)
+    const bool same = income == shown_ || (std::isnan(income) && std::isnan(shown_));
+    if (label == shownOn_ && same) return;
+    shownOn_ = label;
+    shown_ = income;
     const std::size_t len = FormatIncomeText(text_, sizeof text_, income);
     // The label does no work when the text reads the same as before.
     label->SetText(std::string_view(text_, std::min(len, sizeof text_ - 1)));

@@ -4,9 +4,9 @@
 // after each press so that tapping visibly pays. The icon beside it flashes
 // green at every press and fades back to white over two seconds.
 //
-// The label is rewritten every frame from the second second on; the text is
-// formatted into a buffer of the component's own and only handed to the
-// label when it reads differently, so a running level allocates nothing here.
+// The label follows the board every frame from the second second on; the
+// text is formatted, into a buffer of the component's own, only when the
+// figure changed, so a running level neither formats nor allocates here.
 
 #include "platform/math/Color.h"
 #include "platform/object/Object.h"
@@ -83,4 +83,7 @@ private:
 
     orbisk::RoutineHandle colorCor;
     char text_[64] = {};
+    // The figure last formatted, and the label it went to.
+    double shown_ = 0;
+    const orbisk::TextLabel* shownOn_ = nullptr;
 };
