@@ -52,8 +52,10 @@ int PlacementPoint::GetLevel() const {
 }
 
 bool PlacementPoint::CanTakeNumber() const {
+    if (knownOpen_) return true;
     const SlotLock* lock = unlockSystem.Get();
-    return !lock || lock->GetIsUnlocked();
+    knownOpen_ = !lock || lock->GetIsUnlocked();
+    return knownOpen_;
 }
 
 void PlacementPoint::RelocateToRight() {

@@ -151,6 +151,9 @@ private:
     orbisk::TweenHandle connectMove_;
     TapBounce bounce_;
     bool isFull = false;
+    // Set once the slot is known to be open: a lock never closes again, and the board's passes
+    // ask every slot every frame.
+    mutable bool knownOpen_ = false;
     bool isCheckedTemp = false;
     orbisk::Vec3 startPos;
     orbisk::Vec3 startColliderSize;

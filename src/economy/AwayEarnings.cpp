@@ -60,8 +60,10 @@ void AwayEarnings::OnUpdate() {
     CheckNow();
 }
 
-double AwayEarnings::IncomePerSecond() const {
-    const IncomeTextUpdater* income = GetScene().FindComponent<IncomeTextUpdater>();
+double AwayEarnings::IncomePerSecond() {
+    // Looked for once: finding it means a cast over every component of the scene.
+    if (!income_) income_ = GetScene().FindComponent<IncomeTextUpdater>();
+    const IncomeTextUpdater* income = income_.Get();
     return income ? income->IdleIncome() : 0.0;
 }
 

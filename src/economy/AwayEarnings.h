@@ -24,6 +24,7 @@
 namespace Tavel::Cref {
 class CrefLONG;
 }
+class IncomeTextUpdater;
 class UI_AwayPanel;
 
 /// The authored rule of earnings while away.
@@ -80,8 +81,9 @@ public:
     void OnUpdate() override;
 
 private:
-    double IncomePerSecond() const;
+    double IncomePerSecond();
 
+    orbisk::Ref<IncomeTextUpdater> income_;
     AwayGrant last_;
     double paid_ = 0;
     double sinceCheck_ = 0;
