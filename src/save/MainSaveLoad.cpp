@@ -124,7 +124,7 @@ tl::expected<SavedList<PlacementReferences>, std::string> ReadList(const ObjectG
     if (*items == nullptr) {
         return tl::make_unexpected(orbisk::nrbf::DescribeObject(list) + ": the list has no _items array");
     }
-    const std::vector<orbisk::nrbf::Value>& slots = (*items)->values;
+    const std::span<const orbisk::nrbf::Value> slots = (*items)->values;
     auto size = PrimitiveMember<std::int32_t>(list, 1);
     auto version = PrimitiveMember<std::int32_t>(list, 2);
     if (!size || !version)

@@ -285,6 +285,42 @@ TEST(NrbfReader, RefusesDuplicateIdsMissingMetadataAndBadText) {
     EXPECT_NE(ReadError(PointStream(1, "\xC0\x80")).find("string is not valid UTF-8"), std::string::npos);
 }
 
+TEST(NrbfReader, AKeptReaderReadsStreamAfterStreamWithIdsNearOrFar) {
+    // Ids past the stream's length, which only a forged file has, go the other way to the same end.
+    constexpr std::int32_t kFar = 1'000'000;
+    const auto chain = [](std::int32_t second, std::int32_t back) {
+        return Stream(kNode, [=](Writer& out) {
+            out.Reference(second);
+            out.Int32(1);
+            out.ClassWithId(second, 1);
+            if (back) {
+                out.Reference(back);
+            } else {
+                out.Null();
+            }
+            out.Int32(2);
+        });
+    };
+    Reader reader;
+    const Schema schema = DemoSchema();
+    for (const std::int32_t second : {4, kFar}) {
+        SCOPED_TRACE(second);
+        auto bad = reader.Read(chain(second, 1), schema);
+        ASSERT_FALSE(bad);
+        EXPECT_NE(bad.error().find("makes a cycle"), std::string::npos);
+        auto good = reader.Read(chain(second, 0), schema);
+        ASSERT_TRUE(good) << good.error();
+        const Object* next = (*good)->Find(second);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(*PrimitiveMember<std::int32_t>(*next, 1), 2);
+        EXPECT_EQ((*good)->Objects().size(), 2u) << "nothing left from the stream before";
+        auto point = reader.Read(PointStream(-7, "seven"), schema);
+        ASSERT_TRUE(point) << point.error();
+        EXPECT_EQ((*point)->Find(second), nullptr);
+        EXPECT_EQ((*point)->StringOrNull((*point)->Root()->values[1]).value(), "seven");
+    }
+}
+
 TEST(NrbfReader, StopsAtMessageEnd) {
     Bytes bytes = PointStream(5, "a");
     const std::size_t end = bytes.size();

@@ -1,18 +1,6 @@
 #include "platform/nrbf/ByteReader.h"
 
-#include "platform/nrbf/BitCast.h"
-
 namespace orbisk::nrbf {
-namespace {
-
-template<typename T>
-T LittleEndian(std::span<const std::uint8_t> bytes) {
-    std::uint64_t value = 0;
-    for (std::size_t i = bytes.size(); i-- > 0;) value = (value << 8) | bytes[i];
-    return static_cast<T>(value);
-}
-
-} // namespace
 
 std::string ErrorAt(std::size_t offset, std::string_view message) {
     std::string out = "byte " + std::to_string(offset) + ": ";
@@ -20,42 +8,8 @@ std::string ErrorAt(std::size_t offset, std::string_view message) {
     return out;
 }
 
-tl::expected<std::span<const std::uint8_t>, std::string> ByteReader::Take(std::size_t count,
-                                                                          std::string_view what) {
-    if (count > Remaining()) {
-        return tl::make_unexpected(ErrorAt(offset_, "the stream ends inside " + std::string(what)));
-    }
-    std::span<const std::uint8_t> taken = bytes_.subspan(offset_, count);
-    offset_ += count;
-    return taken;
-}
-
-tl::expected<std::uint8_t, std::string> ByteReader::U8() {
-    return Take(1, "a 1-byte value").map([](auto bytes) { return bytes[0]; });
-}
-
-tl::expected<std::int32_t, std::string> ByteReader::I32() {
-    return Take(4, "a 4-byte value").map(LittleEndian<std::int32_t>);
-}
-
-tl::expected<std::int64_t, std::string> ByteReader::I64() {
-    return Take(8, "an 8-byte value").map(LittleEndian<std::int64_t>);
-}
-
-tl::expected<std::uint64_t, std::string> ByteReader::U64() {
-    return Take(8, "an 8-byte value").map(LittleEndian<std::uint64_t>);
-}
-
-tl::expected<float, std::string> ByteReader::F32() {
-    return Take(4, "a 4-byte value").map([](auto bytes) {
-        return BitCast<float>(LittleEndian<std::uint32_t>(bytes));
-    });
-}
-
-tl::expected<double, std::string> ByteReader::F64() {
-    return Take(8, "an 8-byte value").map([](auto bytes) {
-        return BitCast<double>(LittleEndian<std::uint64_t>(bytes));
-    });
+std::string ByteReader::EndsInside(std::string_view what) const {
+    return ErrorAt(offset_, "the stream ends inside " + std::string(what));
 }
 
 tl::expected<std::int32_t, std::string> ByteReader::LengthPrefix() {

@@ -94,22 +94,49 @@ bool Accepts(Slot slot, RecordType type) {
 
 } // namespace
 
-/// One pass over one stream. A friend of ObjectGraph so it can fill objects in place.
+namespace detail {
+/// An object whose members or items are still being read.
+struct ReadFrame {
+    std::size_t object; ///< Index into the graph's objects.
+    std::size_t next;   ///< Next member or item.
+    std::size_t count;  ///< Members or items in all.
+    bool array;
+};
+} // namespace detail
+
+struct Reader::Scratch {
+    std::vector<detail::ReadFrame> stack;
+    // The values of the objects on the stack, one list per depth, kept from object to object.
+    std::vector<std::vector<Value>> open;
+    std::unordered_map<std::int32_t, std::string_view> libraries;
+    std::vector<ObjectRef> references;
+    std::vector<std::uint8_t> cycleState;
+    std::vector<std::pair<std::size_t, std::size_t>> cyclePath; // (object, next value)
+
+    void Clear() {
+        stack.clear();
+        for (std::vector<Value>& values : open) values.clear();
+        libraries.clear();
+        references.clear();
+        cycleState.clear();
+        cyclePath.clear();
+    }
+};
+
+/// One pass over one stream into a reader's graph. A friend of ObjectGraph so it can fill objects in place.
 class StreamParser {
 public:
-    StreamParser(std::span<const std::uint8_t> bytes, const Schema& schema, const ReadLimits& limits)
-        : in_(bytes), schema_(schema), limits_(limits) {}
+    StreamParser(std::span<const std::uint8_t> bytes, const Schema& schema, const ReadLimits& limits,
+                 ObjectGraph& graph, Reader::Scratch& scratch)
+        : in_(bytes), schema_(schema), limits_(limits), graph_(graph),
+          denseIdLimit_(static_cast<std::uint32_t>(bytes.size())), stack_(scratch.stack), open_(scratch.open),
+          libraries_(scratch.libraries), references_(scratch.references), cycleState_(scratch.cycleState),
+          cyclePath_(scratch.cyclePath) {}
 
-    tl::expected<ObjectGraph, std::string> Run();
+    Status Run();
 
 private:
-    /// An object whose members or items are still being read.
-    struct Frame {
-        std::size_t object; ///< Index into graph_.objects_.
-        std::size_t next;   ///< Next member or item.
-        std::size_t count;  ///< Members or items in all.
-        bool array;
-    };
+    using Frame = detail::ReadFrame;
 
     Status ReadHeader();
     Status ReadInlinePrimitives();
@@ -123,34 +150,50 @@ private:
     Status ReadNullRun(std::size_t offset, RecordType type);
     Status Finish();
     Status CheckReferences() const;
-    Status CheckForCycles() const;
+    Status CheckForCycles();
+    /// True when no reference can be part of a cycle, by a test that is quick and sure but may
+    /// miss some streams without cycles (which the full walk then clears).
+    bool ReferencesOnlyForward();
 
     Status CheckMembers(std::size_t offset, const ClassLayout& layout);
-    Status CheckLibrary(std::size_t offset, std::int32_t libraryId, std::string_view expected,
-                        std::string_view what);
+    /// `what` gives the text that names the record in an error, made only when there is one.
+    template<class What>
+    Status CheckLibrary(std::size_t offset, std::int32_t libraryId, std::string_view expected, What&& what);
     tl::expected<std::int32_t, std::string> ReadObjectId();
-    tl::expected<Value, std::string> ReadPrimitive(PrimitiveType type);
+    /// Reads one inline value of `type` onto `out`.
+    Status ReadPrimitive(PrimitiveType type, std::vector<Value>& out);
     Status AddObject(std::size_t offset, Object object, std::size_t valueCount);
     void Deliver(Value value);
+    /// The values being read for the object on top of the stack.
+    std::vector<Value>& OpenValues() { return open_[stack_.size() - 1]; }
+    /// Ends the object on top of the stack: its values move to the graph's array.
+    void CloseTop();
+    /// Points every object at its text and values, once the graph's arrays are complete.
+    void HandOutStorage();
     Slot CurrentSlot() const;
     std::string Where() const;
 
     ByteReader in_;
     const Schema& schema_;
     const ReadLimits& limits_;
-    ObjectGraph graph_;
-    std::vector<Frame> stack_;
-    std::unordered_map<std::int32_t, std::string> libraries_;
-    std::unordered_map<std::int32_t, const ClassLayout*> metadata_;
-    std::vector<ObjectRef> references_;
+    ObjectGraph& graph_;
+    // Ids up to this go in the graph's flat table: every object takes a few bytes, so the ids of a
+    // real stream never come near the stream's length.
+    std::uint32_t denseIdLimit_;
+    std::vector<Frame>& stack_;
+    std::vector<std::vector<Value>>& open_;
+    std::unordered_map<std::int32_t, std::string_view>& libraries_;
+    std::vector<ObjectRef>& references_;
+    std::vector<std::uint8_t>& cycleState_;
+    std::vector<std::pair<std::size_t, std::size_t>>& cyclePath_;
     std::size_t records_ = 0;
     std::size_t values_ = 0;
 };
 
-tl::expected<ObjectGraph, std::string> StreamParser::Run() {
-    if (auto header = ReadHeader(); !header) return tl::make_unexpected(header.error());
+Status StreamParser::Run() {
+    if (auto header = ReadHeader(); !header) return header;
     while (true) {
-        if (auto filled = ReadInlinePrimitives(); !filled) return tl::make_unexpected(filled.error());
+        if (auto filled = ReadInlinePrimitives(); !filled) return filled;
         const std::size_t offset = in_.Offset();
         if (in_.Remaining() == 0) {
             return tl::make_unexpected(
@@ -167,10 +210,9 @@ tl::expected<ObjectGraph, std::string> StreamParser::Run() {
             }
             break;
         }
-        if (auto read = ReadRecord(offset, type); !read) return tl::make_unexpected(read.error());
+        if (auto read = ReadRecord(offset, type); !read) return read;
     }
-    if (auto finished = Finish(); !finished) return tl::make_unexpected(finished.error());
-    return std::move(graph_);
+    return Finish();
 }
 
 Status StreamParser::ReadHeader() {
@@ -202,17 +244,18 @@ Status StreamParser::ReadInlinePrimitives() {
     while (!stack_.empty()) {
         Frame& frame = stack_.back();
         if (frame.next == frame.count) {
-            stack_.pop_back();
+            CloseTop();
             continue;
         }
         if (frame.array) return {};
-        Object& object = graph_.objects_[frame.object];
-        const MemberLayout& member = object.layout->members[frame.next];
-        if (member.type != BinaryType::Primitive) return {};
-        auto value = ReadPrimitive(member.primitive);
-        if (!value) return tl::make_unexpected(value.error());
-        object.values.push_back(*value);
-        ++frame.next;
+        // The object's primitive members in a row, up to the next member that is a record of its own.
+        const std::span<const MemberLayout> members = graph_.objects_[frame.object].layout->members;
+        std::vector<Value>& open = OpenValues();
+        while (frame.next < frame.count && members[frame.next].type == BinaryType::Primitive) {
+            if (auto read = ReadPrimitive(members[frame.next].primitive, open); !read) return read;
+            ++frame.next;
+        }
+        if (frame.next < frame.count) return {};
     }
     return {};
 }
@@ -250,7 +293,7 @@ Status StreamParser::ReadLibrary(std::size_t offset) {
     if (!id) return tl::make_unexpected(id.error());
     auto name = in_.LengthPrefixedString();
     if (!name) return tl::make_unexpected(name.error());
-    if (!libraries_.try_emplace(*id, std::string(*name)).second) {
+    if (!libraries_.try_emplace(*id, *name).second) {
         return tl::make_unexpected(
             ErrorAt(offset, "library id " + std::to_string(*id) + " is declared twice"));
     }
@@ -275,24 +318,25 @@ Status StreamParser::ReadClass(std::size_t offset, RecordType type) {
         const std::size_t libraryOffset = in_.Offset();
         auto libraryId = in_.I32();
         if (!libraryId) return tl::make_unexpected(libraryId.error());
-        auto library =
-            CheckLibrary(libraryOffset, *libraryId, layout->library, "class " + Quote(layout->name));
+        auto library = CheckLibrary(libraryOffset, *libraryId, layout->library,
+                                    [layout] { return "class " + Quote(layout->name); });
         if (!library) return library;
     }
-    metadata_[*id] = layout;
     Object object;
     object.kind = ObjectKind::Class;
     object.id = *id;
     object.layout = layout;
+    object.hasMetadata_ = true;
     return AddObject(offset, std::move(object), layout->members.size());
 }
 
 Status StreamParser::CheckMembers(std::size_t offset, const ClassLayout& layout) {
-    const std::string what = "class " + Quote(layout.name);
+    // Error texts are made only for errors: a good save reads these records every time.
+    const auto what = [&layout] { return "class " + Quote(layout.name); };
     auto count = in_.I32();
     if (!count) return tl::make_unexpected(count.error());
     if (*count < 0 || static_cast<std::size_t>(*count) != layout.members.size()) {
-        return tl::make_unexpected(ErrorAt(offset, what + " has " + std::to_string(*count) +
+        return tl::make_unexpected(ErrorAt(offset, what() + " has " + std::to_string(*count) +
                                                        " members, expected " +
                                                        std::to_string(layout.members.size())));
     }
@@ -301,7 +345,7 @@ Status StreamParser::CheckMembers(std::size_t offset, const ClassLayout& layout)
         auto name = in_.LengthPrefixedString();
         if (!name) return tl::make_unexpected(name.error());
         if (*name != member.name) {
-            return tl::make_unexpected(ErrorAt(at, what + " has member " + Quote(*name) + " where " +
+            return tl::make_unexpected(ErrorAt(at, what() + " has member " + Quote(*name) + " where " +
                                                        Quote(member.name) + " is expected"));
         }
     }
@@ -310,22 +354,22 @@ Status StreamParser::CheckMembers(std::size_t offset, const ClassLayout& layout)
         auto binaryType = in_.U8();
         if (!binaryType) return tl::make_unexpected(binaryType.error());
         if (*binaryType != static_cast<std::uint8_t>(member.type)) {
-            return tl::make_unexpected(ErrorAt(at, what + ": member " + Quote(member.name) + " has type " +
+            return tl::make_unexpected(ErrorAt(at, what() + ": member " + Quote(member.name) + " has type " +
                                                        Hex(*binaryType) + ", expected " +
                                                        Hex(static_cast<std::uint8_t>(member.type))));
         }
     }
     for (const MemberLayout& member : layout.members) {
         const std::size_t at = in_.Offset();
-        const std::string memberWhat = what + ": member " + Quote(member.name);
+        const auto memberWhat = [&what, &member] { return what() + ": member " + Quote(member.name); };
         switch (member.type) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray: {
             auto primitive = in_.U8();
             if (!primitive) return tl::make_unexpected(primitive.error());
             if (*primitive != static_cast<std::uint8_t>(member.primitive)) {
-                return tl::make_unexpected(ErrorAt(at, memberWhat + " has primitive type " + Hex(*primitive) +
-                                                           ", expected " +
+                return tl::make_unexpected(ErrorAt(at, memberWhat() + " has primitive type " +
+                                                           Hex(*primitive) + ", expected " +
                                                            Hex(static_cast<std::uint8_t>(member.primitive))));
             }
             break;
@@ -335,7 +379,7 @@ Status StreamParser::CheckMembers(std::size_t offset, const ClassLayout& layout)
             auto typeName = in_.LengthPrefixedString();
             if (!typeName) return tl::make_unexpected(typeName.error());
             if (!SameTypeName(*typeName, member.typeName)) {
-                return tl::make_unexpected(ErrorAt(at, memberWhat + " is of type " + Quote(*typeName) +
+                return tl::make_unexpected(ErrorAt(at, memberWhat() + " is of type " + Quote(*typeName) +
                                                            ", expected " + Quote(member.typeName)));
             }
             if (member.type == BinaryType::Class) {
@@ -357,19 +401,18 @@ Status StreamParser::CheckMembers(std::size_t offset, const ClassLayout& layout)
     return {};
 }
 
+template<class What>
 Status StreamParser::CheckLibrary(std::size_t offset, std::int32_t libraryId, std::string_view expected,
-                                  std::string_view what) {
+                                  What&& what) {
     const auto found = libraries_.find(libraryId);
     if (found == libraries_.end()) {
-        return tl::make_unexpected(ErrorAt(offset, std::string(what) + " names library " +
-                                                       std::to_string(libraryId) +
+        return tl::make_unexpected(ErrorAt(offset, what() + " names library " + std::to_string(libraryId) +
                                                        ", which is not declared before it"));
     }
     // The .NET reader binds a library by its simple name; version and key may differ.
     if (SimpleLibraryName(found->second) != expected) {
-        return tl::make_unexpected(ErrorAt(offset, std::string(what) + " comes from library " +
-                                                       Quote(found->second) + ", expected " +
-                                                       Quote(expected)));
+        return tl::make_unexpected(ErrorAt(offset, what() + " comes from library " + Quote(found->second) +
+                                                       ", expected " + Quote(expected)));
     }
     return {};
 }
@@ -380,14 +423,14 @@ Status StreamParser::ReadClassWithId(std::size_t offset) {
     const std::size_t metadataOffset = in_.Offset();
     auto metadataId = in_.I32();
     if (!metadataId) return tl::make_unexpected(metadataId.error());
-    const auto found = metadata_.find(*metadataId);
-    if (found == metadata_.end()) {
+    const std::uint32_t found = graph_.IndexOf(*metadataId);
+    if (found == ObjectGraph::kNoObject || !graph_.objects_[found].hasMetadata_) {
         return tl::make_unexpected(ErrorAt(
             metadataOffset, "class record reuses the metadata of object " + std::to_string(*metadataId) +
                                 ", which is not a class record with metadata read before it"));
     }
     // Only records that carry metadata may be named by a later ClassWithId, as in the .NET reader.
-    const ClassLayout* layout = found->second;
+    const ClassLayout* layout = graph_.objects_[found].layout;
     Object object;
     object.kind = ObjectKind::Class;
     object.id = *id;
@@ -439,8 +482,8 @@ Status StreamParser::ReadArray(std::size_t offset) {
     const std::size_t libraryOffset = in_.Offset();
     auto libraryId = in_.I32();
     if (!libraryId) return tl::make_unexpected(libraryId.error());
-    auto library =
-        CheckLibrary(libraryOffset, *libraryId, layout->library, "array of " + Quote(*elementClass));
+    auto library = CheckLibrary(libraryOffset, *libraryId, layout->library,
+                                [&elementClass] { return "array of " + Quote(*elementClass); });
     if (!library) return library;
     Object object;
     object.kind = ObjectKind::Array;
@@ -459,7 +502,9 @@ Status StreamParser::ReadString(std::size_t offset) {
     Object object;
     object.kind = ObjectKind::String;
     object.id = *id;
-    object.text = std::string(*text);
+    object.textAt_ = static_cast<std::uint32_t>(graph_.texts_.size());
+    object.textSize_ = static_cast<std::uint32_t>(text->size());
+    graph_.texts_.insert(graph_.texts_.end(), text->begin(), text->end());
     return AddObject(offset, std::move(object), 0);
 }
 
@@ -489,7 +534,7 @@ Status StreamParser::ReadNullRun(std::size_t offset, RecordType type) {
         return tl::make_unexpected(ErrorAt(offset, "run of " + std::to_string(count) + " nulls where " +
                                                        std::to_string(left) + " array items are left"));
     }
-    std::vector<Value>& items = graph_.objects_[frame.object].values;
+    std::vector<Value>& items = OpenValues();
     items.insert(items.end(), static_cast<std::size_t>(count), Value{});
     frame.next += static_cast<std::size_t>(count);
     return {};
@@ -502,24 +547,37 @@ tl::expected<std::int32_t, std::string> StreamParser::ReadObjectId() {
     return id;
 }
 
-tl::expected<Value, std::string> StreamParser::ReadPrimitive(PrimitiveType type) {
-    const std::size_t offset = in_.Offset();
+namespace {
+/// Appends the value of a read, or passes its error on.
+template<typename T, typename Read>
+Status Append(std::vector<Value>& out, Read read) {
+    if (!read) return tl::make_unexpected(std::move(read.error()));
+    out.emplace_back(std::in_place_type<T>, static_cast<T>(*read));
+    return {};
+}
+} // namespace
+
+Status StreamParser::ReadPrimitive(PrimitiveType type, std::vector<Value>& out) {
     switch (type) {
-    case PrimitiveType::Boolean:
-        return in_.U8().map([](std::uint8_t b) { return Value{b != 0}; });
+    case PrimitiveType::Boolean: {
+        auto byte = in_.U8();
+        if (!byte) return tl::make_unexpected(std::move(byte.error()));
+        out.emplace_back(std::in_place_type<bool>, *byte != 0);
+        return {};
+    }
     case PrimitiveType::Int32:
-        return in_.I32().map([](std::int32_t v) { return Value{v}; });
+        return Append<std::int32_t>(out, in_.I32());
     case PrimitiveType::Int64:
-        return in_.I64().map([](std::int64_t v) { return Value{v}; });
+        return Append<std::int64_t>(out, in_.I64());
     case PrimitiveType::UInt64:
-        return in_.U64().map([](std::uint64_t v) { return Value{v}; });
+        return Append<std::uint64_t>(out, in_.U64());
     case PrimitiveType::Single:
-        return in_.F32().map([](float v) { return Value{v}; });
+        return Append<float>(out, in_.F32());
     case PrimitiveType::Double:
-        return in_.F64().map([](double v) { return Value{v}; });
+        return Append<double>(out, in_.F64());
     default:
-        return tl::make_unexpected(
-            ErrorAt(offset, "primitive type " + Hex(static_cast<std::uint8_t>(type)) + " is not supported"));
+        return tl::make_unexpected(ErrorAt(
+            in_.Offset(), "primitive type " + Hex(static_cast<std::uint8_t>(type)) + " is not supported"));
     }
 }
 
@@ -536,9 +594,7 @@ Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t va
     }
     const std::int32_t id = object.id;
     object.offset = offset;
-    // Each item takes at least one byte unless nulls come in runs, so this never over-allocates.
-    object.values.reserve(std::min(valueCount, in_.Remaining()));
-    if (!graph_.index_.try_emplace(id, graph_.objects_.size()).second) {
+    if (!graph_.AddId(id, static_cast<std::uint32_t>(graph_.objects_.size()), denseIdLimit_)) {
         return tl::make_unexpected(ErrorAt(offset, "object id " + std::to_string(id) + " is defined twice"));
     }
     graph_.objects_.push_back(std::move(object));
@@ -546,15 +602,32 @@ Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t va
     if (valueCount > 0) {
         stack_.push_back(
             {graph_.objects_.size() - 1, 0, valueCount, graph_.objects_.back().kind == ObjectKind::Array});
+        if (open_.size() < stack_.size()) open_.emplace_back();
     }
     return {};
 }
 
+void StreamParser::CloseTop() {
+    std::vector<Value>& open = OpenValues();
+    Object& object = graph_.objects_[stack_.back().object];
+    object.valuesAt_ = static_cast<std::uint32_t>(graph_.values_.size());
+    object.valueCount_ = static_cast<std::uint32_t>(open.size());
+    graph_.values_.insert(graph_.values_.end(), open.begin(), open.end());
+    open.clear();
+    stack_.pop_back();
+}
+
+void StreamParser::HandOutStorage() {
+    for (Object& object : graph_.objects_) {
+        object.values = std::span<const Value>(graph_.values_.data() + object.valuesAt_, object.valueCount_);
+        object.text = std::string_view(graph_.texts_.data() + object.textAt_, object.textSize_);
+    }
+}
+
 void StreamParser::Deliver(Value value) {
     if (stack_.empty()) return; // A top-level object: its record defines it, nobody holds it.
-    Frame& frame = stack_.back();
-    graph_.objects_[frame.object].values.push_back(value);
-    ++frame.next;
+    OpenValues().push_back(value);
+    ++stack_.back().next;
 }
 
 Slot StreamParser::CurrentSlot() const {
@@ -570,6 +643,7 @@ std::string StreamParser::Where() const {
 }
 
 Status StreamParser::Finish() {
+    HandOutStorage();
     const Object* root = graph_.Root();
     if (root == nullptr) {
         return tl::make_unexpected(
@@ -592,20 +666,48 @@ Status StreamParser::CheckReferences() const {
     return {};
 }
 
-Status StreamParser::CheckForCycles() const {
+bool StreamParser::ReferencesOnlyForward() {
+    // Leaves (objects that name no other) cannot be on a cycle; every other reference going to a
+    // later object means each path through them climbs in stream order and cannot come back.
+    const std::vector<Object>& objects = graph_.objects_;
+    std::vector<std::uint8_t>& leaf = cycleState_;
+    leaf.assign(objects.size(), 1);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        for (const Value& value : objects[i].values)
+            if (std::holds_alternative<ObjectRef>(value)) {
+                leaf[i] = 0;
+                break;
+            }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (leaf[i]) continue;
+        for (const Value& value : objects[i].values) {
+            const ObjectRef* ref = std::get_if<ObjectRef>(&value);
+            if (ref == nullptr) continue;
+            const std::uint32_t target = graph_.IndexOf(ref->id);
+            if (target != ObjectGraph::kNoObject && target <= i && !leaf[target]) return false;
+        }
+    }
+    return true;
+}
+
+Status StreamParser::CheckForCycles() {
+    // What the .NET writer makes passes the quick test; anything else is walked in full.
+    if (ReferencesOnlyForward()) return {};
     // Depth-first over references with an explicit stack; an object met again while it is
     // still on the stack closes a cycle. Saves are trees with shared leaves, never cycles.
     enum : std::uint8_t { kUnseen, kOnPath, kDone };
     const std::vector<Object>& objects = graph_.objects_;
-    std::vector<std::uint8_t> state(objects.size(), kUnseen);
-    std::vector<std::pair<std::size_t, std::size_t>> path; // (object, next value)
+    std::vector<std::uint8_t>& state = cycleState_;
+    state.assign(objects.size(), kUnseen);
+    std::vector<std::pair<std::size_t, std::size_t>>& path = cyclePath_;
+    path.clear();
     for (std::size_t start = 0; start < objects.size(); ++start) {
         if (state[start] != kUnseen) continue;
         state[start] = kOnPath;
         path.emplace_back(start, 0);
         while (!path.empty()) {
             auto& [object, next] = path.back();
-            const std::vector<Value>& values = objects[object].values;
+            const std::span<const Value> values = objects[object].values;
             if (next == values.size()) {
                 state[object] = kDone;
                 path.pop_back();
@@ -613,9 +715,8 @@ Status StreamParser::CheckForCycles() const {
             }
             const ObjectRef* ref = std::get_if<ObjectRef>(&values[next++]);
             if (ref == nullptr) continue;
-            const auto found = graph_.index_.find(ref->id);
-            if (found == graph_.index_.end()) continue; // CheckReferences has refused these already.
-            const std::size_t target = found->second;
+            const std::uint32_t target = graph_.IndexOf(ref->id);
+            if (target == ObjectGraph::kNoObject) continue; // CheckReferences has refused these already.
             if (state[target] == kOnPath) {
                 return tl::make_unexpected(ErrorAt(
                     ref->offset, "reference to object " + std::to_string(ref->id) + " makes a cycle"));
@@ -631,11 +732,31 @@ Status StreamParser::CheckForCycles() const {
 
 tl::expected<ObjectGraph, std::string> ReadStream(std::span<const std::uint8_t> bytes, const Schema& schema,
                                                   const ReadLimits& limits) {
+    Reader reader;
+    auto read = reader.Read(bytes, schema, limits);
+    if (!read) return tl::make_unexpected(std::move(read.error()));
+    return reader.TakeGraph();
+}
+
+Reader::Reader() : scratch_(std::make_unique<Scratch>()) {}
+Reader::~Reader() = default;
+
+tl::expected<const ObjectGraph*, std::string> Reader::Read(std::span<const std::uint8_t> bytes,
+                                                           const Schema& schema, const ReadLimits& limits) {
     // Offsets are kept in 32 bits; no save comes anywhere near 4 GiB.
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
         return tl::make_unexpected(std::string("the stream is larger than 4 GiB"));
     }
-    return StreamParser(bytes, schema, limits).Run();
+    graph_.Clear();
+    scratch_->Clear();
+    // Room for the most the stream can hold, so the arrays never grow by copying: every object
+    // takes at least 5 bytes, every value (but a run of nulls) at least one. Only what is used
+    // is touched.
+    graph_.objects_.reserve(bytes.size() / 5);
+    graph_.values_.reserve(std::min(bytes.size(), limits.maxValues));
+    auto run = StreamParser(bytes, schema, limits, graph_, *scratch_).Run();
+    if (!run) return tl::make_unexpected(std::move(run.error()));
+    return &graph_;
 }
 
 } // namespace orbisk::nrbf

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -30,5 +31,29 @@ struct ReadLimits {
 /// object of the stream, and no object may reach itself through references.
 tl::expected<ObjectGraph, std::string> ReadStream(std::span<const std::uint8_t> bytes, const Schema& schema,
                                                   const ReadLimits& limits = {});
+
+/// Reads streams one after another into storage it keeps: once it has read a stream of some
+/// size, reading another as large allocates nothing. Code that reads saves again and again keeps
+/// one; ReadStream is a reader used once.
+class Reader {
+public:
+    Reader();
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    /// Reads `bytes` as ReadStream does. The graph is the reader's and stays valid until the next Read.
+    tl::expected<const ObjectGraph*, std::string> Read(std::span<const std::uint8_t> bytes,
+                                                       const Schema& schema, const ReadLimits& limits = {});
+    /// Hands the graph of the last read over (and with it the storage it holds).
+    ObjectGraph TakeGraph() { return std::move(graph_); }
+
+    /// The parser's working lists, kept between reads.
+    struct Scratch;
+
+private:
+    ObjectGraph graph_;
+    std::unique_ptr<Scratch> scratch_;
+};
 
 } // namespace orbisk::nrbf

@@ -2,6 +2,8 @@
 
 #include "platform/nrbf/ByteReader.h"
 
+#include <algorithm>
+
 namespace orbisk::nrbf {
 namespace {
 
@@ -19,9 +21,43 @@ std::string_view KindName(ObjectKind kind) {
 
 } // namespace
 
+void ObjectGraph::Clear() {
+    objects_.clear();
+    values_.clear();
+    texts_.clear();
+    denseIndex_.clear();
+    sparseIndex_.clear();
+    rootId_ = 0;
+}
+
+bool ObjectGraph::AddId(std::int32_t id, std::uint32_t index, std::uint32_t denseLimit) {
+    if (id >= 1 && static_cast<std::uint32_t>(id) <= denseLimit) {
+        const auto slot = static_cast<std::size_t>(id);
+        if (slot >= denseIndex_.size()) {
+            // Doubling, so that ids counting up grow the table a few times, never past the limit.
+            const std::size_t grown = std::max<std::size_t>(slot + 1, denseIndex_.size() * 2);
+            denseIndex_.resize(std::min<std::size_t>(grown, std::size_t{denseLimit} + 1), 0);
+        }
+        if (denseIndex_[slot] != 0) return false;
+        denseIndex_[slot] = index + 1;
+        return true;
+    }
+    return sparseIndex_.try_emplace(id, index).second;
+}
+
+std::uint32_t ObjectGraph::IndexOf(std::int32_t id) const {
+    if (id >= 1 && static_cast<std::size_t>(id) < denseIndex_.size()) {
+        const std::uint32_t entry = denseIndex_[static_cast<std::size_t>(id)];
+        if (entry != 0) return entry - 1;
+    }
+    if (sparseIndex_.empty()) return kNoObject;
+    const auto found = sparseIndex_.find(id);
+    return found == sparseIndex_.end() ? kNoObject : found->second;
+}
+
 const Object* ObjectGraph::Find(std::int32_t id) const {
-    const auto found = index_.find(id);
-    return found == index_.end() ? nullptr : &objects_[found->second];
+    const std::uint32_t index = IndexOf(id);
+    return index == kNoObject ? nullptr : &objects_[index];
 }
 
 tl::expected<const Object*, std::string> ObjectGraph::Target(const Value& value, ObjectKind kind,

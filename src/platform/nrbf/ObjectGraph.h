@@ -3,6 +3,11 @@
 // id, with member values that are either primitives or references to other
 // objects. Save records are built from this by their own code, which asks for
 // the kind of object it expects and gets an error, not a crash, otherwise.
+//
+// A graph holds all its values in one array and all its texts in another, and
+// finds objects by id in a flat table (ids the .NET writer hands out are
+// small and consecutive; others, which only a forged file has, go to a map):
+// reading a save costs a few allocations, however many objects it holds.
 
 #include "platform/nrbf/ClassLayout.h"
 
@@ -10,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,13 +44,30 @@ struct Object {
     std::size_t offset = 0;                   ///< Where its record starts.
     const ClassLayout* layout = nullptr;      ///< Class objects: the accepted layout it matched.
     const ArrayLayout* arrayLayout = nullptr; ///< Arrays: the accepted item class.
-    std::string text;                         ///< Strings: the UTF-8 text.
-    std::vector<Value> values;                ///< Class members in layout order, or array items.
+    std::string_view text;                    ///< Strings: the UTF-8 text (held by the graph).
+    std::span<const Value> values; ///< Class members in layout order, or array items (held by the graph).
+
+private:
+    friend class StreamParser;
+    // Where the text and the values lie in the graph's storage until the reader hands them out.
+    std::uint32_t textAt_ = 0;
+    std::uint32_t textSize_ = 0;
+    std::uint32_t valuesAt_ = 0;
+    std::uint32_t valueCount_ = 0;
+    // A class record with its metadata, which later ClassWithId records may name.
+    bool hasMetadata_ = false;
 };
 
 /// All objects of one stream, looked up by id. Only the reader builds one.
 class ObjectGraph {
 public:
+    ObjectGraph() = default;
+    // Objects view the graph's storage: a moved graph keeps it, a copy would not.
+    ObjectGraph(ObjectGraph&&) = default;
+    ObjectGraph& operator=(ObjectGraph&&) = default;
+    ObjectGraph(const ObjectGraph&) = delete;
+    ObjectGraph& operator=(const ObjectGraph&) = delete;
+
     /// The object with `id`, or null.
     const Object* Find(std::int32_t id) const;
     /// The root object, or null if the stream never defined it.
@@ -61,14 +84,30 @@ public:
 
 private:
     friend class StreamParser;
+    friend class Reader;
+
+    /// Empties the graph for the next stream, keeping its storage.
+    void Clear();
 
     // `expected` and `expectedName` together say what should be there, for the error message.
     tl::expected<const Object*, std::string> Target(const Value& value, ObjectKind kind,
                                                     std::string_view expected,
                                                     std::string_view expectedName) const;
 
+    /// Files object `index` under `id`; false when the id is taken. Ids from 1 to `denseLimit` go
+    /// in the flat table.
+    bool AddId(std::int32_t id, std::uint32_t index, std::uint32_t denseLimit);
+    /// The index of the object filed under `id`, or kNoObject.
+    std::uint32_t IndexOf(std::int32_t id) const;
+    static constexpr std::uint32_t kNoObject = 0xffffffffu;
+
     std::vector<Object> objects_;
-    std::unordered_map<std::int32_t, std::size_t> index_;
+    std::vector<Value> values_;
+    // A vector rather than a string: a moved vector keeps its buffer, which the objects view.
+    std::vector<char> texts_;
+    // Object index + 1 by id (0: none), for ids 1, 2, ...; other ids in the map.
+    std::vector<std::uint32_t> denseIndex_;
+    std::unordered_map<std::int32_t, std::uint32_t> sparseIndex_;
     std::int32_t rootId_ = 0;
 };
 

@@ -89,6 +89,26 @@ tl::expected<typename C::Record, std::string> DecodeRecord(std::span<const std::
     return RecordFromGraph<C>(*graph);
 }
 
+/// Reads codec C's records one file after another, keeping its whitelist and the reader's
+/// storage between them: once it has read a record of some size, the stream costs no allocation
+/// (the record it builds is the caller's).
+template<RecordCodec C>
+class RecordReader {
+public:
+    RecordReader() { AddRecordClasses<C>(schema_); }
+
+    /// The record in `bytes`, as DecodeRecord gives it.
+    tl::expected<typename C::Record, std::string> Decode(std::span<const std::uint8_t> bytes) {
+        auto graph = reader_.Read(bytes, schema_);
+        if (!graph) return tl::make_unexpected(std::move(graph.error()));
+        return RecordFromGraph<C>(**graph);
+    }
+
+private:
+    Schema schema_;
+    Reader reader_;
+};
+
 /// Writes a stream holding `record` into `out`, which is emptied first (its buffers are reused).
 template<RecordCodec C>
 void EncodeRecord(const typename C::Record& record, Writer& out) {
