@@ -31,7 +31,11 @@ void Engine::Frame(float dt) {
     if (audio_ && input_.PointerWentDown() && !audio_->Started()) audio_->Start();
     clock_.BeginFrame(dt);
     scene_.RunStarts();
-    while (clock_.ConsumeFixedStep()) scene_.RunFixedUpdate();
+    while (clock_.ConsumeFixedStep()) {
+        // Bodies move and trigger volumes report before the components' own fixed step.
+        scene_.Physics().Step(clock_.FixedDeltaTime(), scene_);
+        scene_.RunFixedUpdate();
+    }
     scene_.RunStarts();
     scene_.RunUpdate();
     routines_.ResumeWaiting();

@@ -3,7 +3,7 @@
 //
 // A frame runs, in this order: the input that came in since the last frame
 // is published, first-frame hooks of new components, the
-// fixed steps due (OnFixedUpdate), OnUpdate, routines waiting for the next
+// fixed steps due (rigid bodies, trigger notices, OnFixedUpdate), OnUpdate, routines waiting for the next
 // frame or for time, delayed calls, tweens, OnLateUpdate, end-of-frame
 // routines, the saves asked for during the frame, pending destroys and a
 // scene change if one was asked for; the window loop renders afterwards.

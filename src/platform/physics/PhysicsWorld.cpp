@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
@@ -55,13 +57,31 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 }
 
 void PhysicsWorld::Add(BoxCollider& collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
-        colliders_.push_back(&collider);
+    if (std::find(colliders_.begin(), colliders_.end(), &collider) != colliders_.end()) return;
+    collider.serial_ = ++nextSerial_;
+    colliders_.push_back(&collider);
 }
 
 void PhysicsWorld::Remove(BoxCollider& collider) {
     auto it = std::find(colliders_.begin(), colliders_.end(), &collider);
-    if (it != colliders_.end()) colliders_.erase(it);
+    if (it == colliders_.end()) return;
+    colliders_.erase(it);
+    triggers_.Forget(collider);
+}
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+    auto it = std::find(bodies_.begin(), bodies_.end(), &body);
+    if (it != bodies_.end()) bodies_.erase(it);
+}
+
+void PhysicsWorld::Step(float dt, Scene& scene) {
+    if (bodies_.empty() && triggers_.PairCount() == 0) return; // a board without bodies pays nothing here
+    solver_.Step(dt, scene.GetEngine().GetClock().Time(), gravity, bodies_, colliders_);
+    triggers_.Update(colliders_, scene);
 }
 
 } // namespace orbisk
