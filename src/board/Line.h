@@ -28,6 +28,7 @@ namespace Tavel::Cref {
 class CrefINT;
 }
 class LinePayout;
+class PayoutReport;
 class NumberColors;
 class PlacementPoint;
 
@@ -39,6 +40,8 @@ public:
     std::vector<orbisk::Ref<PlacementPoint>> placementPoints;
     /// Where payments go (the economy's money gainer, handed in by the level builder).
     orbisk::Ref<LinePayout> moneyGainer;
+    /// Hears of every payout: the level's conveyor object spawner (handed in by the level builder).
+    orbisk::Ref<PayoutReport> conveyorObjectSpawer;
     float multiplier = 2.0f;
     orbisk::Ref<orbisk::TextLabel> text;
     orbisk::TransformRef dollarRoot;

@@ -5,6 +5,7 @@
 #include "board/Line.h"
 
 #include "board/LinePayout.h"
+#include "board/PayoutReport.h"
 #include "board/PlacementPoint.h"
 #include "cref/Crefs.h"
 #include "platform/engine/Engine.h"
@@ -50,6 +51,7 @@ void Line::TryGainMoney() {
     if (currentRoundToEarnMoney < rounds) return;
     currentRoundToEarnMoney = 0;
     if (LinePayout* gainer = moneyGainer.Get()) gainer->GainMoney(CalculateMoneyGain());
+    if (PayoutReport* spawner = conveyorObjectSpawer.Get()) spawner->SpawnObject();
 }
 
 std::uint64_t Line::GetHowManyIsFullAfterThis(int index) const {

@@ -23,6 +23,7 @@ void InputHandler::OnUpdate() {
         if (RaycastController* rays = raycastController.Get()) rays->ShootRayForUnlock();
         onPress.Invoke();
         if (LineManager* lines = LineManager::instance.Get()) lines->OnClick();
+        onPressAfterLines.Invoke();
     }
     if (input.PointerWentUp() || input.TouchCount() > 1) {
         tempVal = 0;

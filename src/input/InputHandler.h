@@ -24,6 +24,8 @@ public:
     /// Every press of the screen, after the unlock ray and before the lines bounce. The tap
     /// speed and the tap hint, which live above the input layer, listen here.
     orbisk::CallbackList onPress;
+    /// Every press, after the lines bounced: the conveyor belts, above the input layer, speed up here.
+    orbisk::CallbackList onPressAfterLines;
     /// The game camera, for the press test (handed in by the level builder).
     orbisk::Ref<orbisk::Camera> camera;
     /// Layers of the slots for the press test.

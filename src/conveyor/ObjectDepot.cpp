@@ -1,0 +1,78 @@
+#include "conveyor/ObjectDepot.h"
+
+#include "conveyor/ConveyorObject.h"
+#include "conveyor/ObjectDepotManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/ObjectPool.h"
+
+namespace {
+// Seconds of each drive, and of the wait between the last object and leaving.
+constexpr float kDriveSeconds = 2.0f;
+constexpr float kWaitSeconds = 0.5f;
+} // namespace
+
+void ObjectDepot::OnEnable() {
+    currentCount = 0;
+    canTake = false;
+    leaving_ = false;
+    waiting_ = false;
+}
+
+ObjectDepot::State ObjectDepot::GetState() const {
+    if (leaving_) return State::out;
+    if (waiting_) return State::waiting;
+    return canTake ? State::loading : State::in;
+}
+
+void ObjectDepot::OnTriggerEnter(orbisk::SceneObject& other) {
+    if (ConveyorObject* object = other.GetComponent<ConveyorObject>()) Add(*object);
+}
+
+void ObjectDepot::Add(ConveyorObject& object) {
+    if (currentCount >= maxCount) return; // loaded: the object is ignored
+    // From now on it travels with the cart.
+    object.GetTransform().SetParent(&GetTransform(), true);
+    if (!canTake) return; // driving in or out: it rides along uncounted
+    ++currentCount;
+    if (currentCount < maxCount) return;
+    // The frame routine of the design is a delayed call here: the same wait, and no
+    // coroutine frame to allocate for every load.
+    waiting_ = true;
+    Invoke<&ObjectDepot::ExitMovement>(kWaitSeconds);
+}
+
+void ObjectDepot::ExitMovement() {
+    waiting_ = false;
+    MoveToExit();
+    if (ObjectDepotManager* manager = ObjectDepotManager::instance.Get()) manager->SpawnNewDepot();
+}
+
+void ObjectDepot::MoveToTarget() {
+    ObjectDepotManager* manager = ObjectDepotManager::instance.Get();
+    if (!manager || !manager->target) return;
+    GetEngine()
+        .GetTweens()
+        .Move(Owner(), manager->target->Position(), kDriveSeconds)
+        .OnComplete(orbisk::Callback::Of<&ObjectDepot::Arrived>(*this));
+}
+
+void ObjectDepot::MoveToExit() {
+    canTake = false;
+    leaving_ = true;
+    ObjectDepotManager* manager = ObjectDepotManager::instance.Get();
+    if (!manager || !manager->exit) return;
+    GetEngine()
+        .GetTweens()
+        .Move(Owner(), manager->exit->Position(), kDriveSeconds)
+        .OnComplete(orbisk::Callback::Of<&ObjectDepot::Left>(*this));
+}
+
+void ObjectDepot::Left() {
+    // The cart goes together with everything parented to it: its load first, then itself.
+    orbisk::Transform& t = GetTransform();
+    for (std::size_t i = t.ChildCount(); i-- > 0;) {
+        orbisk::SceneObject& child = t.Child(i).Object();
+        if (child.GetComponent<ConveyorObject>()) orbisk::ObjectPool::Release(child);
+    }
+    orbisk::ObjectPool::Release(Owner());
+}

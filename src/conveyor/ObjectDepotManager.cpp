@@ -1,0 +1,15 @@
+#include "conveyor/ObjectDepotManager.h"
+
+#include "conveyor/ObjectDepot.h"
+
+void ObjectDepotManager::Init() {
+    instance = this;
+    SpawnNewDepot();
+}
+
+void ObjectDepotManager::SpawnNewDepot() {
+    orbisk::ObjectPool* pool = objectDepot.Get();
+    if (!pool || !start) return;
+    orbisk::SceneObject& cart = pool->Take(start->Position());
+    if (ObjectDepot* depot = cart.GetComponent<ObjectDepot>()) depot->MoveToTarget();
+}
