@@ -247,12 +247,15 @@ Renderer::GpuMesh& Renderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
     glGenBuffers(1, &m.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint16_t)),
                  mesh->Indices().data(), GL_STATIC_DRAW);
-    for (GLuint a = 3; a <= 10; ++a) {
+    for (GLuint a = 3; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -357,6 +360,10 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
         inst.color[1] = c.g;
         inst.color[2] = c.b;
         inst.color[3] = c.a;
+        inst.pattern[0] = r.uvOffset.x;
+        inst.pattern[1] = r.uvOffset.y;
+        inst.pattern[2] = r.stripes;
+        inst.pattern[3] = 0;
     }
     instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
 
@@ -403,6 +410,8 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
                 reinterpret_cast<const void*>(base + offsetof(Instance, normal) + col * kColumnBytes));
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, pattern)));
         glUniform1f(meshLit_, first.renderer->lit ? 1.0f : 0.0f);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(end - begin));

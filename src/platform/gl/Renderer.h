@@ -89,6 +89,8 @@ private:
         float model[16];
         float normal[12];
         float color[4];
+        /// Texture offset (u, v), stripe count along u (0: a plain surface), unused.
+        float pattern[4];
     };
     struct DrawItem {
         const MeshRenderer* renderer;

@@ -12,6 +12,7 @@ namespace orbisk::shaders {
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
@@ -20,22 +21,30 @@ layout(location = 7) in vec4 iNormal0;
 layout(location = 8) in vec4 iNormal1;
 layout(location = 9) in vec4 iNormal2;
 layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iPattern;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUv;
+out vec3 vPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
     vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
     vColor = iColor;
+    vUv = aUv;
+    vPattern = iPattern.xyz;
 }
 )";
 
-/// Soft shading: wrapped diffuse from one directional light over a sky/ground ambient.
+/// Soft shading: wrapped diffuse from one directional light over a sky/ground ambient. A surface
+/// with stripes (a belt) darkens chevrons along u, panned by the instance's texture offset.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vUv;
+in vec3 vPattern;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -46,8 +55,14 @@ void main() {
     vec3 n = normalize(vNormal);
     float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 shaded = vColor.rgb * (ambient + uLightColor * wrap * wrap);
-    fragColor = vec4(mix(vColor.rgb, shaded, uLit), vColor.a);
+    vec3 base = vColor.rgb;
+    if (vPattern.z > 0.0) {
+        vec2 uv = vUv - vPattern.xy;
+        float chevron = fract(uv.x * vPattern.z + abs(uv.y - 0.5) * 0.9);
+        base *= mix(1.0, 0.62, smoothstep(0.45, 0.5, chevron) - smoothstep(0.95, 1.0, chevron));
+    }
+    vec3 shaded = base * (ambient + uLightColor * wrap * wrap);
+    fragColor = vec4(mix(base, shaded, uLit), vColor.a);
 }
 )";
 

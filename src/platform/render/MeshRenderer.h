@@ -8,6 +8,7 @@
 // light; unlit ones show their colour flat, which suits effects and the
 // board's painted lines.
 
+#include "platform/math/Vec2.h"
 #include "platform/render/AlphaTarget.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -33,6 +34,10 @@ public:
     bool visible = true;
     /// Render layer (0..31): which cameras draw it.
     int layer = 0;
+    /// Chevron stripes across the texture's u range (a belt's surface); 0 draws the surface plain.
+    float stripes = 0;
+    /// Where the texture is panned to (see UvScroll); only striped surfaces show it.
+    Vec2 uvOffset;
 
     MeshRenderer() { material.SetColor(kBaseColor, Color::White()); }
     /// A renderer of `meshToDraw` tinted `color`.
