@@ -386,6 +386,8 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
         return tl::unexpected(ok.error());
     addCard->SetName(addCardSource.name);
     d.addCard = &assets.Add(std::move(addCard));
+    ORBISK_TRY(conveyors, ReadConveyorDescription(object["conveyors"], assets));
+    d.conveyors = std::move(conveyors);
     return d;
 }
 

@@ -23,7 +23,8 @@
 //    "look": {"colors": {...}, "colliders": {...}, "shapes": {...}, "ui": {...}},
 //    "lines": [{"multiplier": 2, "defaultPlacementPointCount": 3,
 //               "slots": [{"id": 0, "unlocked": true}, {"id": 1}, ...]}],
-//    "tray": [{"id": 25}, ...]}
+//    "tray": [{"id": 25}, ...],
+//    "conveyors": {...}}
 //
 // A slot is locked unless "unlocked" is true; "lock": false gives a slot
 // without a lock (always open); "kind": "main" marks a slot kept out of the
@@ -36,6 +37,7 @@
 // board, also when left out) or "CounterLevel", whose file describes the
 // kit level instead (KitLevel.h) and has none of the board's keys.
 
+#include "app/ConveyorDescription.h"
 #include "app/KitLevel.h"
 #include "app/LevelLook.h"
 #include "board/PlacementPointType.h"
@@ -161,6 +163,8 @@ struct LevelDescription {
     LevelLook look;
     std::vector<LineDescription> lines;
     std::vector<SlotDescription> tray;
+    /// The production line beside the board (ConveyorDescription.h); absent in bare test levels.
+    ConveyorDescription conveyors;
 
     /// Slots of the longest line.
     std::size_t LongestLine() const;

@@ -10,5 +10,6 @@
 /// Unlock count per object template ("ConveyorObject/CalculateList").
 class ConveyorObjectSpawnList : public orbisk::DataAsset {
 public:
+    using orbisk::DataAsset::DataAsset;
     std::vector<int> CalculateList;
 };

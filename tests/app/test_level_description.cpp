@@ -88,6 +88,8 @@ TEST_F(LevelFiles, EveryShippedLevelLoadsAndEachAddsToTheOneBefore) {
     ASSERT_TRUE(data) << data.error().Message();
     const std::vector<LevelDescription>& levels = (*data)->levels;
     ASSERT_GE(levels.size(), 6u) << "the first board and at least five after it";
+    for (const LevelDescription& level : levels)
+        EXPECT_TRUE(level.conveyors.present) << level.file << " has no production line";
     EXPECT_FALSE((*data)->randomLevels.empty());
     EXPECT_NE((*data)->levelSaves.savesOfLevel, nullptr);
     // Something grows from each level to the next: the board, the multipliers, the tray or the pieces.
@@ -218,6 +220,24 @@ TEST_F(LevelFiles, BrokenGuaranteesAreRefusedNamingFileAndField) {
          "lines[0].slots"},
         {"no tray", "levels/level0.json", [](json& j) { j["tray"] = json::array(); }, "levels/level0.json",
          "tray"},
+        {"an object template nobody makes", "levels/level0.json",
+         [](json& j) { j["conveyors"]["templates"][1] = "barrel"; }, "levels/level0.json",
+         "conveyors.templates[1]"},
+        {"a negative spawn rate", "levels/level0.json", [](json& j) { j["conveyors"]["spawnRate"] = -1; },
+         "levels/level0.json", "conveyors.spawnRate"},
+        {"a depot that takes nothing", "levels/level0.json",
+         [](json& j) { j["conveyors"]["depot"]["maxCount"] = 0; }, "levels/level0.json",
+         "conveyors.depot.maxCount"},
+        {"a depot with nowhere to leave to", "levels/level0.json",
+         [](json& j) { j["conveyors"]["depot"].erase("exit"); }, "levels/level0.json",
+         "conveyors.depot.exit"},
+        {"a belt without an end", "levels/level0.json",
+         [](json& j) { j["conveyors"]["belts"][1].erase("target"); }, "levels/level0.json",
+         "conveyors.belts[1].target"},
+        {"no spawn point", "levels/level0.json", [](json& j) { j["conveyors"].erase("spawnPoint"); },
+         "levels/level0.json", "conveyors.spawnPoint"},
+        {"a misspelt conveyor key", "levels/level0.json", [](json& j) { j["conveyors"]["spawnrate"] = 2; },
+         "levels/level0.json", "conveyors.spawnrate"},
         {"unknown variable", "levels/level0.json", [](json& j) { j["crefs"]["canAdd"] = "nope"; },
          "levels/level0.json", "crefs.canAdd"},
         {"a look that is not an object", "levels/level0.json", [](json& j) { j["look"] = 3; },
