@@ -1,5 +1,6 @@
 #include "app/LevelBuilder.h"
 
+#include "app/ConveyorBuilder.h"
 #include "app/FeedbackBuild.h"
 #include "app/KitLevelBuilder.h"
 #include "app/LevelLook.h"
@@ -12,6 +13,7 @@
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
 #include "conveyor/ConveyorManager.h"
+#include "conveyor/ConveyorObjectSpawer.h"
 #include "core/GameManager.h"
 #include "core/OrbiskLevelManager.h"
 #include "core/UI_Major.h"
@@ -327,6 +329,7 @@ struct LevelBuild {
     const LevelDescription& d;
     const std::shared_ptr<const Style>& style;
     OrbiskLevelManager& manager;
+    const std::shared_ptr<const ConveyorMeshes>& conveyorMeshes;
 };
 
 template<class T>
@@ -665,6 +668,18 @@ void FrameBoard(const LevelBuild& b) {
     framing.height = std::max(layout.textRiseTo, shapes.piece.size.y) + kFramingTextRoom;
 }
 
+// The production line beside the board: every payout of every line is reported to its spawner,
+// and every press speeds its belts up once the lines have bounced.
+void AddConveyors(const LevelBuild& b) {
+    if (!b.d.conveyors.present) return;
+    ConveyorManager& manager = *b.manager.conveyorManager;
+    ConveyorObjectSpawer& spawner =
+        BuildConveyors(b.scene, b.level, b.d.conveyors, b.conveyorMeshes, manager, b.d.crefs.unlockLevel);
+    for (const Ref<Line>& line : b.manager.lineManager->lines) line->conveyorObjectSpawer = &spawner;
+    if (auto* input = b.level.GetComponentInChildren<InputHandler>(true))
+        input->onPressAfterLines.Add(Callback::Of<&ConveyorManager::SpeedUpConveyors>(manager));
+}
+
 // Every slot, board and tray, is saved, in registry order.
 void AddSaver(const LevelBuild& b) {
     auto& slots = *b.manager.placementPointManager;
@@ -684,15 +699,18 @@ Template MakeLevelTemplate(LevelDescription description) {
     if (description.kit) return MakeKitLevelTemplate(std::move(description));
     // The level's look and meshes are made once with its template and shared by every instance.
     auto style = std::make_shared<const Style>(description.look, description.layout);
-    return [d = std::move(description), style](Scene& scene, SceneObject* parent) -> SceneObject& {
+    auto conveyorMeshes = ConveyorMeshes::Make();
+    return [d = std::move(description), style, conveyorMeshes](Scene& scene,
+                                                               SceneObject* parent) -> SceneObject& {
         SceneObject& level = scene.CreateObject(d.name, parent);
-        const LevelBuild b{scene, level, d, style, level.AddComponent<OrbiskLevelManager>()};
+        const LevelBuild b{scene, level, d, style, level.AddComponent<OrbiskLevelManager>(), conveyorMeshes};
         AddManagers(b);
         const Template floatingText = AddPlayerAndInput(b);
         WirePulseAndTapSpeed(b);
         SetUpNumbersAndTray(b);
         BuildBoard(b, floatingText);
         BuildLevelUi(b);
+        AddConveyors(b);
         AddSaver(b);
         FrameBoard(b);
         WireCoinBurst(scene, level);

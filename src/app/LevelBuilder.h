@@ -9,7 +9,7 @@
 namespace orbisk {
 
 /// Layers of the level's colliders, for ray masks.
-enum class LevelLayer : int { Slot = 8, Number = 9, Unlock = 10 };
+enum class LevelLayer : int { Slot = 8, Number = 9, Unlock = 10 }; // 11: the conveyors (ConveyorBuilder.h)
 
 /// The template that builds the described level.
 Template MakeLevelTemplate(LevelDescription description);

@@ -11,5 +11,6 @@ void ObjectDepotManager::SpawnNewDepot() {
     orbisk::ObjectPool* pool = objectDepot.Get();
     if (!pool || !start) return;
     orbisk::SceneObject& cart = pool->Take(start->Position());
+    ++depotsMade_;
     if (ObjectDepot* depot = cart.GetComponent<ObjectDepot>()) depot->MoveToTarget();
 }

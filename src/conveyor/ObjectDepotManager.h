@@ -24,4 +24,9 @@ public:
     void Init();
     /// A new cart at `start`, driving to `target`.
     void SpawnNewDepot();
+    /// Carts sent in so far (for the state dump).
+    int DepotsMade() const { return depotsMade_; }
+
+private:
+    int depotsMade_ = 0;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// Builds a level's production line from its description: the belts with
+// their trigger volumes and scrolling surfaces, the object templates (crate,
+// coin sack, gem box) and the depot cart, each behind a pool, the spawn
+// point, the destroyer and the depot's places, all wired to the level's
+// ConveyorManager.
+
+#include "app/ConveyorDescription.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Scene.h"
+
+#include <memory>
+
+namespace Tavel::Cref {
+class CrefINT;
+}
+class ConveyorManager;
+class ConveyorObjectSpawer;
+
+namespace orbisk {
+
+/// Layer of the production line's colliders: its bodies collide with nothing else.
+inline constexpr int kConveyorLayer = 11;
+
+/// The unit shapes a production line is built from, made once with the level's template and shared.
+struct ConveyorMeshes {
+    std::shared_ptr<const Mesh> box;
+    std::shared_ptr<const Mesh> cylinder;
+    std::shared_ptr<const Mesh> sphere;
+
+    static std::shared_ptr<const ConveyorMeshes> Make();
+};
+
+/// Builds the line under `parent`, hands its parts to `manager` and returns the spawner lines report to.
+ConveyorObjectSpawer& BuildConveyors(Scene& scene, SceneObject& parent, const ConveyorDescription& d,
+                                     const std::shared_ptr<const ConveyorMeshes>& meshes,
+                                     ConveyorManager& manager, Tavel::Cref::CrefINT* unlockLevel);
+
+} // namespace orbisk
