@@ -8,6 +8,12 @@
 #include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
+#include "conveyor/Conveyor.h"
+#include "conveyor/ConveyorManager.h"
+#include "conveyor/ConveyorObject.h"
+#include "conveyor/ConveyorObjectSpawer.h"
+#include "conveyor/ObjectDepot.h"
+#include "conveyor/ObjectDepotManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/UI_LevelComplete.h"
@@ -235,6 +241,68 @@ nlohmann::json DumpAway(Engine& engine, double ratio) {
             {"panel", DumpAwayPanel(away->panel.Get(), ratio)}};
 }
 
+const char* DepotStateName(ObjectDepot::State state) {
+    switch (state) {
+    case ObjectDepot::State::in:
+        return "in";
+    case ObjectDepot::State::loading:
+        return "loading";
+    case ObjectDepot::State::waiting:
+        return "waiting";
+    case ObjectDepot::State::out:
+        return "out";
+    }
+    return "in";
+}
+
+// The production line: belts, what the spawner counted, the objects in play and the carts.
+nlohmann::json DumpConveyors(const Scene& scene) {
+    ConveyorManager* manager = ConveyorManager::instance.Get();
+    if (!manager) return nullptr;
+    nlohmann::json belts = nlohmann::json::array();
+    for (const Ref<Conveyor>& ref : manager->conveyors) {
+        const Conveyor* belt = ref.Get();
+        if (!belt) continue;
+        belts.push_back({{"speed", belt->speed},
+                         {"defaultSpeed", belt->DefaultSpeed()},
+                         {"pan", {belt->CurrentPanSpeed().x, belt->CurrentPanSpeed().y}},
+                         {"objects", belt->ConveyorObjects().size()}});
+    }
+    // Objects in play, how many of them are in the air, and the lowest one (none may fall forever).
+    std::vector<ConveyorObject*> objects;
+    scene.FindComponents(objects);
+    int live = 0, airborne = 0;
+    nlohmann::json lowest = nullptr;
+    for (const ConveyorObject* o : objects) {
+        if (!o->IsActiveAndEnabled()) continue;
+        ++live;
+        const RigidBody* body = o->rb.Get();
+        if (body && !body->Grounded()) ++airborne;
+        const float y = o->GetTransform().Position().y;
+        if (lowest.is_null() || y < lowest.get<float>()) lowest = y;
+    }
+    nlohmann::json depots = nlohmann::json::array();
+    std::vector<ObjectDepot*> carts;
+    scene.FindComponents(carts);
+    for (const ObjectDepot* d : carts) {
+        if (!d->IsActiveAndEnabled()) continue;
+        depots.push_back({{"state", DepotStateName(d->GetState())},
+                          {"currentCount", d->CurrentCount()},
+                          {"maxCount", d->maxCount},
+                          {"canTake", d->CanTake()}});
+    }
+    const ConveyorObjectSpawer* spawner = manager->conveyorObjectSpawer.Get();
+    const ObjectDepotManager* depotManager = manager->objectDepotManager.Get();
+    return {{"belts", belts},
+            {"spawnedCount", spawner ? spawner->SpawnedCount() : 0},
+            {"objectsMade", spawner ? spawner->ObjectsMade() : 0},
+            {"liveObjects", live},
+            {"airborne", airborne},
+            {"lowestY", lowest},
+            {"depots", depots},
+            {"depotsMade", depotManager ? depotManager->DepotsMade() : 0}};
+}
+
 tl::unexpected<std::string> WriteFailure(const std::string& target, int error) {
     const std::string where = target == kStandardOutput ? "standard output" : target;
     const std::string reason = error != 0 ? std::strerror(error) : "the write failed";
@@ -281,6 +349,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     AddUiState(game, state["ui"], pixelRatio);
     if (auto kit = DumpKit(engine, pixelRatio)) state["kit"] = std::move(*kit);
     if (nlohmann::json hand = DumpRecordingHand(engine); !hand.is_null()) state["hand"] = std::move(hand);
+    state["conveyors"] = DumpConveyors(engine.GetScene());
     return state;
 }
 
