@@ -19,19 +19,53 @@ constexpr int kYAxis = 1;
 void BodySolver::Step(float dt, double now, Vec3 gravity, std::span<RigidBody* const> bodies,
                       std::span<BoxCollider* const> colliders) {
     if (dt <= 0) return;
-    Collect(colliders);
+    Collect(bodies, colliders);
     for (RigidBody* body : bodies) TrackCarry(*body, now);
     for (RigidBody* body : bodies)
         if (!body->isKinematic && body->shape_) MoveDynamic(*body, dt, gravity);
 }
 
-void BodySolver::Collect(std::span<BoxCollider* const> colliders) {
+void BodySolver::Collect(std::span<RigidBody* const> bodies, std::span<BoxCollider* const> colliders) {
+    // Only solids some dynamic body can collide with take part.
+    std::uint32_t wanted = 0;
+    for (const RigidBody* body : bodies)
+        if (!body->isKinematic) wanted |= body->collisionMask;
     solids_.clear();
+    fixed_.clear();
+    moving_.clear();
+    movingWidth_ = 0;
+    drift_ = 0;
     for (BoxCollider* c : colliders) {
-        if (c->isTrigger || !c->IsActiveAndEnabled()) continue;
-        if (RigidBody* body = c->Body()) body->solidIndex_ = static_cast<std::uint32_t>(solids_.size());
-        solids_.push_back({c, c->Body(), WorldBounds(*c)});
+        if (c->isTrigger || !c->IsActiveAndEnabled() || !(c->LayerBit() & wanted)) continue;
+        const auto index = static_cast<std::uint32_t>(solids_.size());
+        RigidBody* body = c->Body();
+        solids_.push_back({c, body, WorldBounds(*c)});
+        if (body) body->solidIndex_ = index;
+        if (body && !body->isKinematic) {
+            moving_.push_back(index);
+            movingWidth_ = std::max(movingWidth_, solids_.back().box.max.x - solids_.back().box.min.x);
+        } else {
+            fixed_.push_back(index);
+        }
     }
+    // The dynamic boxes by where they start along X, so a query looks at its neighbours only.
+    std::sort(moving_.begin(), moving_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return solids_[a].box.min.x < solids_[b].box.min.x;
+    });
+    movingMinX_.clear();
+    for (std::uint32_t i : moving_) movingMinX_.push_back(solids_[i].box.min.x);
+}
+
+template<class Fn>
+void BodySolver::ForEachNear(float lo, float hi, Fn&& fn) {
+    for (std::uint32_t i : fixed_) fn(solids_[i]);
+    // A dynamic box may have moved since it was sorted, but never further than the largest move so far.
+    const float from = lo - movingWidth_ - drift_;
+    const float to = hi + drift_;
+    auto it = std::lower_bound(movingMinX_.begin(), movingMinX_.end(), from);
+    for (auto k = static_cast<std::size_t>(it - movingMinX_.begin());
+         k < moving_.size() && movingMinX_[k] <= to; ++k)
+        fn(solids_[moving_[k]]);
 }
 
 void BodySolver::TrackCarry(RigidBody& body, double now) {
@@ -66,31 +100,33 @@ float BodySolver::Sweep(const RigidBody& body, const Aabb& box, int axis, float 
     const int a1 = (axis + 1) % 3;
     const int a2 = (axis + 2) % 3;
     float allowed = move;
-    for (Solid& s : solids_) {
-        if (!Collides(body, s) || !OverlapOn(box, s.box, a1) || !OverlapOn(box, s.box, a2)) continue;
+    const float lo = box.min.x + (axis == 0 ? std::min(move, 0.0f) : 0.0f);
+    const float hi = box.max.x + (axis == 0 ? std::max(move, 0.0f) : 0.0f);
+    ForEachNear(lo, hi, [&](Solid& s) {
+        if (!Collides(body, s) || !OverlapOn(box, s.box, a1) || !OverlapOn(box, s.box, a2)) return;
         if (move > 0) {
             const float gap = AxisOf(s.box.min, axis) - AxisOf(box.max, axis);
-            if (gap < -kContactSlop) continue; // behind us, or already inside: the push-out's case
+            if (gap < -kContactSlop) return; // behind us, or already inside: the push-out's case
             if (std::max(gap, 0.0f) < allowed) {
                 allowed = std::max(gap, 0.0f);
                 hit = &s;
             }
         } else {
             const float gap = AxisOf(s.box.max, axis) - AxisOf(box.min, axis);
-            if (gap > kContactSlop) continue;
+            if (gap > kContactSlop) return;
             if (std::min(gap, 0.0f) > allowed) {
                 allowed = std::min(gap, 0.0f);
                 hit = &s;
             }
         }
-    }
+    });
     return allowed;
 }
 
 BodySolver::Solid* BodySolver::PushOut(RigidBody& body, Aabb& box) {
     Solid* liftedOnto = nullptr;
-    for (Solid& s : solids_) {
-        if (!Collides(body, s) || !Overlaps(box, s.box)) continue;
+    ForEachNear(box.min.x, box.max.x, [&](Solid& s) {
+        if (!Collides(body, s) || !Overlaps(box, s.box)) return;
         // The shortest way out, over the six faces.
         int bestAxis = kYAxis;
         float best = AxisOf(s.box.max, kYAxis) - AxisOf(box.min, kYAxis);
@@ -113,7 +149,7 @@ BodySolver::Solid* BodySolver::PushOut(RigidBody& body, Aabb& box) {
         const float v = AxisOf(body.velocity, bestAxis);
         if (v * best < 0) SetAxis(body.velocity, bestAxis, 0);
         if (bestAxis == kYAxis && best > 0) liftedOnto = &s;
-    }
+    });
     return liftedOnto;
 }
 
@@ -160,6 +196,7 @@ void BodySolver::MoveDynamic(RigidBody& body, float dt, Vec3 gravity) {
     body.grounded_ = support != nullptr;
     if (support) ApplyFriction(body, *support, dt, Length(gravity));
     const Vec3 moved = box.min - start;
+    drift_ = std::max(drift_, std::fabs(moved.x));
     if (moved.x != 0 || moved.y != 0 || moved.z != 0) {
         body.lastPosition_ += moved;
         body.GetTransform().SetPosition(body.lastPosition_);

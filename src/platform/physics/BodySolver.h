@@ -14,8 +14,9 @@
 //
 // Limits, on purpose: boxes only, along the world axes (a turned collider
 // collides as its bounding box), no rotation of bodies, no restitution, equal
-// masses, one push-out pass a step, every body against every solid (fine
-// for a few hundred boxes).
+// masses, one push-out pass a step. A body is tested against every static
+// or kinematic solid and against the dynamic boxes near it along X (sorted
+// once a step), which keeps a few hundred boxes cheap.
 
 #include "platform/physics/Aabb.h"
 
@@ -31,7 +32,12 @@ class RigidBody;
 /// Moves the dynamic bodies of one fixed step and measures the kinematic ones.
 class BodySolver {
 public:
-    BodySolver() { solids_.reserve(512); }
+    BodySolver() {
+        solids_.reserve(512);
+        fixed_.reserve(128);
+        moving_.reserve(512);
+        movingMinX_.reserve(512);
+    }
 
     /// One step of `dt` seconds at game time `now` for `bodies`, against the solid boxes among `colliders`.
     void Step(float dt, double now, Vec3 gravity, std::span<RigidBody* const> bodies,
@@ -45,7 +51,10 @@ private:
         Aabb box;
     };
 
-    void Collect(std::span<BoxCollider* const> colliders);
+    void Collect(std::span<RigidBody* const> bodies, std::span<BoxCollider* const> colliders);
+    /// Calls `fn` on every solid that may overlap the X range [lo, hi].
+    template<class Fn>
+    void ForEachNear(float lo, float hi, Fn&& fn);
     static void TrackCarry(RigidBody& body, double now);
     /// How fast the top of a solid moves, for friction.
     static Vec3 SurfaceVelocity(const Solid& solid);
@@ -58,6 +67,14 @@ private:
     bool Collides(const RigidBody& body, const Solid& solid) const;
 
     std::vector<Solid> solids_;
+    /// Static and kinematic solids: few, and often long (a belt).
+    std::vector<std::uint32_t> fixed_;
+    /// Dynamic solids sorted by their box's lowest X at the start of the step, and those X.
+    std::vector<std::uint32_t> moving_;
+    std::vector<float> movingMinX_;
+    /// Widest dynamic box along X, and the largest X move of a body so far this step.
+    float movingWidth_ = 0;
+    float drift_ = 0;
 };
 
 } // namespace orbisk
