@@ -142,6 +142,19 @@ void BoardFraming::PlaceLines(float spacing) {
         const Vec3 at = t->LocalPosition();
         t->SetLocalPosition({at.x, at.y, TrayZ(spacing)});
     }
+    for (std::size_t i = 0; i < withTray.size() && i < withTrayOffsets_.size(); ++i)
+        if (orbisk::Transform* t = withTray[i].Get()) {
+            const Vec3 at = t->LocalPosition();
+            t->SetLocalPosition({at.x, at.y, TrayZ(spacing) + withTrayOffsets_[i]});
+        }
+}
+
+void BoardFraming::NoteAuthoredPlaces() {
+    const orbisk::Transform* t = tray.Get();
+    const float trayZ = t ? t->LocalPosition().z : 0.0f;
+    withTrayOffsets_.clear();
+    for (const orbisk::TransformRef& follower : withTray)
+        withTrayOffsets_.push_back(follower ? follower->LocalPosition().z - trayZ : 0.0f);
 }
 
 void BoardFraming::Fit() {
@@ -151,6 +164,7 @@ void BoardFraming::Fit() {
     insets_ = screen.Insets();
     if (!camera) return;
     if (!fitted_) {
+        NoteAuthoredPlaces();
         // The camera keeps the distance to the board it was given: a carried piece floats at a
         // fixed depth in front of it, which must stay well above the board.
         const orbisk::Transform& t = camera->GetTransform();

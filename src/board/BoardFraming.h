@@ -9,9 +9,10 @@
 // close), and the game camera, keeping its tilt and its distance to the
 // board, is moved and zoomed until the whole board - the dollar marks on the
 // left, the multiplier points on the right, the payout text lane over the top
-// line, the tray at the bottom - fills the space, centred in it. That runs when the level starts and again
-// whenever the screen's size or safe area changes (a turned phone, a resized window), never in a frame where
-// nothing changed.
+// line, the tray at the bottom and whatever the level keeps below it (the
+// production line, which moves with the tray) - fills the space, centred in it. That runs when the level
+// starts and again whenever the screen's size or safe area changes (a turned phone, a resized window), never
+// in a frame where nothing changed.
 
 #include "platform/math/Rect.h"
 #include "platform/math/Vec3.h"
@@ -34,6 +35,8 @@ public:
     std::vector<orbisk::TransformRef> lines;
     /// The spawn tray, `trayGap` below the last line.
     orbisk::TransformRef tray;
+    /// What keeps its distance to the tray as the tray moves (the production line below it).
+    std::vector<orbisk::TransformRef> withTray;
     /// UI elements the board stays below (their lower edges) and above (their upper edges).
     std::vector<orbisk::TransformRef> above;
     std::vector<orbisk::TransformRef> below;
@@ -77,6 +80,8 @@ private:
     /// The board's corners projected by the camera as it stands.
     ScreenBox Project(float spacing) const;
     void PlaceLines(float spacing);
+    /// Notes where the tray and what moves with it stand as authored (before the first fit).
+    void NoteAuthoredPlaces();
     /// z of the tray's slots when the lines are `spacing` apart.
     float TrayZ(float spacing) const;
 
@@ -87,4 +92,6 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     orbisk::SafeInsets insets_;
+    /// How far below (or above) the tray each of `withTray` stood as authored.
+    std::vector<float> withTrayOffsets_;
 };
