@@ -234,6 +234,22 @@ SceneObject& Place(Scene& scene, SceneObject& parent, const char* name, Vec3 wor
 
 } // namespace
 
+ConveyorBand ConveyorBandOf(const ConveyorDescription& d) {
+    ConveyorBand band{d.depotTarget.x - kCartFloor.x / 2, d.depotTarget.x + kCartFloor.x / 2,
+                      d.depotTarget.z - kCartFloor.z / 2};
+    auto reach = [&band](Vec3 at, float halfWidth) {
+        band.minX = std::min(band.minX, at.x - halfWidth);
+        band.maxX = std::max(band.maxX, at.x + halfWidth);
+        band.minZ = std::min(band.minZ, at.z - halfWidth);
+    };
+    for (const BeltDescription& belt : d.belts) {
+        reach(belt.start, belt.width / 2 + kRailWidth);
+        reach(belt.target, belt.width / 2 + kRailWidth);
+    }
+    reach(d.spawnPoint, kObjectSize.x / 2);
+    return band;
+}
+
 std::shared_ptr<const ConveyorMeshes> ConveyorMeshes::Make() {
     auto m = std::make_shared<ConveyorMeshes>();
     m->box = std::make_shared<Mesh>(Mesh::Box(Vec3::One()));

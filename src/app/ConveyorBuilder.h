@@ -31,7 +31,16 @@ struct ConveyorMeshes {
     static std::shared_ptr<const ConveyorMeshes> Make();
 };
 
-/// Builds the line under `parent`, hands its parts to `manager` and returns the spawner lines report to.
+/// Where a production line reaches on the board's plane, cart included: x from `minX` to `maxX`,
+/// z down to `minZ` (world units, as authored).
+struct ConveyorBand {
+    float minX = 0, maxX = 0, minZ = 0;
+};
+/// The band the described line takes, for the board's framing.
+ConveyorBand ConveyorBandOf(const ConveyorDescription& d);
+
+/// Builds the line under `parent` (an object named "Conveyors"), hands its parts to `manager` and returns the
+/// spawner lines report to.
 ConveyorObjectSpawer& BuildConveyors(Scene& scene, SceneObject& parent, const ConveyorDescription& d,
                                      const std::shared_ptr<const ConveyorMeshes>& meshes,
                                      ConveyorManager& manager, Tavel::Cref::CrefINT* unlockLevel);

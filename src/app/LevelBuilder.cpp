@@ -665,6 +665,14 @@ void FrameBoard(const LevelBuild& b) {
     // Behind the top line: its payout text lane, up to where a text ends its rise.
     framing.back = layout.textLane + kFramingTextRoom;
     framing.front = shapes.piece.size.z * 0.5f + kFramingSideRoom;
+    // The production line below the tray moves with it and must show too.
+    if (b.d.conveyors.present) {
+        if (SceneObject* line = childOf(&level, "Conveyors")) framing.withTray.emplace_back(line);
+        const ConveyorBand band = ConveyorBandOf(b.d.conveyors);
+        framing.front = std::max(framing.front, layout.trayZ - band.minZ + kFramingSideRoom);
+        framing.left = std::min(framing.left, band.minX - kFramingSideRoom);
+        framing.right = std::max(framing.right, band.maxX + kFramingSideRoom);
+    }
     framing.height = std::max(layout.textRiseTo, shapes.piece.size.y) + kFramingTextRoom;
 }
 

@@ -47,13 +47,20 @@ void ObjectDepot::ExitMovement() {
     if (ObjectDepotManager* manager = ObjectDepotManager::instance.Get()) manager->SpawnNewDepot();
 }
 
+orbisk::TweenHandle ObjectDepot::DriveTo(const orbisk::Transform& place) {
+    // The drive ends where the place is, taken in the cart's parent's space rather than the world's:
+    // the whole production line may move with the board's framing (a turned phone) while a cart
+    // drives, and the cart must still arrive where the place then is.
+    const orbisk::Transform& t = GetTransform();
+    const orbisk::Vec3 to =
+        t.Parent() ? t.Parent()->InverseTransformPoint(place.Position()) : place.Position();
+    return GetEngine().GetTweens().LocalMove(Owner(), to, kDriveSeconds);
+}
+
 void ObjectDepot::MoveToTarget() {
     ObjectDepotManager* manager = ObjectDepotManager::instance.Get();
     if (!manager || !manager->target) return;
-    GetEngine()
-        .GetTweens()
-        .Move(Owner(), manager->target->Position(), kDriveSeconds)
-        .OnComplete(orbisk::Callback::Of<&ObjectDepot::Arrived>(*this));
+    DriveTo(*manager->target).OnComplete(orbisk::Callback::Of<&ObjectDepot::Arrived>(*this));
 }
 
 void ObjectDepot::MoveToExit() {
@@ -61,10 +68,7 @@ void ObjectDepot::MoveToExit() {
     leaving_ = true;
     ObjectDepotManager* manager = ObjectDepotManager::instance.Get();
     if (!manager || !manager->exit) return;
-    GetEngine()
-        .GetTweens()
-        .Move(Owner(), manager->exit->Position(), kDriveSeconds)
-        .OnComplete(orbisk::Callback::Of<&ObjectDepot::Left>(*this));
+    DriveTo(*manager->exit).OnComplete(orbisk::Callback::Of<&ObjectDepot::Left>(*this));
 }
 
 void ObjectDepot::Left() {

@@ -6,6 +6,7 @@
 // ignores newcomers, which keep riding the belt.
 
 #include "platform/scene/Component.h"
+#include "platform/tween/Tweens.h"
 
 class ConveyorObject;
 
@@ -36,6 +37,7 @@ public:
     void OnTriggerEnter(orbisk::SceneObject& other) override;
 
 private:
+    orbisk::TweenHandle DriveTo(const orbisk::Transform& place);
     void Arrived() { canTake = true; }
     void Left();
 
