@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 SCRIPTS="$(dirname "$0")/data"
 LAST_TAP=20.45
-DESTROYER_TOP=-1.7
+DESTROYER_TOP=-2.0
 
 run() { # SECONDS OUT
   rm -rf "$WORK/data"
