@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The production line beside the board, played by script on the shipped first level:
-# - four lines are built by 6 s and pay from then on; every second payout drops an object;
+# - four lines are built by 6 s and pay from then on; every fourth payout drops an object;
 # - ten quick taps end at 20.45 s: the belts run at three times their resting speed, start
 #   slowing 0.5 s after the last tap, 10 speed units a frame, and are at rest 1 s after it;
 # - two minutes of payouts fill carts of six: each drives out while the next drives in, and
