@@ -55,16 +55,17 @@ void FillEveryLine() {
 }
 
 // Stacks of objects over the belts and the cart, two lanes wide, from all three templates, up to
-// `count` of them.
+// `count` of them: twenty columns from over the spawn point towards the cart.
 int PlaceObjects(int count) {
     ConveyorObjectSpawer* spawner = ConveyorManager::instance->conveyorObjectSpawer.Get();
+    const orbisk::Vec3 from = spawner->spawnPoint->Position();
     int placed = 0;
     for (int layer = 0; placed < count; ++layer)
         for (int column = 0; column < 20 && placed < count; ++column)
             for (int lane = 0; lane < 2 && placed < count; ++lane) {
-                const orbisk::Vec3 at{-4.4f + 0.45f * static_cast<float>(column),
+                const orbisk::Vec3 at{from.x - 0.5f + 0.45f * static_cast<float>(column),
                                       1.6f + 0.45f * static_cast<float>(layer),
-                                      -6.72f + 0.44f * static_cast<float>(lane)};
+                                      from.z - 0.22f + 0.44f * static_cast<float>(lane)};
                 orbisk::ObjectPool& pool = *spawner->conveyorObjects[static_cast<std::size_t>(placed % 3)];
                 pool.Take(at);
                 ++placed;
