@@ -17,6 +17,10 @@ constexpr float kMaxSpeedFactor = 3.0f;
 constexpr float kMaxPanFactor = 5.0f;
 // Start and end closer than this give no direction.
 constexpr float kSamePlace = 1e-5f;
+// The frame time the belt's push is authored for. The push is speed times a frame time; with the
+// frame's own time a phone drawing at 10 frames a second would throw the objects off the belt at
+// six times the speed, so the push takes this one and reads the same at any frame rate.
+constexpr float kPushFrameTime = 1.0f / 60.0f;
 // Room for the objects one belt carries before its list grows.
 constexpr std::size_t kExpectedObjects = 64;
 } // namespace
@@ -42,9 +46,8 @@ void Conveyor::OnStart() {
 
 void Conveyor::OnUpdate() {
     const float dt = GetEngine().GetClock().DeltaTime();
-    // The frame time is part of the push: at 60 frames a second and speed 150 an object moves
-    // 2.5 units a second.
-    const orbisk::Vec3 push = orbisk::Normalized(direction) * dt * speed;
+    // A frame time is part of the push: at speed 150 an object moves 2.5 units a second.
+    const orbisk::Vec3 push = orbisk::Normalized(direction) * kPushFrameTime * speed;
     // An object destroyed (or put back in its pool) inside the volume never sends a leave notice:
     // its entry is stale, and is dropped here instead of pushed.
     std::erase_if(conveyorObjects, [](const Entry& e) {
