@@ -269,6 +269,7 @@ ConveyorObjectSpawer& BuildConveyors(Scene& scene, SceneObject& parent, const Co
     spawner.conveyorObjectSpawnList = d.spawnList;
     spawner.placementPointUnlockLevel = unlockLevel;
     spawner.spawnRate = d.spawnRate;
+    spawner.maxLiveObjects = d.maxLiveObjects;
     for (ConveyorObjectKind kind : d.templates) {
         SceneObject& holder = scene.CreateObject("pool " + std::string(ConveyorObjectKindName(kind)), &root);
         auto& pool = holder.AddComponent<ObjectPool>();

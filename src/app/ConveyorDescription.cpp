@@ -100,14 +100,17 @@ LoadResult<ConveyorDescription> ReadConveyorDescription(const JsonField& field, 
     ConveyorDescription d;
     if (!field.Present()) return d;
     ORBISK_TRY(object, field.Object());
-    if (auto ok = object.OnlyKeys(
-            {"spawnRate", "templates", "calculateList", "spawnPoint", "belts", "destroyer", "depot"});
+    if (auto ok = object.OnlyKeys({"spawnRate", "maxLiveObjects", "templates", "calculateList", "spawnPoint",
+                                   "belts", "destroyer", "depot"});
         !ok)
         return tl::unexpected(ok.error());
     d.present = true;
     ORBISK_TRY(rate, object["spawnRate"].Int());
     if (rate < 0) return object["spawnRate"].Fail("a spawn rate of 0 or more");
     d.spawnRate = rate;
+    ORBISK_TRY(most, object["maxLiveObjects"].Int(d.maxLiveObjects));
+    if (most < 0) return object["maxLiveObjects"].Fail("a limit of 0 (none) or more");
+    d.maxLiveObjects = most;
 
     const JsonField templates = object["templates"];
     ORBISK_TRY(templateCount, templates.ArraySize());

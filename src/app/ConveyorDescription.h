@@ -4,6 +4,7 @@
 //
 //   "conveyors": {
 //     "spawnRate": 2,                          // one object per this many payouts; 0 makes none
+//     "maxLiveObjects": 24,                    // optional: no new object while this many are about
 //     "templates": ["crate", "coinSack", "gemBox"],
 //     "calculateList": [0, 4, 9],              // unlock count from which each template is used
 //     "spawnPoint": [-4.3, 1.4, -6.6],
@@ -13,7 +14,7 @@
 //   }
 //
 // Places are world points: a belt's are the two ends of its top surface. An
-// unknown template, a negative spawnRate, a maxCount below 1, a missing place
+// unknown template, a negative spawnRate or maxLiveObjects, a maxCount below 1, a missing place
 // or a key nobody reads is refused with the file and the field.
 
 #include "platform/data/DataAsset.h"
@@ -49,6 +50,8 @@ struct ConveyorDescription {
     /// False when the level file has no "conveyors" object: the level has no production line.
     bool present = false;
     int spawnRate = 1;
+    /// No object is made while this many are on the line (0: no limit).
+    int maxLiveObjects = 0;
     std::vector<ConveyorObjectKind> templates;
     const ConveyorObjectSpawnList* spawnList = nullptr;
     Vec3 spawnPoint;

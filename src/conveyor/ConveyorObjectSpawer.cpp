@@ -10,12 +10,20 @@ void ConveyorObjectSpawer::SpawnObject() {
     // A rate of 0 never divides: no object is ever made.
     if (spawnRate == 0 || spawnedCount % spawnRate != 0) return;
     spawnedCount = 0;
+    if (maxLiveObjects > 0 && LiveObjects() >= static_cast<std::size_t>(maxLiveObjects)) return;
     const int index = GetConveyorObjectToSpawn();
     if (index < 0 || !spawnPoint) return;
     orbisk::ObjectPool* pool = conveyorObjects[static_cast<std::size_t>(index)].Get();
     if (!pool) return;
     pool->Take(spawnPoint->Position()); // it falls onto a belt and is carried from there
     ++objectsMade_;
+}
+
+std::size_t ConveyorObjectSpawer::LiveObjects() const {
+    std::size_t live = 0;
+    for (const orbisk::Ref<orbisk::ObjectPool>& pool : conveyorObjects)
+        if (const orbisk::ObjectPool* p = pool.Get()) live += p->LiveCount();
+    return live;
 }
 
 int ConveyorObjectSpawer::GetConveyorObjectToSpawn() const {

@@ -28,6 +28,9 @@ public:
     Tavel::Cref::CrefINT* placementPointUnlockLevel = nullptr;
     /// One object per this many payouts; 0 makes none.
     int spawnRate = 1;
+    /// While this many objects are about (all templates together), a due object is not made, so a
+    /// busy board cannot bury the line faster than the carts take it away; 0: no limit.
+    int maxLiveObjects = 0;
 
     /// Payouts counted since the last object.
     int SpawnedCount() const { return spawnedCount; }
@@ -38,6 +41,8 @@ public:
     void SpawnObject() override;
     /// Index into `conveyorObjects` of the template the board's unlock count selects.
     int GetConveyorObjectToSpawn() const;
+    /// Objects of every template now about.
+    std::size_t LiveObjects() const;
 
 private:
     int spawnedCount = 0;

@@ -181,6 +181,19 @@ TEST(ConveyorObjectSpawer, ARateOfZeroMakesNothing) {
     EXPECT_EQ(s.spawner->SpawnedCount(), 20);
 }
 
+TEST(ConveyorObjectSpawer, NoObjectWhileTheLimitIsAboutAndAgainOnceOneGoes) {
+    Spawner s;
+    s.spawner->spawnRate = 1;
+    s.spawner->maxLiveObjects = 2;
+    SceneObject& already = s.pools[1]->Take({}); // the limit counts every template's objects
+    for (int i = 0; i < 5; ++i) s.spawner->SpawnObject();
+    EXPECT_EQ(s.spawner->ObjectsMade(), 1) << "the due objects past the limit are not made";
+    EXPECT_EQ(s.spawner->SpawnedCount(), 0) << "but their payouts were counted";
+    s.pools[1]->Give(already);
+    s.spawner->SpawnObject();
+    EXPECT_EQ(s.spawner->ObjectsMade(), 2);
+}
+
 // A depot manager whose carts (a bare ObjectDepot with maxCount 2) come from a pool,
 // and objects from another, put into carts by hand rather than by physics.
 struct Depots {
