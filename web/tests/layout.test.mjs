@@ -120,8 +120,9 @@ function checkLayout(s, viewport, label) {
   const top = Math.min(...marks.map((r) => r.y)), low = Math.max(...points.map((p) => p.y));
   const leftmost = Math.min(...marks.map((r) => r.x)), rightmost = Math.max(...marks.map(right));
   const tall = (low - top) / (cardTop - bottom(bar)), wide = (rightmost - leftmost) / viewport.width;
-  // (The lane over the top line and the tap hint's strip take the rest.)
-  assert.ok(tall > 0.65 || wide > 0.8, `${label}: the board fills ${Math.round(tall * 100)} % of the height, ${Math.round(wide * 100)} % of the width`);
+  // (The lane over the top line, the production line below the tray and the tap hint's strip take
+  // the rest: the belts and their cart are framed with the board, a band of about a sixth.)
+  assert.ok(tall > 0.5 || wide > 0.8, `${label}: the board fills ${Math.round(tall * 100)} % of the height, ${Math.round(wide * 100)} % of the width`);
 
   // Rows evenly spaced, slots evenly spaced along each row.
   const lines = [...new Set(boardSlots.map((slot) => slot.line))].sort((a, b) => a - b);
