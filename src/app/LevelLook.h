@@ -9,8 +9,8 @@
 //     "colliders": {"slot": [1.2, 0.6, 1.2], "lock": [...], "piece": [...]},
 //     "shapes": {"piece": {"size": [0.95, 0.55, 0.95], "cornerRadius": 0.22},
 //                "cap": {"size": [...]}, "dot": {"radius": 0.09},
-//                "coin": {"radius": 0.41, "height": 0.12}, ...},
-//     "texts": {"digit": 0.7, "price": 0.48, "multiplier": 0.48, "rising": 0.48},
+//                "coin": {"radius": 0.5, "height": 0.12}, ...},
+//     "texts": {"digit": 0.7, "price": 0.58, "multiplier": 0.58, "rising": 0.58},
 //     "ui": {"speedCard": {"name": "Speed", "color": [...]}, "addCard": {...},
 //            "cardGrey": [...], "incomeIcon": [...], ...}}
 //
@@ -86,7 +86,7 @@ struct LevelShapes {
     TileShape marker{{1.16f, 0.06f, 1.16f}, 0.28f};
     Vec3 cap{0.07f, 0.16f, 0.9f};
     float dotRadius = 0.09f;
-    CylinderShape coin{0.41f, 0.12f};
+    CylinderShape coin{0.5f, 0.12f};
     /// A lock's buy button, a rounded badge that widens with its price, and the ring under it.
     TileShape lockButton{{1.0f, 0.2f, 0.62f}, 0.28f};
     TileShape lockRing{{1.12f, 0.12f, 0.74f}, 0.34f};
@@ -98,11 +98,11 @@ struct LevelTextSizes {
     /// The digit on a piece.
     float digit = 0.7f;
     /// The price on a lock's badge.
-    float price = 0.48f;
+    float price = 0.58f;
     /// A line's multiplier label on its disc.
-    float multiplier = 0.48f;
+    float multiplier = 0.58f;
     /// The rising payout and refusal texts.
-    float rising = 0.48f;
+    float rising = 0.58f;
     bool operator==(const LevelTextSizes&) const = default;
 };
 
