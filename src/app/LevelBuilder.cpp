@@ -543,6 +543,7 @@ Template AddPlayerAndInput(const LevelBuild& b) {
     money.earnings = crefs.levelEarnings;
     auto& rays = AddManager<RaycastController>(b, "RaycastController");
     rays.layerMask = Bit(LevelLayer::Number) | Bit(LevelLayer::Unlock);
+    rays.slotMask = Bit(LevelLayer::Slot);
     auto& drag = AddManager<DragHandler>(b, "DragHandler");
     SceneObject& dragPoint = Child(b.scene, b.level, "DragPoint");
     auto& checker = Child(b.scene, dragPoint, "PlacementChecker").AddComponent<PlacementChecker>();

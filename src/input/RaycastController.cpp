@@ -1,7 +1,9 @@
 #include "input/RaycastController.h"
 
+#include "board/PlacementPoint.h"
 #include "board/SlotLock.h"
 #include "input/Draggable.h"
+#include "numbers/Number.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiCanvas.h"
@@ -15,11 +17,20 @@ bool RaycastController::MouseOverUI() {
     return orbisk::IsPointerOverUi(GetScene(), GetEngine().GetInput().PointerPosition(), canvases_);
 }
 
-orbisk::SceneObject* RaycastController::Shoot() {
+orbisk::SceneObject* RaycastController::Shoot() { return Shoot(layerMask); }
+
+orbisk::SceneObject* RaycastController::Shoot(std::uint32_t layers) {
     if (MouseOverUI() || !canUseRay) return nullptr;
     ray = CameraRay(camera.Get(), GetEngine().GetInput().PointerPosition());
-    auto hit = GetScene().Physics().Raycast(ray, kRayLength, layerMask);
+    auto hit = GetScene().Physics().Raycast(ray, kRayLength, layers);
     return hit ? &hit->collider->Owner() : nullptr;
+}
+
+Draggable* RaycastController::PieceOfSlotUnderFinger() {
+    orbisk::SceneObject* hit = slotMask != 0 ? Shoot(slotMask) : nullptr;
+    PlacementPoint* slot = hit ? hit->GetComponent<PlacementPoint>() : nullptr;
+    Number* piece = slot ? slot->GetCurrentNumber() : nullptr;
+    return piece ? piece->GetDraggable() : nullptr;
 }
 
 void RaycastController::ShootRayForUnlock() {
@@ -29,7 +40,10 @@ void RaycastController::ShootRayForUnlock() {
 
 void RaycastController::ShootRayForDrag() {
     orbisk::SceneObject* hit = Shoot();
-    if (!hit) return;
+    if (!hit) {
+        if (Draggable* arriving = PieceOfSlotUnderFinger()) arriving->Interact();
+        return;
+    }
     orbisk::Ref<orbisk::SceneObject> target(hit);
     if (Draggable* handle = hit->GetComponent<Draggable>()) handle->Interact();
     if (!target) return;

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+class Draggable;
+
 namespace orbisk {
 class Camera;
 class SceneObject;
@@ -22,6 +24,9 @@ class RaycastController : public orbisk::Component {
 public:
     /// Layers of pieces and unlock points.
     std::uint32_t layerMask = 0;
+    /// Layer of the slots: a hold on a slot whose piece is still on its way there (a new tray
+    /// piece slides in from the side) takes that piece.
+    std::uint32_t slotMask = 0;
     orbisk::Ray ray;
     /// Rays are allowed (set by the player controller at level start).
     bool canUseRay = false;
@@ -44,6 +49,8 @@ public:
 
 private:
     orbisk::SceneObject* Shoot();
+    orbisk::SceneObject* Shoot(std::uint32_t layers);
+    Draggable* PieceOfSlotUnderFinger();
 
     std::vector<orbisk::UiCanvas*> canvases_;
 };

@@ -227,5 +227,22 @@ TEST(Input, PressAndReleaseInOneFrameNeverPicksUp) {
     EXPECT_EQ(b.TrayPattern(), "4..");
 }
 
+TEST(Input, APieceStillSlidingOntoTheTrayCanBePickedUp) {
+    // A new tray piece slides in from the side for a quarter second; a finger already on its
+    // slot takes it there.
+    BoardFixture b({"..."});
+    b.Tray().SpawnNewNumber();
+    const Vec2 at = b.Point(b.TrayId(0), false);
+    Input& input = b.engine.GetInput();
+    input.OnPointerDown(at);
+    b.engine.Frame(BoardFixture::kDt);
+    b.engine.Frame(BoardFixture::kDt);
+    EXPECT_NE(DragHandler::instance->CurrentDraggable(), nullptr);
+    input.OnPointerUp(at);
+    b.Settle(0.5f);
+    EXPECT_EQ(DragHandler::instance->CurrentDraggable(), nullptr);
+    EXPECT_NE(b.TrayPattern(), "...") << "let go over its slot, it is back on the tray";
+}
+
 } // namespace
 } // namespace orbisk::testing
