@@ -9,6 +9,7 @@
 #include "platform/gl/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Multisampling.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/text/TextLabel.h"
 #include "platform/ui/UiCanvas.h"
@@ -132,7 +133,9 @@ std::unique_ptr<Window> OpenBenchWindow(Engine& engine, benchmark::State& state)
     return std::move(*window);
 }
 
-// One whole frame of the game at 720x1280: update, draw, present, swap.
+// One whole frame of the game at 720x1280: update, draw, present, swap. Argument 0 draws as
+// the game does on this driver (straight into the window, multisampling by the default
+// choice); 1 draws the old way, into an offscreen 4x target resolved and copied to the window.
 void BM_DefaultLevelFrame(benchmark::State& state) {
     const orbisk::testing::TempDir dir("bench-render");
     CommandLine cl;
@@ -145,7 +148,10 @@ void BM_DefaultLevelFrame(benchmark::State& state) {
     Engine& engine = (*game)->GetEngine();
     auto window = OpenBenchWindow(engine, state);
     if (!window) return;
-    auto renderer = Renderer::Create(engine.GetFonts());
+    RenderOptions options;
+    options.samples = state.range(0) == 0 ? SamplesFor(MsaaChoice::Auto, CurrentDriverName(), 1.0f) : 4;
+    options.offscreen = state.range(0) != 0;
+    auto renderer = Renderer::Create(engine.GetFonts(), options);
     if (!renderer) {
         state.SkipWithError(renderer.error().c_str());
         return;
@@ -161,8 +167,16 @@ void BM_DefaultLevelFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) frame();
     for (auto _ : state) frame();
     state.counters["draws"] = (*renderer)->Stats().drawCalls;
+    state.counters["samples"] = (*renderer)->Samples();
+    state.counters["triangles"] = (*renderer)->Stats().meshTriangles;
+    state.counters["instances"] = (*renderer)->Stats().meshInstances;
 }
-BENCHMARK(BM_DefaultLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(300)->MeasureProcessCPUTime();
+BENCHMARK(BM_DefaultLevelFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->MeasureProcessCPUTime();
 
 // The floor on the same driver: clear the screen and swap.
 void BM_ClearAndSwap(benchmark::State& state) {

@@ -18,6 +18,9 @@ constexpr double kMaxSeconds = 1e7;
 constexpr std::int64_t kMaxFrames = 1'000'000'000;
 constexpr std::string_view kMinDtText = "0.0001";
 constexpr std::string_view kMaxSecondsText = "10000000";
+// Drawing scales a window run accepts: a quarter of the pixels up to four times them.
+constexpr double kMinScale = 0.25;
+constexpr double kMaxScale = 4.0;
 
 tl::expected<double, std::string> ParseNumber(std::string_view option, const char* text) {
     char* end = nullptr;
@@ -56,6 +59,8 @@ std::string UsageText() {
            "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
            "  --screenshot FILE    draw --frames N frames (default 1) at 1/60 s each, save the last as PNG, "
            "exit\n"
+           "  --msaa auto|on|off   multisampling (default auto: on only on a GPU on an ordinary screen)\n"
+           "  --scale S            draw S pixels per window pixel, 0.25 to 4 (default 1)\n"
            "  --help               show this text\n";
 }
 
@@ -84,6 +89,19 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
              : a == "--script"     ? cl.script
              : a == "--level"      ? cl.level
                                    : cl.dumpState) = std::string(*v);
+        } else if (a == "--msaa") {
+            auto v = value();
+            if (!v) return tl::unexpected(v.error());
+            if (!ParseMsaaChoice(*v, cl.msaa))
+                return tl::unexpected("--msaa takes auto, on or off, got '" + std::string(*v) + "'");
+        } else if (a == "--scale") {
+            auto v = value();
+            if (!v) return tl::unexpected(v.error());
+            auto n = ParseNumber(a, *v);
+            if (!n) return tl::unexpected(n.error());
+            if (*n < kMinScale || *n > kMaxScale)
+                return tl::unexpected("--scale must lie in [0.25, 4], got '" + std::string(*v) + "'");
+            cl.scale = static_cast<float>(*n);
         } else if (a == "--now") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());

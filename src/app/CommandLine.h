@@ -3,7 +3,9 @@
 //
 //   orbisk [--headless] [--data-dir DIR] [--assets DIR] [--seconds S | --frames N]
 //          [--dt SECONDS] [--seed N] [--dump-state FILE|-] [--screenshot FILE]
-//          [--script FILE] [--level FILE] [--now SECONDS] [--hand]
+//          [--script FILE] [--level FILE] [--now SECONDS] [--hand] [--msaa auto|on|off] [--scale S]
+
+#include "platform/render/Multisampling.h"
 
 #include <tl/expected.hpp>
 
@@ -36,6 +38,11 @@ struct CommandLine {
     /// The time of day at start, in seconds since 1970; it then runs with game time.
     /// Without it the game reads the system clock.
     std::optional<double> now;
+    /// Window runs: multisampling forced on or off; by default on only on a GPU on an ordinary-density
+    /// screen.
+    MsaaChoice msaa = MsaaChoice::Auto;
+    /// Window runs: draw this many pixels per window pixel (scaled to the window when shown); default 1.
+    std::optional<float> scale;
 };
 
 /// Usage text, one option per line.

@@ -12,6 +12,7 @@
 #endif
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace orbisk {
@@ -25,7 +26,24 @@ struct Session {
     std::unique_ptr<Game> game;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
+    float scale = 1.0f;
 };
+
+// The game's screen: the drawable at the run's drawing scale.
+void FitScreen(Session& s, int drawableWidth, int drawableHeight) {
+    s.game->GetEngine().GetScreen().SetSize(
+        static_cast<int>(std::lround(static_cast<float>(drawableWidth) * s.scale)),
+        static_cast<int>(std::lround(static_cast<float>(drawableHeight) * s.scale)));
+}
+
+// Frames go straight into the window unless they must not: multisampled, drawn at another size
+// than the window, or read back for a picture.
+RenderOptions RenderOptionsFor(const CommandLine& cl, const Window& window, float scale) {
+    RenderOptions options;
+    options.samples = SamplesFor(cl.msaa, CurrentDriverName(), window.PixelRatio());
+    options.offscreen = cl.screenshot.has_value() || scale != 1.0f;
+    return options;
+}
 
 tl::expected<Session, std::string> Open(const CommandLine& cl, const Window::Options& options) {
     Session s;
@@ -39,7 +57,9 @@ tl::expected<Session, std::string> Open(const CommandLine& cl, const Window::Opt
     auto window = Window::Open(options, engine.GetInput());
     if (!window) return tl::unexpected(window.error());
     s.window = std::move(*window);
-    auto renderer = Renderer::Create(engine.GetFonts());
+    s.scale = cl.scale.value_or(1.0f);
+    s.window->SetPointerScale(s.scale);
+    auto renderer = Renderer::Create(engine.GetFonts(), RenderOptionsFor(cl, *s.window, s.scale));
     if (!renderer) return tl::unexpected(renderer.error());
     s.renderer = std::move(*renderer);
     return s;
@@ -58,6 +78,7 @@ tl::expected<void, std::string> RunScreenshot(const CommandLine& cl) {
     auto session = Open(cl, options);
     if (!session) return tl::unexpected(session.error());
     Engine& engine = session->game->GetEngine();
+    FitScreen(*session, options.width, options.height);
     FrameLoop loop(*session->game, std::move(*script), cl.frames ? *cl.frames : kScreenshotFrames);
     double renderSeconds = 0;
     while (!loop.Finished()) {
@@ -100,7 +121,7 @@ tl::expected<void, std::string> RunInteractive(const CommandLine& cl) {
     FrameTimer timer;
     while (!window.ShouldClose() && !loop.Finished()) {
         window.PollEvents();
-        engine.GetScreen().SetSize(window.DrawableWidth(), window.DrawableHeight());
+        FitScreen(*session, window.DrawableWidth(), window.DrawableHeight());
         if (auto stepped = loop.Step(timer.NextDelta()); !stepped) return stepped;
         session->renderer->Render(engine);
         session->renderer->Present(window.DrawableWidth(), window.DrawableHeight());

@@ -34,6 +34,9 @@ TEST(CommandLine, RefusesNumbersOutOfRangeWithOneLine) {
         {{"--frames", "99999999999999999999"}, "--frames needs a whole number"},
         {{"--now", "-1"}, "--now must be 0 or later"},
         {{"--now", "inf"}, "--now needs a number"},
+        {{"--msaa", "2"}, "--msaa takes auto, on or off"},
+        {{"--scale", "0.2"}, "--scale must lie in"},
+        {{"--scale", "5"}, "--scale must lie in"},
     };
     for (const Case& c : cases) {
         auto parsed = Parse(c.args);
@@ -51,6 +54,10 @@ TEST(CommandLine, AcceptsTheEdgesOfTheRanges) {
     ASSERT_TRUE(longest) << longest.error();
     EXPECT_EQ(*longest->frames, 1'000'000'000);
     EXPECT_TRUE(Parse({"--dt", "1", "--seconds", "0"}));
+    auto drawing = Parse({"--msaa", "on", "--scale", "0.25"});
+    ASSERT_TRUE(drawing) << drawing.error();
+    EXPECT_EQ(drawing->msaa, MsaaChoice::On);
+    EXPECT_FLOAT_EQ(*drawing->scale, 0.25f);
 }
 
 } // namespace

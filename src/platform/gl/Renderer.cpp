@@ -21,7 +21,6 @@ namespace orbisk {
 
 namespace {
 
-constexpr int kWantedSamples = 4;
 // Meshes nobody drew for this many frames give their GPU copy back.
 constexpr std::uint64_t kMeshGraceFrames = 120;
 // A mat4 or mat3 instance attribute is one vec4 attribute per column.
@@ -60,10 +59,17 @@ bool IsUiLabel(const TextLabel& label) { return label.Owner().GetComponent<UiRec
 
 } // namespace
 
-Renderer::Renderer(FontLibrary& fonts) : fonts_(fonts) {}
+std::string CurrentDriverName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? std::string(name) : std::string();
+}
 
-tl::expected<std::unique_ptr<Renderer>, std::string> Renderer::Create(FontLibrary& fonts) {
-    std::unique_ptr<Renderer> r(new Renderer(fonts));
+Renderer::Renderer(FontLibrary& fonts, const RenderOptions& options)
+    : fonts_(fonts), samples_(std::max(options.samples, 1)), offscreen_(options.offscreen) {}
+
+tl::expected<std::unique_ptr<Renderer>, std::string> Renderer::Create(FontLibrary& fonts,
+                                                                      const RenderOptions& options) {
+    std::unique_ptr<Renderer> r(new Renderer(fonts, options));
     auto ok = r->Init();
     if (!ok) return tl::unexpected(ok.error());
     return r;
@@ -72,23 +78,37 @@ tl::expected<std::unique_ptr<Renderer>, std::string> Renderer::Create(FontLibrar
 tl::expected<void, std::string> Renderer::Init() {
     auto mesh = GlShader::Build("mesh shader", shaders::kMeshVertex, shaders::kMeshFragment);
     if (!mesh) return tl::unexpected(mesh.error());
-    auto sprite = GlShader::Build("sprite shader", shaders::kSpriteVertex, shaders::kSpriteFragment);
-    if (!sprite) return tl::unexpected(sprite.error());
-    auto ui = GlShader::Build("UI shader", shaders::kUiVertex, shaders::kUiFragment);
-    if (!ui) return tl::unexpected(ui.error());
+    auto spriteGlyph =
+        GlShader::Build("world glyph shader", shaders::kSpriteVertex, shaders::kSpriteGlyphFragment);
+    if (!spriteGlyph) return tl::unexpected(spriteGlyph.error());
+    auto particle =
+        GlShader::Build("particle shader", shaders::kSpriteVertex, shaders::kSpriteParticleFragment);
+    if (!particle) return tl::unexpected(particle.error());
+    auto uiShape = GlShader::Build("UI shape shader", shaders::kUiVertex, shaders::kUiShapeFragment);
+    if (!uiShape) return tl::unexpected(uiShape.error());
+    auto uiGlyph = GlShader::Build("UI glyph shader", shaders::kUiVertex, shaders::kUiGlyphFragment);
+    if (!uiGlyph) return tl::unexpected(uiGlyph.error());
     meshShader_ = std::move(*mesh);
-    spriteShader_ = std::move(*sprite);
-    uiShader_ = std::move(*ui);
+    spriteGlyphShader_ = std::move(*spriteGlyph);
+    particleShader_ = std::move(*particle);
+    uiShapeShader_ = std::move(*uiShape);
+    uiGlyphShader_ = std::move(*uiGlyph);
     meshViewProjection_ = meshShader_.Uniform("uViewProjection");
     meshToLight_ = meshShader_.Uniform("uToLight");
     meshLightColor_ = meshShader_.Uniform("uLightColor");
     meshSky_ = meshShader_.Uniform("uSkyAmbient");
     meshGround_ = meshShader_.Uniform("uGroundAmbient");
     meshLit_ = meshShader_.Uniform("uLit");
-    spriteViewProjection_ = spriteShader_.Uniform("uViewProjection");
-    spriteAtlas_ = spriteShader_.Uniform("uAtlas");
-    uiCanvasToClip_ = uiShader_.Uniform("uCanvasToClip");
-    uiAtlas_ = uiShader_.Uniform("uAtlas");
+    spriteGlyphViewProjection_ = spriteGlyphShader_.Uniform("uViewProjection");
+    particleViewProjection_ = particleShader_.Uniform("uViewProjection");
+    uiShapeCanvasToClip_ = uiShapeShader_.Uniform("uCanvasToClip");
+    uiGlyphCanvasToClip_ = uiGlyphShader_.Uniform("uCanvasToClip");
+    // The glyph programs read the atlas from texture unit 0, always.
+    for (const GlShader* glyphs : {&spriteGlyphShader_, &uiGlyphShader_}) {
+        glUseProgram(glyphs->Program());
+        glUniform1i(glyphs->Uniform("uAtlas"), 0);
+    }
+    glUseProgram(0);
 
     // The glyph atlas: one channel, filtered, never changes during a run.
     const GlyphAtlas& atlas = fonts_.Atlas();
@@ -118,9 +138,6 @@ tl::expected<void, std::string> Renderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sv,
                           reinterpret_cast<const void*>(offsetof(SpriteVertex, rgba)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sv,
-                          reinterpret_cast<const void*>(offsetof(SpriteVertex, mode)));
     quadIndexBuffer_.Bind();
 
     glGenVertexArrays(1, &uiVao_);
@@ -145,7 +162,12 @@ tl::expected<void, std::string> Renderer::Init() {
 
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(static_cast<int>(maxSamples), 1, kWantedSamples);
+    samples_ = std::clamp(samples_, 1, std::max(static_cast<int>(maxSamples), 1));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint windowSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &windowSamples);
+    windowSamples_ = std::max(static_cast<int>(windowSamples), 1);
+    driverName_ = CurrentDriverName();
     if (glGetError() != GL_NO_ERROR)
         return tl::unexpected(std::string("the GL driver refused the renderer's set-up"));
     return {};
@@ -197,15 +219,24 @@ void Renderer::EnsureTarget(int width, int height) {
         glDeleteRenderbuffers(1, &drawColor_);
         glDeleteRenderbuffers(1, &drawDepth_);
         samples_ = 1;
+        offscreen_ = true; // the target asked for, without the samples
         build(0);
     }
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    // A single-sampled target is read directly; only samples need a resolve.
+    if (samples_ > 1) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glGenRenderbuffers(1, &resolveColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint Renderer::FrameFbo() const {
+    if (!Offscreen()) return 0;
+    return samples_ > 1 ? resolveFbo_ : drawFbo_;
 }
 
 void Renderer::EnsureQuadIndices(std::size_t quads) {
@@ -283,9 +314,11 @@ void Renderer::Render(Engine& engine) {
     ++frame_;
     stats_ = {};
     const Screen& screen = engine.GetScreen();
-    EnsureTarget(screen.Width(), screen.Height());
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glViewport(0, 0, targetWidth_, targetHeight_);
+    frameWidth_ = screen.Width();
+    frameHeight_ = screen.Height();
+    if (Offscreen()) EnsureTarget(frameWidth_, frameHeight_);
+    glBindFramebuffer(GL_FRAMEBUFFER, Offscreen() ? drawFbo_ : 0);
+    glViewport(0, 0, frameWidth_, frameHeight_);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 
@@ -314,10 +347,12 @@ void Renderer::Render(Engine& engine) {
     DrawUi(engine);
 
     // Resolve the samples once; presenting and screenshots read the result.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (Offscreen() && samples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
     if (frame_ % kMeshGraceFrames == 0) ReleaseUnusedMeshes();
@@ -417,6 +452,7 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
                                 static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(end - begin);
+        stats_.meshTriangles += static_cast<int>(end - begin) * static_cast<int>(gpu.indexCount / 3);
         begin = end;
     }
     glBindVertexArray(0);
@@ -424,15 +460,35 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
     glDisable(GL_BLEND);
 }
 
+void Renderer::NoteQuad(std::vector<QuadRun>& runs, bool glyph) {
+    if (!runs.empty() && runs.back().glyph == glyph) {
+        ++runs.back().count;
+        return;
+    }
+    const std::uint32_t first = runs.empty() ? 0 : runs.back().first + runs.back().count;
+    runs.push_back({first, 1, glyph});
+}
+
+void Renderer::DrawRuns(const std::vector<QuadRun>& runs, GLuint glyphProgram, GLuint otherProgram) {
+    for (const QuadRun& run : runs) {
+        glUseProgram(run.glyph ? glyphProgram : otherProgram);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(run.first) * 6 * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+    }
+}
+
 void Renderer::AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color,
-                             float mode) {
+                             bool glyph) {
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
-        SpriteVertex v{corners[i].x, corners[i].y, corners[i].z, us[i], vs[i], {}, mode};
+        SpriteVertex v{corners[i].x, corners[i].y, corners[i].z, us[i], vs[i], {}};
         PackColor(color, v.rgba);
         sprites_.push_back(v);
     }
+    NoteQuad(spriteRuns_, glyph);
 }
 
 void Renderer::AddWorldLabel(TextLabel& label) {
@@ -451,7 +507,7 @@ void Renderer::AddWorldLabel(TextLabel& label) {
         const Vec3 corners[4] = {world.MultiplyPoint({x0, y0, 0}), world.MultiplyPoint({x1, y0, 0}),
                                  world.MultiplyPoint({x1, y1, 0}), world.MultiplyPoint({x0, y1, 0})};
         // The atlas stores rows from the top: the glyph's top edge is v0.
-        AddSpriteQuad(corners, e.u0, e.v1, e.u1, e.v0, label.color, 0.0f);
+        AddSpriteQuad(corners, e.u0, e.v1, e.u1, e.v0, label.color, true);
         ++stats_.glyphs;
     }
 }
@@ -461,13 +517,14 @@ void Renderer::AddParticles(const ParticleBurst& burst, Vec3 right, Vec3 up) {
         const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
         const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
                                  p.position - r + u};
-        AddSpriteQuad(corners, 0, 0, 1, 1, p.color, 1.0f);
+        AddSpriteQuad(corners, 0, 0, 1, 1, p.color, false);
         ++stats_.particles;
     }
 }
 
 void Renderer::DrawSprites(Camera& camera, const Mat4& viewProjection) {
     sprites_.clear();
+    spriteRuns_.clear();
     for (const ParticleBurst* b : bursts_)
         if (b->visible && b->IsActiveAndEnabled() && camera.DrawsLayer(b->layer))
             AddParticles(*b, camera.GetTransform().Right(), camera.GetTransform().Up());
@@ -480,18 +537,18 @@ void Renderer::DrawSprites(Camera& camera, const Mat4& viewProjection) {
     glBindVertexArray(spriteVao_);
     spriteBuffer_.Upload(sprites_.data(), sprites_.size() * sizeof(SpriteVertex));
     quadIndexBuffer_.Bind();
-    glUseProgram(spriteShader_.Program());
-    glUniformMatrix4fv(spriteViewProjection_, 1, GL_FALSE, viewProjection.m);
+    glUseProgram(spriteGlyphShader_.Program());
+    glUniformMatrix4fv(spriteGlyphViewProjection_, 1, GL_FALSE, viewProjection.m);
+    glUseProgram(particleShader_.Program());
+    glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, viewProjection.m);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glUniform1i(spriteAtlas_, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE); // labels read from the front; their backs may show mirrored, as in any engine
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
+    DrawRuns(spriteRuns_, spriteGlyphShader_.Program(), particleShader_.Program());
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -520,6 +577,7 @@ void Renderer::AddUiImage(const UiElement& e, float pixelsPerUnit) {
         PackColor(image->outlineColor, v.outline);
         ui_.push_back(v);
     }
+    NoteQuad(uiRuns_, false);
     ++stats_.uiQuads;
 }
 
@@ -551,6 +609,7 @@ void Renderer::AddUiLabel(const UiElement& e, TextLabel& label) {
             PackColor(color, v.rgba);
             ui_.push_back(v);
         }
+        NoteQuad(uiRuns_, true);
         ++stats_.glyphs;
     }
 }
@@ -564,6 +623,7 @@ void Renderer::DrawUi(Engine& engine) {
         for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
             std::swap(canvases_[j], canvases_[j - 1]);
     ui_.clear();
+    uiRuns_.clear();
     for (UiCanvas* canvas : canvases_) {
         if (!canvas->IsActiveAndEnabled()) continue;
         const float pixelsPerUnit = canvas->ScaleFactor();
@@ -578,28 +638,29 @@ void Renderer::DrawUi(Engine& engine) {
     glBindVertexArray(uiVao_);
     uiBuffer_.Upload(ui_.data(), ui_.size() * sizeof(UiVertex));
     quadIndexBuffer_.Bind();
-    glUseProgram(uiShader_.Program());
     // Canvas units to clip space: every canvas of a screen shares one scale.
     const float scale = canvases_.front()->ScaleFactor();
     const Screen& screen = engine.GetScreen();
-    glUniform4f(uiCanvasToClip_, 2.0f * scale / static_cast<float>(screen.Width()),
-                2.0f * scale / static_cast<float>(screen.Height()), -1.0f, -1.0f);
+    const float toClipX = 2.0f * scale / static_cast<float>(screen.Width());
+    const float toClipY = 2.0f * scale / static_cast<float>(screen.Height());
+    glUseProgram(uiShapeShader_.Program());
+    glUniform4f(uiShapeCanvasToClip_, toClipX, toClipY, -1.0f, -1.0f);
+    glUseProgram(uiGlyphShader_.Program());
+    glUniform4f(uiGlyphCanvasToClip_, toClipX, toClipY, -1.0f, -1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glUniform1i(uiAtlas_, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
+    DrawRuns(uiRuns_, uiGlyphShader_.Program(), uiShapeShader_.Program());
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 
 void Renderer::Present(int width, int height) {
-    if (!hasFrame_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    if (!hasFrame_ || !Offscreen()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FrameFbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // Letterbox when the window's shape differs from the frame's (mid-resize).
     const float fit = std::min(static_cast<float>(width) / static_cast<float>(targetWidth_),
@@ -617,11 +678,11 @@ void Renderer::Present(int width, int height) {
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (!hasFrame_) return false;
-    width = targetWidth_;
-    height = targetHeight_;
+    width = frameWidth_;
+    height = frameHeight_;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     rgba.resize(row * static_cast<std::size_t>(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FrameFbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

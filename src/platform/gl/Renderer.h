@@ -5,9 +5,13 @@
 // camera's layers (opaque ones grouped by mesh and drawn instanced, see-
 // through ones back to front), then world labels and particles; then each
 // overlay camera of the main camera's stack the same way over a cleared
-// depth buffer; then the UI canvases, each in one batch. Drawing goes into
-// an offscreen target with 4x multisampling where the driver offers it,
-// resolved once, and from there to the window or into a screenshot.
+// depth buffer; then the UI canvases, each in one batch.
+//
+// By default a frame goes straight into the window's framebuffer: every
+// extra full-screen pass costs as much as drawing the board on a software
+// driver. A frame is drawn into a target of the renderer's own only when it
+// must be: multisampled (resolved once), read back for a screenshot, or
+// drawn at another size than the window's (Present scales it to fit).
 //
 // All per-frame lists live in the renderer and keep their capacity, and GPU
 // buffers only grow, so once a scene has shown its busiest frame a frame
@@ -44,6 +48,8 @@ struct UiElement;
 struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;
+    /// Mesh triangles, every instance counted (a software driver sets each one up on the CPU).
+    int meshTriangles = 0;
     int glyphs = 0;
     int particles = 0;
     int uiQuads = 0;
@@ -58,11 +64,25 @@ struct LightSettings {
     Color groundAmbient{0.30f, 0.28f, 0.30f, 1};
 };
 
-/// The game's renderer: world, overlays and UI into a multisampled target.
+/// The GL_RENDERER string of the current context (what decides multisampling before a renderer exists).
+std::string CurrentDriverName();
+
+/// Where frames go and how they are sampled.
+struct RenderOptions {
+    /// Samples per pixel; above 1 frames are drawn into an offscreen target and resolved (clamped to what
+    /// the driver offers).
+    int samples = 1;
+    /// Draw into an offscreen target even without multisampling (screenshots, frames scaled to the
+    /// window); otherwise frames go straight into the bound window framebuffer.
+    bool offscreen = false;
+};
+
+/// The game's renderer: world, overlays and UI, into the window or an offscreen target.
 class Renderer {
 public:
     /// Builds shaders, buffers and the glyph atlas texture; the error is the driver's message.
-    static tl::expected<std::unique_ptr<Renderer>, std::string> Create(FontLibrary& fonts);
+    static tl::expected<std::unique_ptr<Renderer>, std::string> Create(FontLibrary& fonts,
+                                                                       const RenderOptions& options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -74,15 +94,21 @@ public:
 
     /// Draws the engine's scene at the size of its Screen.
     void Render(Engine& engine);
-    /// Copies the last frame to the default framebuffer of `width` x `height` pixels (scaled to fit).
+    /// Shows the last frame in the default framebuffer of `width` x `height` pixels: an offscreen frame is
+    /// copied (scaled to fit); a frame drawn straight into the window is there already.
     void Present(int width, int height);
-    /// Reads the last frame as RGBA rows from the top; false when nothing was drawn yet.
+    /// Reads the last frame as RGBA rows from the top (from the window's back buffer when drawn straight
+    /// into it: call before the swap); false when nothing was drawn yet.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     /// Counts of the last frame.
     const RenderStats& Stats() const { return stats_; }
-    /// Samples per pixel of the offscreen target (1 without multisampling).
-    int Samples() const { return samples_; }
+    /// Samples per pixel of the frames (1 without multisampling), the window's own when drawing into it.
+    int Samples() const { return Offscreen() ? samples_ : windowSamples_; }
+    /// True when frames go into an offscreen target rather than straight into the window.
+    bool Offscreen() const { return offscreen_ || samples_ > 1; }
+    /// The driver's name for itself (GL_RENDERER).
+    const std::string& DriverName() const { return driverName_; }
 
 private:
     struct Instance {
@@ -106,7 +132,11 @@ private:
     struct SpriteVertex {
         float x, y, z, u, v;
         std::uint8_t rgba[4];
-        float mode;
+    };
+    // Consecutive quads of a batch that one program draws.
+    struct QuadRun {
+        std::uint32_t first = 0, count = 0;
+        bool glyph = false;
     };
     struct UiVertex {
         float x, y, u, v;
@@ -115,10 +145,12 @@ private:
         float shape[4];
     };
 
-    Renderer(FontLibrary& fonts);
+    Renderer(FontLibrary& fonts, const RenderOptions& options);
     tl::expected<void, std::string> Init();
     void EnsureTarget(int width, int height);
     void DestroyTarget();
+    // The framebuffer holding the finished frame: the window's, the target's, or the resolved one.
+    GLuint FrameFbo() const;
     void EnsureQuadIndices(std::size_t quads);
     GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void ReleaseUnusedMeshes();
@@ -132,13 +164,17 @@ private:
     void AddUiImage(const UiElement& e, float pixelsPerUnit);
     void AddUiLabel(const UiElement& e, TextLabel& label);
     void AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color,
-                       float mode);
+                       bool glyph);
+    static void NoteQuad(std::vector<QuadRun>& runs, bool glyph);
+    // Draws a batch's runs from the bound vertex array, each with its kind's program (already set up).
+    void DrawRuns(const std::vector<QuadRun>& runs, GLuint glyphProgram, GLuint otherProgram);
 
     FontLibrary& fonts_;
-    GlShader meshShader_, spriteShader_, uiShader_;
+    GlShader meshShader_, spriteGlyphShader_, particleShader_, uiShapeShader_, uiGlyphShader_;
     GLint meshViewProjection_ = -1, meshToLight_ = -1, meshLightColor_ = -1, meshSky_ = -1, meshGround_ = -1,
           meshLit_ = -1;
-    GLint spriteViewProjection_ = -1, spriteAtlas_ = -1, uiCanvasToClip_ = -1, uiAtlas_ = -1;
+    GLint spriteGlyphViewProjection_ = -1, particleViewProjection_ = -1;
+    GLint uiShapeCanvasToClip_ = -1, uiGlyphCanvasToClip_ = -1;
     GLuint atlasTexture_ = 0;
     GLuint spriteVao_ = 0, uiVao_ = 0;
     GlBuffer instanceBuffer_{GL_ARRAY_BUFFER};
@@ -147,9 +183,14 @@ private:
     GlBuffer quadIndexBuffer_{GL_ELEMENT_ARRAY_BUFFER};
     std::size_t quadIndexCapacity_ = 0;
 
-    // Offscreen target: multisampled colour and depth, resolved into `resolve*`.
+    // Offscreen target: colour and depth, multisampled ones resolved into `resolve*`.
     int targetWidth_ = 0, targetHeight_ = 0, samples_ = 1;
+    bool offscreen_ = false;
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+    // The last frame's size, wherever it went.
+    int frameWidth_ = 0, frameHeight_ = 0;
+    int windowSamples_ = 0;
+    std::string driverName_;
     bool hasFrame_ = false;
 
     // Per-frame lists, reused.
@@ -161,7 +202,9 @@ private:
     std::vector<DrawItem> items_;
     std::vector<Instance> instances_;
     std::vector<SpriteVertex> sprites_;
+    std::vector<QuadRun> spriteRuns_;
     std::vector<UiVertex> ui_;
+    std::vector<QuadRun> uiRuns_;
     std::vector<std::uint32_t> quadIndices_;
     std::vector<GpuMesh> meshes_;
     std::uint64_t frame_ = 0;

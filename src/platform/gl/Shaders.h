@@ -1,14 +1,19 @@
 #pragma once
 // The game's shader sources, GLSL ES 3.00 for desktop GL ES and WebGL 2.
 //
-// Three programs draw everything: lit or flat meshes (instanced), world
-// sprites (distance-field glyphs of world labels, and soft round particles),
-// and the UI (rounded rectangles with outlines, and glyphs) so that a whole
-// canvas draws in one batch.
+// Five programs draw everything: lit or flat meshes (instanced), world
+// glyphs and soft round particles (world labels and bursts), and UI shapes
+// (rounded rectangles with outlines) and UI glyphs. Glyphs have programs of
+// their own rather than a branch in a shared one: a software driver runs both
+// sides of a branch on every pixel, so a shape would pay for the glyph's
+// texture fetch and a glyph for the shape's distance. A batch's quads share
+// one vertex buffer and draw in their order, switching program between runs.
 
 namespace orbisk::shaders {
 
-/// Meshes: one instance per renderer, model and normal matrix per instance.
+/// Meshes: one instance per renderer, model and normal matrix per instance. The light is worked out
+/// per vertex: the board's pieces are small and softly lit, so per-vertex light looks the same, and
+/// a software driver spends most of a frame shading fragments.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,46 +28,45 @@ layout(location = 9) in vec4 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iPattern;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uLit;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
-    vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-    vColor = iColor;
+    // Soft shading: wrapped diffuse from one directional light over a sky/ground ambient.
+    vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
+    float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 shaded = iColor.rgb * (ambient + uLightColor * wrap * wrap);
+    vColor = vec4(mix(iColor.rgb, shaded, uLit), iColor.a);
     vUv = aUv;
     vPattern = iPattern.xyz;
 }
 )";
 
-/// Soft shading: wrapped diffuse from one directional light over a sky/ground ambient. A surface
-/// with stripes (a belt) darkens chevrons along u, panned by the instance's texture offset.
+/// The colour the vertices worked out. A surface with stripes (a belt) darkens chevrons along u,
+/// panned by the instance's texture offset; the light is a factor on the colour, so darkening the
+/// lit colour is darkening the surface.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
+precision highp float; // the belts' pan offset grows with play; half floats would band it
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vPattern;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform float uLit;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 base = vColor.rgb;
     if (vPattern.z > 0.0) {
         vec2 uv = vUv - vPattern.xy;
         float chevron = fract(uv.x * vPattern.z + abs(uv.y - 0.5) * 0.9);
         base *= mix(1.0, 0.62, smoothstep(0.45, 0.5, chevron) - smoothstep(0.95, 1.0, chevron));
     }
-    vec3 shaded = base * (ambient + uLightColor * wrap * wrap);
-    fragColor = vec4(mix(base, shaded, uLit), vColor.a);
+    fragColor = vec4(base, vColor.a);
 }
 )";
 
@@ -71,38 +75,39 @@ inline constexpr const char* kSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
 void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vMode = aMode;
 }
 )";
 
-/// Mode 0: a glyph from the distance-field atlas; mode 1: a soft round particle.
-inline constexpr const char* kSpriteFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
+/// A world glyph from the distance-field atlas: an edge about one screen pixel soft at any size.
+inline constexpr const char* kSpriteGlyphFragment = R"(#version 300 es
+precision mediump float;
+in highp vec2 vUv;
 in vec4 vColor;
-in float vMode;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    float coverage;
-    if (vMode < 0.5) {
-        float d = texture(uAtlas, vUv).r;
-        float w = max(fwidth(d), 1e-3);
-        coverage = smoothstep(0.5 - w, 0.5 + w, d);
-    } else {
-        float r = length(vUv * 2.0 - 1.0);
-        coverage = 1.0 - smoothstep(0.55, 1.0, r);
-    }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    float d = texture(uAtlas, vUv).r;
+    float w = max(fwidth(d), 1e-3);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+}
+)";
+
+/// A soft round particle.
+inline constexpr const char* kSpriteParticleFragment = R"(#version 300 es
+precision mediump float;
+in highp vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
 }
 )";
 
@@ -127,23 +132,30 @@ void main() {
 }
 )";
 
-/// aShape = (half width, half height, corner radius, outline width) in pixels, uv the pixel offset
-/// from the centre; a negative half width marks a glyph whose uv samples the atlas.
-inline constexpr const char* kUiFragment = R"(#version 300 es
+/// A UI glyph: uv samples the atlas.
+inline constexpr const char* kUiGlyphFragment = R"(#version 300 es
+precision mediump float;
+in highp vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float d = texture(uAtlas, vUv).r;
+    float w = max(fwidth(d), 1e-3);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+}
+)";
+
+/// A UI shape: aShape = (half width, half height, corner radius, outline width) in pixels, uv the pixel
+/// offset from the centre.
+inline constexpr const char* kUiShapeFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec4 vShape;
-uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    if (vShape.x < 0.0) {
-        float d = texture(uAtlas, vUv).r;
-        float w = max(fwidth(d), 1e-3);
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
-        return;
-    }
     vec2 half_ = vShape.xy;
     float radius = min(vShape.z, min(half_.x, half_.y));
     vec2 q = abs(vUv) - half_ + vec2(radius);

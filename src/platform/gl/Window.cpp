@@ -58,8 +58,12 @@ tl::expected<std::unique_ptr<Window>, std::string> Window::Open(const Options& o
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
-    // The renderer multisamples its own target; the window needs none.
+    // The renderer multisamples in a target of its own when it does; the window needs no samples.
     glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    // No stencil: the game uses none, and a depth clear that must keep stencil bits costs a
+    // read-modify-write of every pixel on a software driver.
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     int width = options.width, height = options.height;
     if (options.fitToMonitor) {
         if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
@@ -113,12 +117,18 @@ int Window::DrawableHeight() const {
     return h;
 }
 
+float Window::PixelRatio() const {
+    float x = 1, y = 1;
+    glfwGetWindowContentScale(window_, &x, &y);
+    return std::max(x, y);
+}
+
 Vec2 Window::CursorInPixels(double x, double y) const {
     int ww = 0, wh = 0, fw = 0, fh = 0;
     glfwGetWindowSize(window_, &ww, &wh);
     glfwGetFramebufferSize(window_, &fw, &fh);
-    const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0;
-    const double sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
+    const double sx = (ww > 0 ? static_cast<double>(fw) / ww : 1.0) * pointerScale_;
+    const double sy = (wh > 0 ? static_cast<double>(fh) / wh : 1.0) * pointerScale_;
     return {static_cast<float>(x * sx), static_cast<float>(y * sy)};
 }
 

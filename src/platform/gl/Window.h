@@ -49,6 +49,11 @@ public:
     int DrawableWidth() const;
     /// Drawable height in pixels.
     int DrawableHeight() const;
+    /// Device pixels per window unit of the monitor the window is on (2 on a high-density screen).
+    float PixelRatio() const;
+    /// Multiplies pointer positions on their way to Input, for frames drawn at another size than the
+    /// drawable (the game's screen is the drawable times `scale`).
+    void SetPointerScale(float scale) { pointerScale_ = scale; }
 
 private:
     Window(GLFWwindow* window, Input& input);
@@ -60,6 +65,7 @@ private:
 
     GLFWwindow* window_;
     Input& input_;
+    float pointerScale_ = 1.0f;
 };
 
 } // namespace orbisk
