@@ -18,6 +18,8 @@ PACKAGES=(
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
   # Text and screenshots: stb (header-only) and the game's font.
   libstb-dev fonts-dejavu-core
+  # The build cuts the fonts down to the characters the game shows (pyftsubset).
+  fonttools
   # Sound on the desktop (the web build uses emscripten's own OpenAL).
   libopenal-dev
   # The web build and its browser tests.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace orbisk {
@@ -264,6 +265,47 @@ TEST(GlyphAtlas, EveryInkedGlyphIsPackedWithoutOverlap) {
     };
     EXPECT_GT(sample((one.u0 + one.u1) / 2, (one.v0 + one.v1) / 2), 128);
     EXPECT_EQ(sample(one.u0, one.v0), 0);
+}
+
+} // namespace
+} // namespace orbisk
+
+namespace orbisk {
+namespace {
+
+// The build cuts the system fonts down to the characters the game loads. If the cut and the
+// game's character set drift apart, text would lose glyphs or shift: every glyph of the set must
+// come out with the same spacing, kerning and distance field as from the full font.
+TEST(FontSubset, DrawsExactlyLikeTheFullFont) {
+    for (int s = 0; s < FontLibrary::kStyleCount; ++s) {
+        const char* name = FontLibrary::FileName(static_cast<FontStyle>(s));
+        SCOPED_TRACE(name);
+        auto cut = Font::Load(std::filesystem::path(ORBISK_BUILD_FONT_DIR) / name);
+        auto full = Font::Load(std::filesystem::path(ORBISK_SYSTEM_FONT_DIR) / name);
+        ASSERT_TRUE(cut) << cut.error();
+        ASSERT_TRUE(full) << full.error();
+        const auto a = (*cut)->Glyphs();
+        const auto b = (*full)->Glyphs();
+        ASSERT_EQ(a.size(), b.size()) << "the cut font lacks characters of the game's set";
+        EXPECT_FLOAT_EQ((*cut)->LineHeight(), (*full)->LineHeight());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(static_cast<unsigned>(a[i].codepoint));
+            ASSERT_EQ(a[i].codepoint, b[i].codepoint);
+            EXPECT_FLOAT_EQ(a[i].advance, b[i].advance);
+            EXPECT_FLOAT_EQ(a[i].x0, b[i].x0);
+            EXPECT_FLOAT_EQ(a[i].y1, b[i].y1);
+            for (std::size_t j = 0; j < a.size(); ++j)
+                ASSERT_FLOAT_EQ((*cut)->Kerning(static_cast<int>(i), static_cast<int>(j)),
+                                (*full)->Kerning(static_cast<int>(i), static_cast<int>(j)))
+                    << "kerning before " << static_cast<unsigned>(a[j].codepoint);
+        }
+        // Outlines: the distance fields of a few shapes of every kind (curves, strokes, a ring).
+        for (char32_t c : {U'0', U'8', U'$', U'S', U'g', U'\u20AC', U'\u2605'}) {
+            const auto fa = (*cut)->RasterizeDistanceField((*cut)->SlotOf(c), 48, 6);
+            const auto fb = (*full)->RasterizeDistanceField((*full)->SlotOf(c), 48, 6);
+            EXPECT_EQ(fa.pixels, fb.pixels) << "outline of U+" << std::hex << static_cast<unsigned>(c);
+        }
+    }
 }
 
 } // namespace
