@@ -310,3 +310,51 @@ TEST(FontSubset, DrawsExactlyLikeTheFullFont) {
 
 } // namespace
 } // namespace orbisk
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace orbisk {
+namespace {
+
+// The atlas's distance fields skip edges beyond the field's reach; the values must be exactly
+// those of stb_truetype's own search, glyph by glyph, in both fonts.
+TEST(GlyphField, EqualsStbTruetypesFieldForEveryGlyph) {
+    for (int s = 0; s < FontLibrary::kStyleCount; ++s) {
+        const auto path =
+            std::filesystem::path(ORBISK_BUILD_FONT_DIR) / FontLibrary::FileName(static_cast<FontStyle>(s));
+        SCOPED_TRACE(path.string());
+        auto font = Font::Load(path);
+        ASSERT_TRUE(font) << font.error();
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
+        stbtt_fontinfo info;
+        ASSERT_TRUE(stbtt_InitFont(&info, bytes.data(), 0));
+        const float scale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f) * GlyphAtlas::kPixelsPerEm;
+        const float perPixel = 128.0f / static_cast<float>(GlyphAtlas::kPadding);
+        const auto glyphs = (*font)->Glyphs();
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (!glyphs[i].HasInk()) continue;
+            const Font::DistanceField ours = (*font)->RasterizeDistanceField(
+                static_cast<int>(i), GlyphAtlas::kPixelsPerEm, GlyphAtlas::kPadding);
+            int w = 0, h = 0, x = 0, y = 0;
+            unsigned char* theirs = stbtt_GetGlyphSDF(&info, scale, glyphs[i].fontIndex, GlyphAtlas::kPadding,
+                                                      128, perPixel, &w, &h, &x, &y);
+            ASSERT_NE(theirs, nullptr);
+            EXPECT_EQ(std::vector<std::uint8_t>(theirs, theirs + w * h), ours.pixels)
+                << "U+" << std::hex << static_cast<unsigned>(glyphs[i].codepoint);
+            EXPECT_EQ(w, ours.width);
+            EXPECT_EQ(x, ours.offsetX);
+            EXPECT_EQ(y, ours.offsetY);
+            stbtt_FreeSDF(theirs, nullptr);
+        }
+    }
+}
+
+} // namespace
+} // namespace orbisk
