@@ -82,6 +82,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         state.SkipWithError(window.error().c_str());
         return;
     }
+    engine.GetFonts().Atlas(); // whole before the first frame: the frames measured are steady ones
     auto renderer = Renderer::Create(engine.GetFonts());
     if (!renderer) {
         state.SkipWithError(renderer.error().c_str());
@@ -151,6 +152,7 @@ void BM_DefaultLevelFrame(benchmark::State& state) {
     RenderOptions options;
     options.samples = state.range(0) == 0 ? SamplesFor(MsaaChoice::Auto, CurrentDriverName(), 1.0f) : 4;
     options.offscreen = state.range(0) != 0;
+    engine.GetFonts().Atlas();
     auto renderer = Renderer::Create(engine.GetFonts(), options);
     if (!renderer) {
         state.SkipWithError(renderer.error().c_str());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -354,6 +355,39 @@ TEST(GlyphField, EqualsStbTruetypesFieldForEveryGlyph) {
             stbtt_FreeSDF(theirs, nullptr);
         }
     }
+}
+
+} // namespace
+} // namespace orbisk
+
+namespace orbisk {
+namespace {
+
+// A planned atlas lays glyphs where the built one does; filled on demand and then step by step,
+// it ends with the same bitmap, and tells which rows each step changed.
+TEST(GlyphAtlas, APlannedAtlasFillsToTheBuiltOne) {
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Preload());
+    const Font* list[] = {fonts.Get(FontStyle::Regular), fonts.Get(FontStyle::Bold)};
+    const GlyphAtlas built = GlyphAtlas::Build(list);
+    GlyphAtlas planned = GlyphAtlas::Plan(list);
+    const int slot = list[1]->SlotOf(U'O');
+    const GlyphAtlas::Entry& entry = planned.Lookup(1, slot);
+    EXPECT_FALSE(entry.ready);
+    EXPECT_EQ(entry.u0, built.Lookup(1, slot).u0);
+    EXPECT_EQ(entry.v1, built.Lookup(1, slot).v1);
+    EXPECT_TRUE(planned.Rasterize(1, slot));
+    EXPECT_TRUE(planned.Lookup(1, slot).ready);
+    int first = 0, end = 0;
+    planned.ChangedRows(first, end);
+    EXPECT_EQ(first, static_cast<int>(std::lround(entry.v0 * static_cast<float>(planned.Height()))));
+    EXPECT_EQ(end, static_cast<int>(std::lround(entry.v1 * static_cast<float>(planned.Height()))));
+    planned.ClearChanged();
+    EXPECT_FALSE(planned.Complete());
+    while (planned.RasterizeNext()) {
+    }
+    EXPECT_TRUE(planned.Complete());
+    EXPECT_EQ(planned.Pixels(), built.Pixels());
 }
 
 } // namespace

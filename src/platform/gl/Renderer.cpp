@@ -13,6 +13,7 @@
 #include "platform/ui/UiImage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -23,6 +24,8 @@ namespace {
 
 // Meshes nobody drew for this many frames give their GPU copy back.
 constexpr std::uint64_t kMeshGraceFrames = 120;
+// Time a frame spends rasterising glyphs while the atlas is incomplete (the logo's few seconds).
+constexpr double kAtlasMsPerFrame = 6.0;
 // A mat4 or mat3 instance attribute is one vec4 attribute per column.
 constexpr std::size_t kColumnBytes = 4 * sizeof(float);
 
@@ -110,8 +113,11 @@ tl::expected<void, std::string> Renderer::Init() {
     }
     glUseProgram(0);
 
-    // The glyph atlas: one channel, filtered, never changes during a run.
-    const GlyphAtlas& atlas = fonts_.Atlas();
+    // The glyph atlas: one channel, filtered. It may still be empty: glyphs are rasterised as frames
+    // need them and a few each frame until all are (see DrawAtlasWork), and their rows uploaded.
+    atlas_ = &fonts_.PlannedAtlas();
+    GlyphAtlas& atlas = *atlas_;
+    atlas.ClearChanged();
     glGenTextures(1, &atlasTexture_);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -310,8 +316,29 @@ void Renderer::ReleaseUnusedMeshes() {
     }
 }
 
+void Renderer::UploadAtlasChanges() {
+    int first = 0, end = 0;
+    atlas_->ChangedRows(first, end);
+    if (first == end) return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas_->Width(), end - first, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_->Pixels().data() +
+                        static_cast<std::size_t>(first) * static_cast<std::size_t>(atlas_->Width()));
+    atlas_->ClearChanged();
+}
+
+void Renderer::DrawAtlasWork() {
+    if (atlas_->Complete()) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
+               kAtlasMsPerFrame &&
+           atlas_->RasterizeNext()) {
+    }
+}
+
 void Renderer::Render(Engine& engine) {
     ++frame_;
+    DrawAtlasWork();
     stats_ = {};
     const Screen& screen = engine.GetScreen();
     frameWidth_ = screen.Width();
@@ -495,13 +522,14 @@ void Renderer::AddWorldLabel(TextLabel& label) {
     const Font* font = fonts_.Get(label.fontStyle);
     if (!font) return;
     const TextLayout& layout = label.Layout();
-    const GlyphAtlas& atlas = fonts_.Atlas();
+    GlyphAtlas& atlas = *atlas_;
     const int fontIndex = static_cast<int>(label.fontStyle);
     const float size = layout.FontSize();
     const Mat4& world = label.GetTransform().LocalToWorld();
     for (const PlacedGlyph& g : layout.Glyphs()) {
         const GlyphAtlas::Entry& e = atlas.Lookup(fontIndex, g.slot);
         if (!e.present) continue;
+        if (!e.ready) atlas.Rasterize(fontIndex, g.slot);
         const float x0 = g.x + e.x0 * size, x1 = g.x + e.x1 * size;
         const float y0 = g.y + e.y0 * size, y1 = g.y + e.y1 * size;
         const Vec3 corners[4] = {world.MultiplyPoint({x0, y0, 0}), world.MultiplyPoint({x1, y0, 0}),
@@ -543,6 +571,7 @@ void Renderer::DrawSprites(Camera& camera, const Mat4& viewProjection) {
     glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, viewProjection.m);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    UploadAtlasChanges();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE); // labels read from the front; their backs may show mirrored, as in any engine
@@ -590,13 +619,14 @@ void Renderer::AddUiLabel(const UiElement& e, TextLabel& label) {
     if (color.a <= 0.0f) return;
     label.settings.box = e.layoutSize;
     const TextLayout& layout = label.Layout();
-    const GlyphAtlas& atlas = fonts_.Atlas();
+    GlyphAtlas& atlas = *atlas_;
     const int fontIndex = static_cast<int>(label.fontStyle);
     const float size = layout.FontSize();
     const Vec2 centre = e.rect.Center();
     for (const PlacedGlyph& g : layout.Glyphs()) {
         const GlyphAtlas::Entry& entry = atlas.Lookup(fontIndex, g.slot);
         if (!entry.present) continue;
+        if (!entry.ready) atlas.Rasterize(fontIndex, g.slot);
         const float x0 = centre.x + (g.x + entry.x0 * size) * e.scale.x;
         const float x1 = centre.x + (g.x + entry.x1 * size) * e.scale.x;
         const float y0 = centre.y + (g.y + entry.y0 * size) * e.scale.y;
@@ -649,6 +679,7 @@ void Renderer::DrawUi(Engine& engine) {
     glUniform4f(uiGlyphCanvasToClip_, toClipX, toClipY, -1.0f, -1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    UploadAtlasChanges();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

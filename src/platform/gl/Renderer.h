@@ -37,6 +37,7 @@ namespace orbisk {
 class Camera;
 class Engine;
 class FontLibrary;
+class GlyphAtlas;
 class Mesh;
 class MeshRenderer;
 class ParticleBurst;
@@ -149,6 +150,10 @@ private:
     tl::expected<void, std::string> Init();
     void EnsureTarget(int width, int height);
     void DestroyTarget();
+    // Rasterises glyphs for a few milliseconds while the atlas is incomplete.
+    void DrawAtlasWork();
+    // Uploads the atlas rows that glyphs were rasterised into (the atlas texture is bound).
+    void UploadAtlasChanges();
     // The framebuffer holding the finished frame: the window's, the target's, or the resolved one.
     GLuint FrameFbo() const;
     void EnsureQuadIndices(std::size_t quads);
@@ -176,6 +181,7 @@ private:
     GLint spriteGlyphViewProjection_ = -1, particleViewProjection_ = -1;
     GLint uiShapeCanvasToClip_ = -1, uiGlyphCanvasToClip_ = -1;
     GLuint atlasTexture_ = 0;
+    GlyphAtlas* atlas_ = nullptr;
     GLuint spriteVao_ = 0, uiVao_ = 0;
     GlBuffer instanceBuffer_{GL_ARRAY_BUFFER};
     GlBuffer spriteBuffer_{GL_ARRAY_BUFFER};

@@ -244,6 +244,21 @@ float Font::Kerning(int leftSlot, int rightSlot) const {
     return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, a, b)) * impl_->emScale;
 }
 
+Font::DistanceField Font::DistanceFieldBox(int slot, float pixelsPerEm, int padding) const {
+    DistanceField field;
+    const Glyph& g = glyphs_[static_cast<std::size_t>(slot)];
+    if (!g.HasInk()) return field;
+    const float scale = impl_->emScale * pixelsPerEm;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&impl_->info, g.fontIndex, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) return field;
+    field.width = x1 - x0 + 2 * padding;
+    field.height = y1 - y0 + 2 * padding;
+    field.offsetX = x0 - padding;
+    field.offsetY = y0 - padding;
+    return field;
+}
+
 Font::DistanceField Font::RasterizeDistanceField(int slot, float pixelsPerEm, int padding) const {
     DistanceField field;
     const Glyph& g = glyphs_[static_cast<std::size_t>(slot)];

@@ -67,6 +67,8 @@ public:
     };
     /// Rasterises a slot's distance field: 128 on the outline, rising inwards by 128 / padding per pixel.
     DistanceField RasterizeDistanceField(int slot, float pixelsPerEm, int padding) const;
+    /// The size and offset RasterizeDistanceField gives the slot, without rasterising (no pixels).
+    DistanceField DistanceFieldBox(int slot, float pixelsPerEm, int padding) const;
 
 private:
     struct Impl;

@@ -44,15 +44,22 @@ tl::expected<void, std::string> FontLibrary::Preload() {
     return {};
 }
 
-const GlyphAtlas& FontLibrary::Atlas() {
+GlyphAtlas& FontLibrary::PlannedAtlas() {
     if (!atlas_) {
         // The atlas numbers fonts by style; a style that failed is a null entry.
         std::vector<const Font*> fonts;
         fonts.reserve(kStyleCount);
         for (int s = 0; s < kStyleCount; ++s) fonts.push_back(Get(static_cast<FontStyle>(s)));
-        atlas_ = GlyphAtlas::Build(fonts);
+        atlas_ = GlyphAtlas::Plan(fonts);
     }
     return *atlas_;
+}
+
+const GlyphAtlas& FontLibrary::Atlas() {
+    GlyphAtlas& atlas = PlannedAtlas();
+    while (atlas.RasterizeNext()) {
+    }
+    return atlas;
 }
 
 } // namespace orbisk

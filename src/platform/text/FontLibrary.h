@@ -46,8 +46,10 @@ public:
     const Font* Get(FontStyle style);
     /// Loads every style now; the error names the first file that failed.
     tl::expected<void, std::string> Preload();
-    /// The atlas of all loaded styles, built on first use (fonts that failed are left out).
+    /// The atlas of all loaded styles, every glyph rasterised (fonts that failed are left out).
     const GlyphAtlas& Atlas();
+    /// The same atlas planned but maybe not yet rasterised, for a renderer that fills it as it goes.
+    GlyphAtlas& PlannedAtlas();
 
 private:
     std::filesystem::path folder_;
