@@ -17,6 +17,13 @@
 // comes from the page's Date.now(), so a test that moves the page's clock
 // moves the game's.
 //
+// The page draws fewer pixels than the screen has when frames run long (see
+// platform/render/ResolutionScale): the drawing buffer is the canvas's CSS
+// size times a scale that starts at the device pixel ratio (at most 2) and
+// never drops below one pixel per CSS pixel. Multisampling is the context's
+// own, on by default only on a GPU at ordinary density. The address can force
+// both, for comparisons: orbisk.html?msaa=on|off&scale=1.5.
+//
 // Sound goes through emscripten's OpenAL to Web Audio. The game opens it at
 // the first press; a browser keeps a page's audio asleep until a gesture it
 // counts as one (a finger lifted, a click), so every release also wakes it
@@ -34,26 +41,31 @@
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/gl/Renderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Multisampling.h"
+#include "platform/render/ResolutionScale.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
-// The page side of start-up, in the page's own language.
+// The page side of start-up, in the page's own language. Names shared with the page
+// (shell.html, pre.js, the tests) are quoted keys: the closure compiler shortens the rest.
 EM_JS(void, orbisk_js_failed, (const char* message), {
-    if (Module.orbiskFailed) Module.orbiskFailed(UTF8ToString(message));
+    if (Module["orbiskFailed"]) Module["orbiskFailed"](UTF8ToString(message));
 });
 EM_JS(void, orbisk_js_started, (), {
-    if (Module.orbiskStarted) Module.orbiskStarted();
+    if (Module["orbiskStarted"]) Module["orbiskStarted"]();
 });
 EM_JS(void, orbisk_js_save_soon, (), {
-    if (Module.orbiskSaveSoon) Module.orbiskSaveSoon();
+    if (Module["orbiskSaveSoon"]) Module["orbiskSaveSoon"]();
 });
 // What the page's address asks for: "?level=NAME" plays assets/levels/NAME.json (letters, digits, '_'
 // and '-' only), "?hand=1" shows the recording hand. The level's name goes into `out` (empty for none).
@@ -61,6 +73,8 @@ EM_JS(void, orbisk_js_level_name, (char* out, int cap),
       { stringToUTF8(new URLSearchParams(window.location.search).get("level") || "", out, cap); });
 EM_JS(int, orbisk_js_wants_hand, (),
       { return new URLSearchParams(window.location.search).get("hand") == "1" ? 1 : 0; });
+// Marks the first frame the page drew, for measuring start-up (performance.getEntriesByName).
+EM_JS(void, orbisk_js_first_frame, (), { performance.mark("orbisk-first-frame"); });
 // The page's time of day: the browser's clock, in milliseconds since 1970.
 EM_JS(double, orbisk_js_now_ms, (), { return Date.now(); });
 // How far the device covers each edge of the canvas (notch, home indicator), in
@@ -69,7 +83,7 @@ EM_JS(double, orbisk_js_now_ms, (), { return Date.now(); });
 // top, bottom, left, right into `out`.
 EM_JS(void, orbisk_js_safe_insets, (float* out), {
     const probe = document.getElementById('safe-area');
-    const canvas = Module.canvas;
+    const canvas = Module["canvas"];
     let top = 0, bottom = 0, left = 0, right = 0;
     if (probe && canvas) {
         const style = getComputedStyle(probe);
@@ -88,10 +102,43 @@ EM_JS(void, orbisk_js_safe_insets, (float* out), {
     HEAPF32[(out >> 2) + 2] = left;
     HEAPF32[(out >> 2) + 3] = right;
 });
+// A page option from the address's query ("msaa", "scale"), copied into `out` (empty when absent).
+EM_JS(void, orbisk_js_page_option, (const char* name, char* out, int size), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
+    stringToUTF8(value, out, size);
+});
+// The name the browser's WebGL 2 gives its renderer, asked of a throwaway canvas: whether to
+// multisample is settled when the game's own context is made.
+EM_JS(void, orbisk_js_webgl_renderer, (char* out, int size), {
+    let name = "";
+    try {
+        const gl = document.createElement("canvas").getContext("webgl2");
+        if (gl) {
+            const info = gl.getExtension("WEBGL_debug_renderer_info");
+            name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+            const lose = gl.getExtension("WEBGL_lose_context");
+            if (lose) lose.loseContext();
+        }
+    } catch (e) {
+        // no answer: treated as a GPU
+    }
+    stringToUTF8(name, out, size);
+});
+// The name the game's own context gives its renderer, for the page's state.
+EM_JS(void, orbisk_js_context_renderer, (char* out, int size), {
+    let name = "";
+    try {
+        const info = GLctx.getExtension("WEBGL_debug_renderer_info");
+        name = String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+    } catch (e) {
+        // no answer
+    }
+    stringToUTF8(name, out, size);
+});
 EM_JS(void, orbisk_js_mount_and_start, (void* app, const char* folderName), {
-    Module.orbiskApp = app;
-    Module.orbiskOpenSaves(
-        UTF8ToString(folderName), function() { Module._orbisk_web_start(app); });
+    Module["orbiskApp"] = app;
+    Module["orbiskOpenSaves"](
+        UTF8ToString(folderName), function() { Module["_orbisk_web_start"](app); });
 });
 
 namespace orbisk {
@@ -103,6 +150,13 @@ constexpr const char* kDataFolder = "/data";
 // Where the page's level files are, and the longest level name an address may give.
 constexpr const char* kLevelFolder = "/assets/levels/";
 constexpr int kLevelNameCapacity = 80;
+// The drawing scale's range: one pixel per CSS pixel keeps text as crisp as an ordinary
+// screen's; above two a phone's extra pixels are not worth their fill time.
+constexpr float kMinScale = 1.0f;
+constexpr float kMaxScale = 2.0f;
+// The range a forced scale may take.
+constexpr float kMinForcedScale = 0.25f;
+constexpr float kMaxForcedScale = 4.0f;
 
 // Everything the page runs on; one lives for the page's life.
 // Vibrations through the browser's vibration call (phones that have one); what
@@ -149,7 +203,13 @@ struct WebApp {
     std::unique_ptr<Renderer> renderer;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     double lastFrameMs = 0;
+    // Drawing-buffer pixels per CSS pixel, as drawn now.
     double pixelRatio = 1;
+    std::optional<ResolutionScale> scale;
+    int samples = 1;
+    std::string driver;
+    bool drewFrame = false;
+    double lastInputMs = 0;
     std::string stateText;
 };
 
@@ -173,13 +233,34 @@ std::optional<Key> KeyFromCode(const char* code) {
     return std::nullopt;
 }
 
-// Keeps the canvas's drawing buffer at its CSS size times the device pixel
-// ratio, so the game draws at the phone's real resolution, and tells the
-// screen which of its edges the device covers.
+std::string PageOption(const char* name) {
+    char text[64] = {};
+    orbisk_js_page_option(name, text, sizeof text);
+    return text;
+}
+
+// The drawing scale: forced by the page's address, or following the frame times within
+// [1, min(device pixel ratio, 2)].
+ResolutionScale MakeScale() {
+    const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    const std::string forced = PageOption("scale");
+    char* end = nullptr;
+    const float value = forced.empty() ? 0.0f : std::strtof(forced.c_str(), &end);
+    if (value > 0 && end && *end == '\0') {
+        ResolutionScale scale(kMinForcedScale, kMaxForcedScale);
+        scale.Force(value);
+        return scale;
+    }
+    const float top = std::clamp(ratio, kMinScale, kMaxScale);
+    return ResolutionScale(std::min(kMinScale, top), top);
+}
+
+// Keeps the canvas's drawing buffer at its CSS size times the drawing scale,
+// and tells the screen which of its edges the device covers.
 void FitCanvas(WebApp& app) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    app.pixelRatio = emscripten_get_device_pixel_ratio();
+    app.pixelRatio = app.scale->Scale();
     const int width = static_cast<int>(cssWidth * app.pixelRatio + 0.5);
     const int height = static_cast<int>(cssHeight * app.pixelRatio + 0.5);
     int current = 0, currentHeight = 0;
@@ -217,6 +298,12 @@ void Frame(void* user) {
     if (fps > 0 && now - app.lastFrameMs < 1000.0 / fps - 2.0) return;
     const float dt =
         app.lastFrameMs > 0 ? static_cast<float>((now - app.lastFrameMs) / 1000.0) : 1.0f / 60.0f;
+    // The scale moves only between gestures: never while a finger is down or a press or release
+    // is still on its way to the game, whose code keeps pixel positions from frame to frame.
+    const Input& input = app.game->GetEngine().GetInput();
+    const bool quiet = !input.PointerHeld() && !input.PointerWentUp() && input.TouchCount() == 0 &&
+                       app.lastInputMs < app.lastFrameMs;
+    if (app.lastFrameMs > 0 && quiet) app.scale->OnFrame(now - app.lastFrameMs, fps > 0 ? 1000.0 / fps : 0.0);
     app.lastFrameMs = now;
     FitCanvas(app);
     if (auto stepped = app.loop->Step(dt); !stepped) {
@@ -226,6 +313,8 @@ void Frame(void* user) {
     Engine& engine = app.game->GetEngine();
     app.renderer->Render(engine);
     app.renderer->Present(engine.GetScreen().Width(), engine.GetScreen().Height());
+    if (!app.drewFrame) orbisk_js_first_frame();
+    app.drewFrame = true;
 }
 
 Vec2 ToPixels(const WebApp& app, long x, long y) {
@@ -235,6 +324,7 @@ Vec2 ToPixels(const WebApp& app, long x, long y) {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     WebApp& app = *static_cast<WebApp*>(user);
+    app.lastInputMs = emscripten_get_now();
     Input& input = app.game->GetEngine().GetInput();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
@@ -254,6 +344,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     WebApp& app = *static_cast<WebApp*>(user);
+    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE || (e->buttons & 1) != 0) app.lastInputMs = emscripten_get_now();
     Input& input = app.game->GetEngine().GetInput();
     const Vec2 p = ToPixels(app, e->targetX, e->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0)
@@ -296,17 +387,30 @@ void ListenForInput(WebApp& app) {
 }
 
 bool CreateContext(WebApp& app) {
+    MsaaChoice msaa = MsaaChoice::Auto;
+    if (!ParseMsaaChoice(PageOption("msaa"), msaa)) msaa = MsaaChoice::Auto;
+    const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    // Only an ordinary-density screen needs to know the driver before the context is made (a
+    // throwaway context costs time before the first frame).
+    char driver[256] = {};
+    if (msaa == MsaaChoice::Auto && SamplesFor(msaa, "", ratio) > 1)
+        orbisk_js_webgl_renderer(driver, sizeof driver);
+    app.samples = SamplesFor(msaa, driver, ratio);
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    // The renderer multisamples its own target and draws opaque frames.
-    attrs.antialias = EM_FALSE;
+    // The renderer draws opaque frames straight into the canvas's buffer, with its depth.
+    attrs.antialias = app.samples > 1 ? EM_TRUE : EM_FALSE;
     attrs.alpha = EM_FALSE;
-    attrs.depth = EM_FALSE;
+    attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
     app.context = emscripten_webgl_create_context(kCanvas, &attrs);
-    return app.context > 0 && emscripten_webgl_make_context_current(app.context) == EMSCRIPTEN_RESULT_SUCCESS;
+    if (app.context <= 0 || emscripten_webgl_make_context_current(app.context) != EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
+    orbisk_js_context_renderer(driver, sizeof driver);
+    app.driver = driver;
+    return true;
 }
 
 // A drawing-buffer pixel as a CSS pixel of the canvas.
@@ -367,6 +471,7 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     app.game->UseAudio(app.audio);
     app.loop.emplace(*app.game, std::nullopt, std::nullopt);
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
+    app.scale.emplace(MakeScale());
     if (!CreateContext(app)) return ShowError("this browser gives no WebGL 2 context");
     auto renderer = Renderer::Create(app.game->GetEngine().GetFonts());
     if (!renderer) return ShowError(renderer.error());
@@ -383,6 +488,10 @@ EMSCRIPTEN_KEEPALIVE const char* orbisk_state_json(void* user) {
     WebApp& app = *static_cast<WebApp*>(user);
     if (!app.game) return "null";
     nlohmann::json state = DumpState(*app.game, app.pixelRatio);
+    state["render"] = {{"scale", app.pixelRatio},
+                       {"forced", app.scale && app.scale->Forced()},
+                       {"samples", app.renderer ? app.renderer->Samples() : app.samples},
+                       {"driver", app.driver}};
     AddScreenPoints(app, state);
     app.stateText = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return app.stateText.c_str();

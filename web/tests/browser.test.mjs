@@ -156,20 +156,48 @@ after(async () => {
   server?.kill();
 });
 
-test('the page draws the game on a full-screen canvas at the device pixel ratio', async (t) => {
+test('the page draws the game on a full-screen canvas at its drawing scale', async (t) => {
   const { page, errors } = await freshGame(t);
   await waitForScene(page, 'Game');
   await page.waitForFunction(() => window.orbiskState().frames > 30);
   const size = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+    return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
+      render: window.orbiskState().render };
   });
-  assert.deepEqual(size, { width: 390 * 3, height: 844 * 3, cssWidth: 390, cssHeight: 844 });
+  assert.equal(size.cssWidth, 390);
+  assert.equal(size.cssHeight, 844);
+  // The buffer follows the scale: at most twice the CSS pixels, never fewer than them.
+  const { scale, samples, driver } = size.render;
+  assert.ok(scale >= 1 && scale <= 2, `scale ${scale}`);
+  assert.equal(size.width, Math.round(390 * scale));
+  assert.equal(size.height, Math.round(844 * scale));
+  // A software driver on a 3x screen: no multisampling.
+  assert.match(driver, /SwiftShader/i);
+  assert.equal(samples, 1);
   const shot = await page.screenshot();
   writeFileSync(join(artifacts, 'web-game.png'), shot);
   const png = decodePng(shot);
   assert.ok(distinctColours(png) > 8, `the canvas looks blank (${distinctColours(png)} colours)`);
   assert.deepEqual(errors, []);
+});
+
+test('the address forces the drawing scale and multisampling', async (t) => {
+  const context = await phoneContext(browser);
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(`${baseUrl}/orbisk.html?scale=3&msaa=on`);
+  await waitForGame(page);
+  await page.waitForFunction(() => window.orbiskState().frames > 30);
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height, render: window.orbiskState().render };
+  });
+  assert.deepEqual({ width: size.width, height: size.height }, { width: 390 * 3, height: 844 * 3 });
+  assert.equal(size.render.forced, true);
+  assert.ok(size.render.samples > 1, `samples ${size.render.samples}`);
+  const png = decodePng(await page.screenshot());
+  assert.ok(distinctColours(png) > 8, 'the multisampled canvas looks blank');
 });
 
 test('window.orbiskState() answers with the state dump and where every slot is on the screen', async (t) => {
