@@ -16,9 +16,13 @@
 // Both are checked before use (storage-check.js, which runs first): a
 // damaged entry is set aside as a ".corrupt" file in the data folder, and
 // start-up goes on with the rest whatever storage holds.
+//
+// Names the page, its tests or browser storage share with this file are
+// quoted keys: the page's JavaScript is minified by the closure compiler,
+// which shortens every name it sees written out.
 
 /** Mounts the data folder at `folder`, reads the saved files in and calls `ready` once they are there. */
-Module.orbiskOpenSaves = function (folder, ready) {
+Module['orbiskOpenSaves'] = function (folder, ready) {
   const journalKey = 'orbisk-journal:' + folder;
   // Where a damaged part of the journal goes when its own name is unusable: "journal.corrupt".
   const journalAside = 'journal';
@@ -83,7 +87,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
   };
 
   const forgetJournal = function () {
-    try { localStorage.removeItem(journalKey); } catch (e) { /* no storage: nothing to forget */ }
+    try { window.localStorage.removeItem(journalKey); } catch (e) { /* no storage: nothing to forget */ }
   };
 
   // Copies what IndexedDB does not have yet into localStorage, at once.
@@ -98,7 +102,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
       let text = '';
       for (let i = 0; i < bytes.length; i += 0x8000)
         text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-      files[path] = { mtime: now[path], data: btoa(text) };
+      files[path] = { 'mtime': now[path], 'data': btoa(text) };
       changes++;
     });
     Object.keys(stored).forEach(function (path) {
@@ -107,7 +111,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
     journalSerial++;
     if (changes === 0) return;
     try {
-      localStorage.setItem(journalKey, JSON.stringify({ files: files, removed: removed }));
+      window.localStorage.setItem(journalKey, JSON.stringify({ 'files': files, 'removed': removed }));
     } catch (e) {
       console.warn('orbisk: could not keep the latest saves for the next visit', e);
     }
@@ -119,16 +123,16 @@ Module.orbiskOpenSaves = function (folder, ready) {
   // differs from IndexedDB and the journal is dropped once written back.
   const replayJournal = function () {
     let text = null;
-    try { text = localStorage.getItem(journalKey); } catch (e) { return false; /* no storage: no journal */ }
+    try { text = window.localStorage.getItem(journalKey); } catch (e) { return false; /* no storage: no journal */ }
     if (text === null) return false;
-    const journal = Module.orbiskCheckJournal(folder, text);
+    const journal = Module['orbiskCheckJournal'](folder, text);
     journal.files.forEach(function (file) {
       try {
         FS.mkdirTree(file.path.substring(0, file.path.lastIndexOf('/')));
         FS.writeFile(file.path, file.bytes);
         FS.utime(file.path, file.mtime, file.mtime);
       } catch (e) {
-        Module.orbiskKeepAside(folder, file.path, journalAside, 'the journal entry for ' + file.path +
+        Module['orbiskKeepAside'](folder, file.path, journalAside, 'the journal entry for ' + file.path +
           ' cannot be written: a folder stands where the file goes, or a file where its folder goes', file.bytes);
       }
     });
@@ -141,7 +145,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
       }
     });
     journal.damaged.forEach(function (part) {
-      Module.orbiskKeepAside(folder, part.path, journalAside, part.what, part.bytes);
+      Module['orbiskKeepAside'](folder, part.path, journalAside, part.what, part.bytes);
     });
     return true;
   };
@@ -155,7 +159,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
     // The game's data folder calls this after every save it writes (and
     // after setting a bad save aside): steady saving still reaches storage
     // every 150 ms.
-    Module.orbiskSaveSoon = schedule;
+    Module['orbiskSaveSoon'] = schedule;
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') goingAway();
     });
@@ -185,7 +189,7 @@ Module.orbiskOpenSaves = function (folder, ready) {
   // Damaged entries are set aside in IndexedDB itself before IDBFS reads it
   // in: one entry IDBFS cannot lay out fails the whole read-in, or stops it
   // without an answer.
-  Module.orbiskCheckStore(folder, function () {
+  Module['orbiskCheckStore'](folder, function () {
     try {
       FS.syncfs(true, readIn);
     } catch (e) {
@@ -194,11 +198,11 @@ Module.orbiskOpenSaves = function (folder, ready) {
   });
 
   /** Resolves once every change so far is in browser storage. */
-  window.orbiskSaved = function () {
+  window['orbiskSaved'] = function () {
     return new Promise(function (resolve) { waiters.push(resolve); settle(); });
   };
   /** The files of the data folder, as paths inside it ("/TavelCore.dat", "/Cref/money.sav"). */
-  window.orbiskFiles = function () {
+  window['orbiskFiles'] = function () {
     const all = stamps();
     return Object.keys(all).filter(function (path) { return !FS.isDir(FS.stat(path).mode); })
       .map(function (path) { return path.substring(folder.length); }).sort();
@@ -211,28 +215,28 @@ Module.orbiskOpenSaves = function (folder, ready) {
  * piece must be to hold it over the slot), by slot id, in CSS pixels of the page,
  * as are the points and rectangles of "ui" and the panels' buttons.
  */
-window.orbiskState = function () {
-  if (!Module.orbiskApp || !Module._orbisk_state_json) return null;
-  const state = JSON.parse(UTF8ToString(Module._orbisk_state_json(Module.orbiskApp)));
+window['orbiskState'] = function () {
+  if (!Module['orbiskApp'] || !Module['_orbisk_state_json']) return null;
+  const state = JSON.parse(UTF8ToString(Module['_orbisk_state_json'](Module['orbiskApp'])));
   // The game measures from the canvas's corner; the page may place the canvas off its own.
-  const rect = Module.canvas.getBoundingClientRect();
+  const rect = Module['canvas'].getBoundingClientRect();
   ['screen', 'carryScreen'].forEach(function (key) {
     const points = state && state[key];
     if (!points) return;
     Object.keys(points).forEach(function (id) {
-      points[id].x += rect.left;
-      points[id].y += rect.top;
+      points[id]['x'] += rect.left;
+      points[id]['y'] += rect.top;
     });
   });
   // Every point and rectangle of "ui", and the panels' buttons, come in CSS pixels from the canvas's corner.
   const toPage = function (node) {
     if (!node || typeof node !== 'object') return;
-    if (typeof node.x === 'number' && typeof node.y === 'number') {
-      node.x += rect.left;
-      node.y += rect.top;
+    if (typeof node['x'] === 'number' && typeof node['y'] === 'number') {
+      node['x'] += rect.left;
+      node['y'] += rect.top;
     }
     Object.keys(node).forEach(function (key) { toPage(node[key]); });
   };
-  if (state) [state.ui, state.level, state.away].forEach(toPage);
+  if (state) [state['ui'], state['level'], state['away']].forEach(toPage);
   return state;
 };

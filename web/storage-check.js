@@ -3,7 +3,7 @@
 //
 // The saves come back from two places (see pre.js): IndexedDB, which IDBFS
 // lays into the data folder, and the journal a closing tab left in
-// localStorage. Either may hold anything: a value cut short, a hand edit in
+// window.localStorage. Either may hold anything: a value cut short, a hand edit in
 // the browser's tools, another program's data under the same key. IDBFS and
 // the journal replay trust what they read; one bad value used to throw out
 // of start-up (the page then stayed on its spinner on every visit), land
@@ -14,6 +14,11 @@
 // the game does with a save it cannot read), or under a fixed name when its
 // own name cannot be used, with one console warning saying what was wrong.
 // The rest is used as it is.
+//
+// Names that come from outside this file's build (what IndexedDB and
+// localStorage hand back, which IDBFS and older pages wrote) are written as
+// quoted keys: the page's JavaScript is minified with the closure compiler,
+// which shortens the names it sees written out.
 
 (function () {
   /** Where a damaged IndexedDB entry goes when its own name cannot be used: "storage.corrupt". */
@@ -94,7 +99,7 @@
    * damaged: [{ path, what, bytes }] }; a damaged part has the path it was for (null when that
    * is unusable), what was wrong with it and the bytes to keep.
    */
-  Module.orbiskCheckJournal = function (folder, text) {
+  Module['orbiskCheckJournal'] = function (folder, text) {
     const result = { files: [], removed: [], damaged: [] };
     const damaged = function (path, what, value) {
       result.damaged.push({ path: path, what: what, bytes: textBytes(value) });
@@ -110,7 +115,7 @@
       return result;
     }
 
-    const files = journal.files === undefined ? {} : journal.files;
+    const files = journal['files'] === undefined ? {} : journal['files'];
     if (!isRecord(files)) {
       damaged(null, 'the journal\'s "files" is not an object', describe(files));
     } else {
@@ -121,21 +126,21 @@
         const what = 'the journal entry for ' + JSON.stringify(key);
         if (path === null) return damaged(null, what + ' is not inside ' + folder, kept);
         if (!isRecord(entry)) return damaged(path, what + ' is not an object', kept);
-        if (typeof entry.mtime !== 'number' || !isFinite(entry.mtime))
+        if (typeof entry['mtime'] !== 'number' || !isFinite(entry['mtime']))
           return damaged(path, what + ' has no modification time', kept);
         let bytes;
         try {
-          bytes = binaryBytes(atob(entry.data));
+          bytes = binaryBytes(atob(entry['data']));
         } catch (e) {
           bytes = null;
         }
-        if (typeof entry.data !== 'string' || bytes === null)
+        if (typeof entry['data'] !== 'string' || bytes === null)
           return damaged(path, what + ' holds no base64 data', kept);
-        result.files.push({ path: path, mtime: entry.mtime, bytes: bytes });
+        result.files.push({ path: path, mtime: entry['mtime'], bytes: bytes });
       });
     }
 
-    const removed = journal.removed === undefined ? [] : journal.removed;
+    const removed = journal['removed'] === undefined ? [] : journal['removed'];
     if (!Array.isArray(removed)) {
       damaged(null, 'the journal\'s "removed" is not a list', describe(removed));
     } else {
@@ -157,7 +162,7 @@
    * `fixedName` when `path` is null or its folder cannot hold it, and warns once: `what` was
    * wrong, and where it is now.
    */
-  Module.orbiskKeepAside = function (folder, path, fixedName, what, bytes) {
+  Module['orbiskKeepAside'] = function (folder, path, fixedName, what, bytes) {
     const exists = function (name) { return FS.analyzePath(name).exists; };
     const bases = path === null ? [] : [path];
     bases.push(folder + '/' + fixedName);
@@ -178,20 +183,21 @@
   /** What is wrong with one IDBFS entry taken by itself, or null if nothing. */
   const entryProblem = function (value) {
     if (!isRecord(value)) return 'it is ' + (value === null ? 'null' : 'a ' + typeof value) + ', not an entry';
-    if (!(value.timestamp instanceof Date) || isNaN(value.timestamp.getTime())) return 'it has no valid timestamp';
-    if (typeof value.mode !== 'number') return 'it has no mode';
-    if (FS.isDir(value.mode)) {
+    const timestamp = value['timestamp'], mode = value['mode'], contents = value['contents'];
+    if (!(timestamp instanceof Date) || isNaN(timestamp.getTime())) return 'it has no valid timestamp';
+    if (typeof mode !== 'number') return 'it has no mode';
+    if (FS.isDir(mode)) {
       // IDBFS stores a folder without contents: bytes here are a save file's under a folder's mode.
-      return value.contents === undefined ? null : 'it holds a file\'s contents under a folder\'s mode';
+      return contents === undefined ? null : 'it holds a file\'s contents under a folder\'s mode';
     }
-    if (!FS.isFile(value.mode)) return 'its mode ' + value.mode.toString(8) + ' is neither a file nor a folder';
-    return isFileBytes(value.contents) ? null : 'it is a file without byte contents';
+    if (!FS.isFile(mode)) return 'its mode ' + mode.toString(8) + ' is neither a file nor a folder';
+    return isFileBytes(contents) ? null : 'it is a file without byte contents';
   };
 
   /** The bytes to keep of a damaged IDBFS entry: its contents if it has any, else what it is. */
   const entryBytes = function (value) {
-    if (isRecord(value) && isFileBytes(value.contents))
-      return new Uint8Array(value.contents.buffer, value.contents.byteOffset, value.contents.byteLength).slice();
+    const contents = isRecord(value) ? value['contents'] : undefined;
+    if (isFileBytes(contents)) return new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength).slice();
     return textBytes(typeof value === 'string' ? value : describe(value));
   };
 
@@ -201,7 +207,7 @@
    * closing tab cannot lose it halfway). Calls `done` once, whatever happens: anything that
    * goes wrong here is reported and start-up goes on.
    */
-  Module.orbiskCheckStore = function (folder, done) {
+  Module['orbiskCheckStore'] = function (folder, done) {
     let finished = false;
     const finish = function () {
       if (finished) return;
@@ -265,7 +271,7 @@
           problem = entryProblem(entry.value);
         }
         if (problem === null) {
-          if (FS.isDir(entry.value.mode)) folders[path] = true;
+          if (FS.isDir(entry.value['mode'])) folders[path] = true;
           return;
         }
         damaged.push({ entry: entry, path: path, problem: problem });
@@ -283,7 +289,7 @@
           return;
         }
         taken[aside] = true;
-        store.put({ timestamp: new Date(), mode: kAsideMode, contents: entryBytes(d.entry.value) }, aside);
+        store.put({ 'timestamp': new Date(), 'mode': kAsideMode, 'contents': entryBytes(d.entry.value) }, aside);
         warnings.push(what + '; it is kept as ' + aside);
       });
     }
