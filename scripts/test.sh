@@ -29,12 +29,13 @@ scripts/check-tidy.sh build/dev
 echo "== sim: three game minutes of greedy play" && ./build/dev/tools/orbisk-sim/orbisk-sim --seed 1 --hours 0.05 --out build/dev/sim-smoke
 
 echo "== web: configure and build"
+# npm brings the browser tests' driver and the closure compiler the web build minifies with.
+if [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/google-closure-compiler ]; then
+  (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
 scripts/configure.sh web
 cmake --build --preset web -j "$JOBS"
 echo "== web: browser tests"
-if [ ! -d web/node_modules/playwright-core ]; then
-  (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
-fi
 (cd web && ORBISK_WEB_DIR="$PWD/../build/web" node --test tests/)
 echo "== reliability run (quick)"
 bash scripts/reliability.sh quick --skip browser # the browser tests just ran above
