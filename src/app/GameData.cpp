@@ -1,5 +1,6 @@
 #include "app/GameData.h"
 
+#include "app/CrefField.h"
 #include "cref/CrefAssets.h"
 
 namespace orbisk {
@@ -7,17 +8,6 @@ namespace orbisk {
 using Tavel::Cref::CrefBase;
 
 namespace {
-
-template<class Kind>
-LoadResult<Kind*> RequireCref(const GameData& data, const JsonField& field, const char* kindName) {
-    ORBISK_TRY(id, field.NonEmptyString());
-    CrefBase* cref = data.brain->Find(id);
-    auto* typed = dynamic_cast<Kind*>(cref);
-    if (!typed)
-        return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id +
-                          "\" is not)");
-    return typed;
-}
 
 LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path& assetDir,
                                                      const JsonField& list, GameData& data) {
@@ -48,7 +38,7 @@ LoadResult<void> LoadAwayRule(const JsonField& field, GameData& data) {
             away.OnlyKeys({"lastSeen", "minimumSeconds", "incomeFraction", "capSeconds", "saveEverySeconds"});
         !known)
         return tl::unexpected(known.error());
-    ORBISK_TRY(lastSeen, RequireCref<Tavel::Cref::CrefLONG>(data, away["lastSeen"], "LONG"));
+    ORBISK_TRY(lastSeen, ReadCref<Tavel::Cref::CrefLONG>(away["lastSeen"], *data.brain, "LONG"));
     AwayRule rule;
     ORBISK_TRY(minimum, Seconds(away["minimumSeconds"], 0, true, "a number of seconds of 0 or more"));
     ORBISK_TRY(fraction, away["incomeFraction"].Double());
@@ -82,9 +72,10 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
     if (auto loaded = Tavel::Cref::LoadCrefAssets(*crefDoc, data->assets, *data->brain, folder); !loaded)
         return tl::unexpected(loaded.error());
 
-    ORBISK_TRY(current, RequireCref<Tavel::Cref::CrefINT>(*data, gameObject["currentLevelIndex"], "INT"));
-    ORBISK_TRY(rnd, RequireCref<Tavel::Cref::CrefINT>(*data, gameObject["rndLevelIndex"], "INT"));
-    ORBISK_TRY(awake, RequireCref<Tavel::Cref::CrefEvent>(*data, gameObject["postGameAwakeEvent"], "EVENT"));
+    ORBISK_TRY(current, ReadCref<Tavel::Cref::CrefINT>(gameObject["currentLevelIndex"], *data->brain, "INT"));
+    ORBISK_TRY(rnd, ReadCref<Tavel::Cref::CrefINT>(gameObject["rndLevelIndex"], *data->brain, "INT"));
+    ORBISK_TRY(awake,
+               ReadCref<Tavel::Cref::CrefEvent>(gameObject["postGameAwakeEvent"], *data->brain, "EVENT"));
     data->currentLevelIndex = current;
     data->rndLevelIndex = rnd;
     data->postGameAwakeEvent = awake;
@@ -97,7 +88,7 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
                 data->loader.push_back(nullptr);
                 continue;
             }
-            ORBISK_TRY(cref, RequireCref<CrefBase>(*data, loader[i], "Cref"));
+            ORBISK_TRY(cref, ReadCref<CrefBase>(loader[i], *data->brain, "Cref"));
             data->loader.push_back(cref);
         }
     }
@@ -111,11 +102,11 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
             .Fail("present together with the other of \"freshEachLevel\" "
                   "and \"savesOfLevel\"");
     if (savesOf.Present()) {
-        ORBISK_TRY(marker, RequireCref<Tavel::Cref::CrefINT>(*data, savesOf, "INT"));
+        ORBISK_TRY(marker, ReadCref<Tavel::Cref::CrefINT>(savesOf, *data->brain, "INT"));
         data->levelSaves.savesOfLevel = marker;
         ORBISK_TRY(count, fresh.ArraySize());
         for (std::size_t i = 0; i < count; ++i) {
-            ORBISK_TRY(cref, RequireCref<CrefBase>(*data, fresh[i], "Cref"));
+            ORBISK_TRY(cref, ReadCref<CrefBase>(fresh[i], *data->brain, "Cref"));
             // The level index itself carries over, or a level change would undo itself.
             if (cref == data->currentLevelIndex || cref == data->rndLevelIndex || cref == marker)
                 return fresh[i].Fail("a variable other than the level indices and \"savesOfLevel\"");

@@ -1,6 +1,6 @@
 #include "app/KitLevel.h"
 
-#include "cref/CrefBrain.h"
+#include "app/CrefField.h"
 #include "cref/Crefs.h"
 #include "leaderboard/Data.h"
 #include "leaderboard/LeaderboardController.h"
@@ -9,16 +9,6 @@ namespace orbisk {
 
 namespace {
 
-template<class Kind>
-LoadResult<Kind*> Cref(const JsonField& field, const Tavel::Cref::CrefBrain& brain, const char* kindName) {
-    ORBISK_TRY(id, field.NonEmptyString());
-    auto* cref = dynamic_cast<Kind*>(brain.Find(id));
-    if (!cref)
-        return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id +
-                          "\" is not)");
-    return cref;
-}
-
 #define ORBISK_KIT_TRY_VOID(expr)                                                                            \
     if (auto ok_ = (expr); !ok_) return tl::unexpected(ok_.error())
 
@@ -26,17 +16,17 @@ LoadResult<KitLevelCrefs> ReadCrefs(const JsonField& field, const Tavel::Cref::C
     using namespace Tavel::Cref;
     ORBISK_TRY(object, field.Object());
     KitLevelCrefs c;
-    ORBISK_TRY(score, Cref<CrefINT>(object["playerInLevelScore"], brain, "INT"));
-    ORBISK_TRY(reveal, Cref<CrefEvent>(object["revealLeadderBoard"], brain, "EVENT"));
-    ORBISK_TRY(win, Cref<CrefEvent>(object["WinGameEvent"], brain, "EVENT"));
-    ORBISK_TRY(lose, Cref<CrefEvent>(object["LoseGameEvent"], brain, "EVENT"));
-    ORBISK_TRY(end, Cref<CrefEvent>(object["EndLevelEvent"], brain, "EVENT"));
-    ORBISK_TRY(money, Cref<CrefULONG>(object["playerMoney"], brain, "ULONG"));
-    ORBISK_TRY(tester, Cref<CrefINT>(object["rndVal"], brain, "INT"));
-    ORBISK_TRY(users, Cref<CrefINT>(object["nuberOfUser"], brain, "INT"));
-    ORBISK_TRY(clamp, Cref<CrefINT>(object["maxScoreClampValue"], brain, "INT"));
-    ORBISK_TRY(best, Cref<CrefINT>(object["playerMaxLevelScore"], brain, "INT"));
-    ORBISK_TRY(total, Cref<CrefINT>(object["playerTotalScore"], brain, "INT"));
+    ORBISK_TRY(score, ReadCref<CrefINT>(object["playerInLevelScore"], brain, "INT"));
+    ORBISK_TRY(reveal, ReadCref<CrefEvent>(object["revealLeadderBoard"], brain, "EVENT"));
+    ORBISK_TRY(win, ReadCref<CrefEvent>(object["WinGameEvent"], brain, "EVENT"));
+    ORBISK_TRY(lose, ReadCref<CrefEvent>(object["LoseGameEvent"], brain, "EVENT"));
+    ORBISK_TRY(end, ReadCref<CrefEvent>(object["EndLevelEvent"], brain, "EVENT"));
+    ORBISK_TRY(money, ReadCref<CrefULONG>(object["playerMoney"], brain, "ULONG"));
+    ORBISK_TRY(tester, ReadCref<CrefINT>(object["rndVal"], brain, "INT"));
+    ORBISK_TRY(users, ReadCref<CrefINT>(object["nuberOfUser"], brain, "INT"));
+    ORBISK_TRY(clamp, ReadCref<CrefINT>(object["maxScoreClampValue"], brain, "INT"));
+    ORBISK_TRY(best, ReadCref<CrefINT>(object["playerMaxLevelScore"], brain, "INT"));
+    ORBISK_TRY(total, ReadCref<CrefINT>(object["playerTotalScore"], brain, "INT"));
     c.playerInLevelScore = score;
     c.revealLeadderBoard = reveal;
     c.WinGameEvent = win;

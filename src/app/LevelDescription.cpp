@@ -1,6 +1,6 @@
 #include "app/LevelDescription.h"
 
-#include "cref/CrefBrain.h"
+#include "app/CrefField.h"
 #include "cref/Crefs.h"
 #include "progression/UpgradeCard.h"
 
@@ -32,16 +32,6 @@ constexpr std::size_t kMaxTraySlots = 100;
 // How many ranks of a card without a maximum are checked for prices that never fall: far past
 // any rank a level sees, and past the last rank (300) where the steps beyond a list change.
 constexpr std::int32_t kUnboundedRanksChecked = 1000;
-
-template<class Kind>
-LoadResult<Kind*> ReadCref(const JsonField& field, const CrefBrain& brain, const char* kindName) {
-    ORBISK_TRY(id, field.NonEmptyString());
-    auto* cref = dynamic_cast<Kind*>(brain.Find(id));
-    if (!cref)
-        return field.Fail(std::string("the Id of a ") + kindName + " variable in crefs (\"" + id +
-                          "\" is not)");
-    return cref;
-}
 
 LoadResult<LevelCrefs> ReadCrefs(const JsonField& field, const CrefBrain& brain) {
     using namespace Tavel::Cref;
