@@ -2,6 +2,7 @@
 
 #include "app/LeaderboardPanel.h"
 #include "app/UiBuild.h"
+#include "app/WorldBuild.h"
 #include "core/GameManager.h"
 #include "core/example/CounterLevel.h"
 #include "core/example/CrefTester.h"
@@ -41,8 +42,8 @@ using Tavel::Example::KitLevelFlow;
 
 // The chest's collider layer: its own, so the hold ray meets nothing else.
 constexpr int kChestLayer = 12;
-// World labels lie on the ground, face up, like the merge board's.
-const Quat kFaceUp = Quat::Euler({90, 0, 0});
+// A ground label's box, in font sizes: room for a title or a short sentence.
+constexpr Vec2 kLabelBox{9, 1.5f};
 // Places in the world, on the board camera's ground (the merge board's middle is near (0.45, 0, -0.6)).
 constexpr Vec3 kRoadAt{0.45f, 0, 4.3f};
 constexpr Vec3 kChestAt{0.45f, 0, -3.6f};
@@ -86,22 +87,9 @@ struct KitBuild {
     KitLevelFlow& flow;
 };
 
-SceneObject& Child(Scene& scene, SceneObject& parent, const std::string& name, Vec3 localPos = {}) {
-    SceneObject& o = scene.CreateObject(name, &parent);
-    o.GetTransform().SetLocalPosition(localPos);
-    return o;
-}
-
 TextLabel& GroundLabel(Scene& scene, SceneObject& parent, const char* name, std::string_view text, float size,
                        Vec3 at, Color color) {
-    SceneObject& o = Child(scene, parent, name, at);
-    o.GetTransform().SetLocalRotation(kFaceUp);
-    auto& label = o.AddComponent<TextLabel>(text);
-    label.settings.fontSize = size;
-    label.settings.box = {size * 9, size * 1.5f};
-    label.fontStyle = FontStyle::Bold;
-    label.color = color;
-    return label;
+    return FaceUpLabel(scene, parent, name, text, size, at, color, kLabelBox);
 }
 
 // A floating text: a label lying on the ground under an object without rotation.

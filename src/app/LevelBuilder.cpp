@@ -5,6 +5,7 @@
 #include "app/KitLevelBuilder.h"
 #include "app/LevelLook.h"
 #include "app/UiBuild.h"
+#include "app/WorldBuild.h"
 
 #include "board/BoardFraming.h"
 #include "board/IndicatorChecker.h"
@@ -107,26 +108,12 @@ constexpr float kFramingTextRoom = 0.35f;
 
 constexpr std::uint32_t Bit(LevelLayer layer) { return 1u << static_cast<int>(layer); }
 
-// World labels lie in their local XY plane; turned like this they lie on the
-// board, face up, readable from the camera above the player.
-const Quat kFaceUp = Quat::Euler({90, 0, 0});
-
-SceneObject& Child(Scene& scene, SceneObject& parent, const std::string& name, Vec3 localPos = {}) {
-    SceneObject& o = scene.CreateObject(name, &parent);
-    o.GetTransform().SetLocalPosition(localPos);
-    return o;
-}
+// A board label's box, in font sizes: room for a short price or multiplier.
+constexpr Vec2 kLabelBox{4, 1.4f};
 
 TextLabel& AddLabel(Scene& scene, SceneObject& parent, const char* name, std::string_view text, float size,
                     Vec3 at, Color color) {
-    SceneObject& o = Child(scene, parent, name, at);
-    o.GetTransform().SetLocalRotation(kFaceUp);
-    auto& label = o.AddComponent<TextLabel>(text);
-    label.settings.fontSize = size;
-    label.settings.box = {size * 4, size * 1.4f};
-    label.fontStyle = FontStyle::Bold;
-    label.color = color;
-    return label;
+    return FaceUpLabel(scene, parent, name, text, size, at, color, kLabelBox);
 }
 
 MeshRenderer& AddRenderer(SceneObject& object, const std::shared_ptr<const Mesh>& mesh, Color color,
