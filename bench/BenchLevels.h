@@ -2,9 +2,15 @@
 // Boards of any size for the benchmarks: a level file of `slots` slots in
 // lines of ten (the first slot of each line open, the rest for sale), and a
 // board save that has every slot bought, so a start restores a full board.
+// Also what the benchmarks do to a running level: play into it, and fill it
+// so that every line pays.
 
 #include "app/Game.h"
+#include "board/Line.h"
 #include "board/LineManager.h"
+#include "board/PlacementPoint.h"
+#include "numbers/Number.h"
+#include "numbers/NumberManager.h"
 #include "platform/nrbf/RecordCodec.h"
 #include "save/MainSaveLoad.h"
 
@@ -75,6 +81,18 @@ inline bool PlayIntoLevel(Game& game, float dt = 1.0f / 60.0f) {
         if (LineManager::instance.Get()) return true;
     }
     return false;
+}
+
+/// Puts a piece in every line's first slot (the one a level opens) where it is empty, so every line
+/// holds a connected run: every frame pulses, and every line pays at each beat.
+inline void FillEveryLine() {
+    for (auto& line : LineManager::instance->GetLines()) {
+        PlacementPoint* slot = line->Slot(0);
+        if (slot->IsFull()) continue;
+        Number* n = NumberManager::instance->SpawnNumber(slot->GetNumberParent(), 3, true);
+        slot->Occupy(n, true);
+        n->MoveToPlacementPoint();
+    }
 }
 
 } // namespace orbisk::bench

@@ -6,11 +6,7 @@
 #include "BenchLevels.h"
 
 #include "app/Game.h"
-#include "board/Line.h"
 #include "board/LineManager.h"
-#include "board/PlacementPoint.h"
-#include "numbers/Number.h"
-#include "numbers/NumberManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,17 +86,6 @@ BENCHMARK(BM_LevelLoad)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Every line holds a piece in its first slot, so every line pays at each beat.
-void FillEveryLine() {
-    for (auto& line : LineManager::instance->GetLines()) {
-        PlacementPoint* slot = line->Slot(0);
-        if (slot->IsFull()) continue;
-        Number* n = NumberManager::instance->SpawnNumber(slot->GetNumberParent(), 3, true);
-        slot->Occupy(n, true);
-        n->MoveToPlacementPoint();
-    }
-}
-
 // Arg 0: slots; arg 1: 0 for an empty board (no payout ever), 1 for every line paying.
 void BM_BoardFrame(benchmark::State& state) {
     const int slots = static_cast<int>(state.range(0));
@@ -108,7 +93,7 @@ void BM_BoardFrame(benchmark::State& state) {
     auto game = StartBoard(state, dir.Path(), slots);
     if (!game || !orbisk::bench::PlayIntoLevel(*game)) return;
     for (int i = 0; i < 120; ++i) game->Frame(kStep);
-    if (state.range(1) == 1) FillEveryLine();
+    if (state.range(1) == 1) orbisk::bench::FillEveryLine();
     for (int i = 0; i < 600; ++i) game->Frame(kStep);
     for (auto _ : state) game->Frame(kStep);
     state.counters["per_slot"] =

@@ -6,14 +6,9 @@
 // frame: docs/architecture.md keeps the latest figures.
 
 #include "app/Game.h"
-#include "board/Line.h"
-#include "board/LineManager.h"
-#include "board/PlacementPoint.h"
 #include "conveyor/ConveyorManager.h"
 #include "conveyor/ConveyorObject.h"
 #include "conveyor/ConveyorObjectSpawer.h"
-#include "numbers/Number.h"
-#include "numbers/NumberManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/ObjectPool.h"
 
@@ -26,6 +21,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchLevels.h"
 #include "TempDir.h"
 
 namespace {
@@ -41,17 +37,6 @@ std::unique_ptr<orbisk::Game> StartLevel(const orbisk::testing::TempDir& dir) {
     if (!game) return nullptr;
     for (int i = 0; i < 300; ++i) (*game)->Frame(kFrame); // past the logo, into the level
     return std::move(*game);
-}
-
-// Every line holds a connected run, so every frame pulses, beats, pays and drops objects.
-void FillEveryLine() {
-    for (auto& line : LineManager::instance->GetLines()) {
-        PlacementPoint* slot = line->Slot(0);
-        if (slot->IsFull()) continue;
-        Number* n = NumberManager::instance->SpawnNumber(slot->GetNumberParent(), 3, true);
-        slot->Occupy(n, true);
-        n->MoveToPlacementPoint();
-    }
 }
 
 // Stacks of objects over the belts and the cart, two lanes wide, from all three templates, up to
@@ -106,7 +91,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const orbisk::testing::TempDir dir("bench-conveyor-frame");
     auto game = StartLevel(dir);
     if (!game) return state.SkipWithError("the game did not start");
-    FillEveryLine();
+    orbisk::bench::FillEveryLine();
     for (int i = 0; i < 600; ++i) game->Frame(kFrame); // pools and texts reach their steady size
     const long before = gAllocations.load();
     for (auto _ : state) game->Frame(kFrame);
@@ -119,7 +104,7 @@ void BM_LevelFrameWith300Objects(benchmark::State& state) {
     const orbisk::testing::TempDir dir("bench-conveyor-loaded");
     auto game = StartLevel(dir);
     if (!game) return state.SkipWithError("the game did not start");
-    FillEveryLine();
+    orbisk::bench::FillEveryLine();
     for (int i = 0; i < 600; ++i) game->Frame(kFrame);
     Load(*game);
     long topUpAllocations = 0;
@@ -145,7 +130,7 @@ void BM_PhysicsStep300Objects(benchmark::State& state) {
     const orbisk::testing::TempDir dir("bench-conveyor-step");
     auto game = StartLevel(dir);
     if (!game) return state.SkipWithError("the game did not start");
-    FillEveryLine();
+    orbisk::bench::FillEveryLine();
     Load(*game);
     orbisk::Scene& scene = game->GetEngine().GetScene();
     const float dt = game->GetEngine().GetClock().FixedDeltaTime();

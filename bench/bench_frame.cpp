@@ -3,13 +3,8 @@
 // with the save files they write.
 
 #include "app/Game.h"
-#include "board/Line.h"
-#include "board/LineManager.h"
-#include "board/PlacementPoint.h"
 #include "economy/MoneyComponent.h"
 #include "input/PlayerController.h"
-#include "numbers/Number.h"
-#include "numbers/NumberManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,20 +15,10 @@
 #include <new>
 
 #include "AllocationCounter.h"
+#include "BenchLevels.h"
 #include "TempDir.h"
 
 namespace {
-
-// Every line holds a connected run (its open first slot filled), so every frame pulses, beats and pays.
-void FillEveryLine() {
-    for (auto& line : LineManager::instance->GetLines()) {
-        PlacementPoint* slot = line->Slot(0);
-        if (slot->IsFull()) continue;
-        Number* n = NumberManager::instance->SpawnNumber(slot->GetNumberParent(), 3, true);
-        slot->Occupy(n, true);
-        n->MoveToPlacementPoint();
-    }
-}
 
 void BM_FrameOfTheLevel(benchmark::State& state) {
     const orbisk::testing::TempDir dir("bench-frame");
@@ -47,7 +32,7 @@ void BM_FrameOfTheLevel(benchmark::State& state) {
     }
     for (int i = 0; i < 300; ++i) (*game)->Frame(1.0f / 60.0f); // past the logo, into the level
     if (state.range(0) == 1) {
-        FillEveryLine();
+        orbisk::bench::FillEveryLine();
         // Warm up: a few beats and payouts so pools and texts have their steady size.
         for (int i = 0; i < 600; ++i) (*game)->Frame(1.0f / 60.0f);
     }
@@ -82,7 +67,7 @@ void BM_PayoutFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 300; ++i) (*game)->Frame(1.0f / 60.0f);
-    FillEveryLine();
+    orbisk::bench::FillEveryLine();
     for (int i = 0; i < 600; ++i) (*game)->Frame(1.0f / 60.0f);
     long allocations = 0, payoutWrites = 0;
     for (auto _ : state) {
