@@ -11,25 +11,13 @@
 //
 // The build, the server, the browser and the phone's shape come from lib.mjs.
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { artifacts, startBrowser, state, waitForGame, waitForLevel } from './lib.mjs';
+import { artifacts, browserForTests, state, waitForGame, waitForLevel } from './lib.mjs';
 
-let server;
-let baseUrl;
-let browser;
-
-before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  ({ server, baseUrl, browser } = await startBrowser());
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const web = browserForTests();
 
 // One finger through the browser's own touch events, as the game hears them on a phone.
 async function finger(cdp, type, to) {
@@ -56,14 +44,14 @@ async function dragTrayPieceTo(p, cdp, slotId) {
 }
 
 test('taps drop objects onto the belts below the tray, which speed up and settle again', async (t) => {
-  const context = await browser.newContext({
+  const context = await web.browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
   });
   t.after(() => context.close());
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(`${baseUrl}/orbisk.html`);
+  await page.goto(`${web.baseUrl}/orbisk.html`);
   await waitForGame(page);
   await waitForLevel(page);
   await page.waitForFunction(() => window.orbiskState().tray?.levels.some((l) => l !== null), null, { timeout: 10000 });

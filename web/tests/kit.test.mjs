@@ -4,25 +4,12 @@
 // it. With ?hand=1 the recording hand is there too.
 // Headless Chromium as a phone (390 x 844 CSS pixels at 3x, touch).
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { artifacts, phoneContext, startBrowser, state, waitForGame } from './lib.mjs';
+import { artifacts, browserForTests, phoneContext, state, waitForGame } from './lib.mjs';
 
-let server;
-let baseUrl;
-let browser;
-
-before(async () => {
-  mkdirSync(artifacts, { recursive: true });
-  ({ server, baseUrl, browser } = await startBrowser());
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const web = browserForTests();
 
 // The kit level's state once it runs (after the logo).
 async function waitForKit(p) {
@@ -32,11 +19,11 @@ async function waitForKit(p) {
 }
 
 test('the phone page opens the kit level and its button reveals the leaderboard', async () => {
-  const context = await phoneContext(browser);
+  const context = await phoneContext(web.browser);
   const p = await context.newPage();
   const errors = [];
   p.on('pageerror', (e) => errors.push(String(e)));
-  await p.goto(`${baseUrl}/orbisk.html?level=kit&hand=1`);
+  await p.goto(`${web.baseUrl}/orbisk.html?level=kit&hand=1`);
   await waitForGame(p);
   const kit = await waitForKit(p);
   assert.equal(kit.startCover, true, 'the level opens under its start cover');

@@ -1,6 +1,7 @@
 // What every browser test file needs: the build folder, a local server for it,
 // Debian's Chromium started headless with software WebGL 2, the one folder
-// all screenshots go to, a phone-shaped browser context, the page's errors,
+// all screenshots go to, the hooks that start and stop both around a test
+// file, a phone-shaped browser context, the page's errors,
 // and the waits for the game's start, its level and the tray's first piece.
 // Fingers and drags are in touch.mjs, saves laid into storage in saves.mjs.
 //
@@ -12,6 +13,7 @@ import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -57,6 +59,20 @@ export async function startBrowser() {
       '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
   });
   return { server: started.child, baseUrl: started.url, browser };
+}
+
+/** Starts the server and the browser before the calling file's tests and stops both after them: answers
+ * an object that holds startBrowser's { server, baseUrl, browser } once the tests run. */
+export function browserForTests() {
+  const session = {};
+  before(async () => {
+    Object.assign(session, await startBrowser());
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.kill();
+  });
+  return session;
 }
 
 /** A browser context shaped like a phone (390 x 844 CSS pixels at 3x, touch), with storage of its own. */
