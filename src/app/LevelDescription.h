@@ -16,7 +16,7 @@
 //    "cards": {"speed": "data/speedCard.json", "add": "data/addCard.json"},
 //    "layout": {"slotSpacing": 1.3, "lineSpacing": 1.6, "boardTopZ": 4.0,
 //               "trayZ": -4.6, "traySpacing": 1.5, "connectedSqueeze": 0.12,
-//               "multiplierColumn": true, "multiplierSpacing": 1.75, "dotRoom": 0, "dotRecentre": 0,
+//               "multiplierColumn": true, "multiplierSpacing": 2.5, "dotRoom": 0, "dotRecentre": 0,
 //               "fitToScreen": true, "maxLineSpacing": 3.0,
 //               "textLane": 0.65, "textHeight": 0.6, "textRiseTo": 2.2, "textCombineSeconds": 1.0,
 //               "textSideStep": 1.25},
@@ -99,7 +99,9 @@ struct BoardLayout {
     /// How far each connected slot moves towards the first one, so a number reads as one word.
     float connectedSqueeze = 0.12f;
     /// The multiplier point keeps a column of its own, `multiplierSpacing` past the line's last
-    /// slot, instead of following the opened slots and snapping behind a complete run.
+    /// slot, instead of following the opened slots and snapping behind a complete run. The column
+    /// must clear the price badge of a line's last slot, which grows to the right with its price:
+    /// from the slot's middle, half the badge's resting width plus the widest price ("$28.0M").
     bool multiplierColumn = false;
     float multiplierSpacing = 1.3f;
     /// Group dots: how far a piece moves left for each dot to its right, and how far every

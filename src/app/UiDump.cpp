@@ -1,6 +1,8 @@
 #include "app/UiDump.h"
 
 #include "board/BoardFraming.h"
+#include "board/Line.h"
+#include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "core/GameManager.h"
 #include "economy/UI_FloatingText.h"
@@ -199,6 +201,35 @@ Box BadgeOnScreen(const Camera& cam, const Transform& face, const Mesh& mesh) {
     return box;
 }
 
+// A mesh as drawn on the screen: every corner of its bounds, the object's scale included.
+Box MeshOnScreen(const Camera& cam, const Transform& at, const Mesh& mesh) {
+    const Vec3 low = mesh.BoundsMin(), high = mesh.BoundsMax();
+    Box box;
+    for (const float x : {low.x, high.x})
+        for (const float y : {low.y, high.y})
+            for (const float z : {low.z, high.z}) {
+                const Vec3 s = cam.WorldToScreenPoint(at.TransformPoint({x, y, z}));
+                box.Add({s.x, s.y});
+            }
+    return box;
+}
+
+// The multiplier disc of every line, top line first, as it stands now (stretched by a bounce).
+nlohmann::json Discs(const Camera& cam, double ratio) {
+    nlohmann::json list = nlohmann::json::array();
+    const LineManager* board = LineManager::instance.Get();
+    if (!board) return list;
+    const auto& lines = board->GetLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line* line = lines[i].Get();
+        const MeshRenderer* disc = line ? line->multiplierMeshRenderer.Get() : nullptr;
+        if (!disc || !disc->mesh || !disc->Owner().ActiveInHierarchy()) continue;
+        list.push_back(
+            {{"line", i}, {"rect", RectJson(MeshOnScreen(cam, disc->GetTransform(), *disc->mesh), ratio)}});
+    }
+    return list;
+}
+
 nlohmann::json Prices(Engine& engine, const Camera& cam, double ratio) {
     nlohmann::json list = nlohmann::json::array();
     std::vector<UnlockSystem*> locks;
@@ -256,6 +287,7 @@ nlohmann::json DumpUi(Engine& engine, double pixelRatio) {
     ui["digits"] = cam ? Digits(engine, *cam, ratio) : nlohmann::json::array();
     ui["texts"] = Texts(engine, cam, ratio);
     ui["prices"] = cam ? Prices(engine, *cam, ratio) : nlohmann::json::array();
+    ui["discs"] = cam ? Discs(*cam, ratio) : nlohmann::json::array();
     ui["layout"] = Layout(engine, ratio);
     return ui;
 }

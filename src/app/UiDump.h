@@ -8,12 +8,14 @@
 //          "digits": [{"slot": 3, "level": 2, "rect": {...}}],     a carried piece has "slot": null
 //          "texts": [{"text": "X2", "px": 14.2, "rect": {...}, "world": true}],   all but the rising ones
 //          "prices": [{"slot": 6, "text": "$15", "rect": {...}, "badge": {...}}],
+//          "discs": [{"line": 0, "rect": {...}}],                     the lines' multiplier discs
 //          "layout": {"space": {...}, "lineSpacing": 2.4, "moneyBar": {...}, "cards": [{...}]}}
 //
 // Rectangles are the ink of the glyphs (not the box they are laid out in), in
 // screen points with y down, divided by `pixelRatio` (the web page gives CSS
 // pixels); "px" is the em size as drawn, foreshortening of the board included.
-// A badge is the top of the lock's button on the screen.
+// A badge is the top of the lock's button on the screen; a disc is the whole
+// multiplier coin, its rim included, as a bounce stretches it.
 
 #include "platform/engine/Engine.h"
 

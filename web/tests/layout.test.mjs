@@ -1,11 +1,12 @@
 // Browser tests of the page's layout: the board fills the space between the
 // money bar and the cards on phones and tablets, its rows stand evenly, every
-// text is at least 12 CSS pixels and every price inside its badge, the bars
-// keep clear of a notch, a phone on its side is asked to turn, and over a
-// minute of busy play no rising text ever covers a piece's digit.
+// text is at least 12 CSS pixels and every price inside its badge, no badge
+// touches a multiplier disc, the bars keep clear of a notch, a phone on its
+// side is asked to turn, and over a minute of busy play no rising text ever
+// covers a piece's digit.
 //
 // The checks read window.orbiskState().ui (src/app/UiDump.h): the screen
-// rectangles of the texts, digits and badges in CSS pixels. Busy boards come
+// rectangles of the texts, digits, badges and discs in CSS pixels. Busy boards come
 // from saves written with orbisk-save and laid into the page's storage, as a
 // returning player's would be (saves.mjs). Screenshots of every layout go to
 // the artifacts folder (lib.mjs); look at them.
@@ -63,6 +64,9 @@ function savedGame({ rows, money, speedRank, unlocks }) {
 
 // A board well into a game: long runs, group dots, a complete line, prices of four figures.
 const kMidGame = { rows: ['3456#', '2891#', '55.##', '12###', '98765'], money: 900, speedRank: 3, unlocks: 12 };
+// Late in the first board: every line full up to its last slot, whose price is as wide as a price
+// gets ("$28.0M"), right beside the line's multiplier disc.
+const kLateGame = { rows: ['9876#', '8765#', '7654#', '6543#', '5432#'], money: 5, speedRank: 3, unlocks: 16 };
 // Every line pays, the pulse at full speed.
 const kBusyGame = { rows: ['34567', '2891.', '5555.', '123..', '98765'], money: 4000, speedRank: 7, unlocks: 18 };
 
@@ -157,10 +161,14 @@ function checkLayout(s, viewport, label) {
   for (const p of ui.prices) {
     assert.ok(p.text.startsWith('$'), `${label}: price "${p.text}"`);
     assert.ok(inside(p.rect, p.badge), `${label}: "${p.text}" at ${JSON.stringify(p.rect)} spills out of its badge ${JSON.stringify(p.badge)}`);
-    // The badge widens over the slots still to buy, never over a piece.
+    // The badge widens over the slots still to buy, never over a piece, and keeps off the multiplier discs.
     for (const d of ui.digits)
       assert.ok(!overlaps(p.badge, d.rect), `${label}: the badge of "${p.text}" covers the ${d.level} in slot ${d.slot}`);
+    for (const disc of ui.discs)
+      assert.ok(!overlaps(p.badge, disc.rect), `${label}: the badge of "${p.text}" at ${JSON.stringify(p.badge)} touches line ${disc.line}'s disc at ${JSON.stringify(disc.rect)}`);
   }
+  assert.equal(ui.discs.length, lines.length, `${label}: ${ui.discs.length} multiplier discs`);
+
 }
 
 before(async () => {
@@ -173,10 +181,10 @@ after(async () => {
 });
 
 test('on every portrait phone and on a tablet the board fills the space between the bars', async () => {
-  const journal = savedGame(kMidGame);
+  const mid = savedGame(kMidGame), late = savedGame(kLateGame);
   for (const viewport of kPortraits) {
     const label = `${viewport.width}x${viewport.height}`;
-    for (const [kind, saves] of [['new', null], ['mid', journal]]) {
+    for (const [kind, saves] of [['new', null], ['mid', mid], ['late', late]]) {
       const { context, page, errors } = await openGame(viewport, { journal: saves });
       const s = await settledLevel(page);
       writeFileSync(join(artifacts, `layout-${label}-${kind}.png`), await page.screenshot());
@@ -184,6 +192,7 @@ test('on every portrait phone and on a tablet the board fills the space between 
       assert.equal(canvas, viewport.width, `${label}: a touch screen held upright gets the whole width`);
       checkLayout(s, viewport, `${label} ${kind}`);
       if (kind === 'mid') assert.ok(s.ui.prices.some((p) => p.text.length >= 5), `${label}: no long price to look at`);
+      if (kind === 'late') assert.ok(s.ui.prices.some((p) => p.text === '$28.0M'), `${label}: no widest price to look at`);
       assert.deepEqual(errors, []);
       await context.close();
     }
