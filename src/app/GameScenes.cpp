@@ -68,7 +68,8 @@ void BuildGameUi(Scene& scene, GameData& data) {
     root.AddComponent<UiCanvas>();
     root.AddComponent<UiRect>().Stretch();
 
-    SceneObject& bar = MakeUiElement(scene, root, "MoneyBar", {0.5f, 1.0f}, {520, 130}, {0, -100});
+    SceneObject& bar =
+        MakeUiElement(scene, root, "MoneyBar", {0.5f, 1.0f}, {520, kTopBarHeight}, {0, -kTopBarMiddle});
     auto& barImage = bar.AddComponent<UiImage>();
     barImage.color = {0.05f, 0.07f, 0.13f, 0.85f};
     barImage.cornerRadius = 65;

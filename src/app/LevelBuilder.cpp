@@ -17,6 +17,7 @@
 #include "conveyor/ConveyorObjectSpawer.h"
 #include "core/GameManager.h"
 #include "core/OrbiskLevelManager.h"
+#include "core/SettingsPanel.h"
 #include "core/UI_Major.h"
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
@@ -636,6 +637,9 @@ void FrameBoard(const LevelBuild& b) {
     for (const Ref<Line>& line : b.manager.lineManager->lines) framing.lines.emplace_back(&line->Owner());
     framing.tray = childOf(level.Find("Board"), "Tray");
     framing.above.emplace_back(childOf(level.Find("LevelUI"), "Income"));
+    // The settings gear has its place in the top bar, beside the money: the board keeps below it.
+    if (const SettingsPanel* settings = b.scene.FindComponent<SettingsPanel>())
+        framing.above.emplace_back(settings->gear.Object());
     framing.below.emplace_back(childOf(level.Find("LevelUI"), "Cards"));
     if (UI_Major* major = UI_Major::instance.Get())
         if (UI_TapToSpeedUp* hint = major->GetTapToSpeedUp()) framing.below.emplace_back(&hint->Owner());

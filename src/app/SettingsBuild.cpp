@@ -14,13 +14,20 @@ namespace orbisk {
 
 namespace {
 
-// Above the board, its cards, the guide and the coins: an open sheet takes every press there. The
-// panel that greets a returning player sits higher still, so it covers the gear until it is closed.
+// Above the board, its cards, the guide, the coins and every panel: an open sheet takes every press
+// there. The panel that greets a returning player sits higher still and is gone before the sheet can open.
 constexpr int kSettingsCanvasOrder = kAwayPanelSortingOrder - 1;
+// The gear is drawn over the level's own controls (the level's UI sorts at 1, the kit's at 2) and
+// under everything that comes over them: the guide (4), the level-complete panel and the coins (5),
+// the leaderboard (6) and the panel of a returning player (10). Their shades dim the gear and take
+// the presses meant for it while they are up.
+constexpr int kGearCanvasOrder = 3;
 
-// The gear: low on the right, by the thumb, beside the tap hint and above the cards.
-constexpr Vec2 kGearAt{-86, 440};
-constexpr float kGearSize = 132;
+// The gear: in the top bar at the right of the money, level with the money bar and as tall. The
+// board is framed below the bar, so the gear never covers the board, the production line or a card.
+constexpr float kGearSize = kTopBarHeight;
+constexpr float kGearFromEdge = 36;
+constexpr Vec2 kGearAt{-kGearFromEdge - kGearSize / 2, -kTopBarMiddle};
 constexpr float kGearSpan = 96, kToothWidth = 26, kCornerTeeth = 70, kGearBody = 70, kGearHole = 28;
 constexpr Color kButtonBack{0.05f, 0.07f, 0.13f, 0.85f};
 constexpr Color kIcon{0.86f, 0.89f, 0.96f, 1};
@@ -72,8 +79,11 @@ SceneObject& WideButton(Scene& scene, SceneObject& parent, const char* name, flo
 // A gear from four shapes: two crossed bars give the teeth up, down and to the sides, the corners of
 // a square the four between, and a ring over them the gear's body and hole. Few shapes, because the
 // gear is on the screen all the time.
-void BuildGear(Scene& scene, SceneObject& root, SettingsPanel& panel) {
-    SceneObject& gear = MakeUiElement(scene, root, "Gear", {1, 0}, {kGearSize, kGearSize}, kGearAt);
+void BuildGear(Scene& scene, SettingsPanel& panel) {
+    SceneObject& root = scene.CreateObject("Settings Gear");
+    root.AddComponent<UiCanvas>().sortingOrder = kGearCanvasOrder;
+    root.AddComponent<UiRect>().Stretch();
+    SceneObject& gear = MakeUiElement(scene, root, "Gear", {1, 1}, {kGearSize, kGearSize}, kGearAt);
     Fill(gear, kButtonBack, kGearSize / 2, true);
     OnPress<&SettingsPanel::Open>(gear, panel);
     panel.gear = &gear;
@@ -159,7 +169,7 @@ void BuildSettings(Scene& scene, Tavel::Cref::CrefBOOL* sound, Tavel::Cref::Cref
     root.AddComponent<UiRect>().Stretch();
     auto& panel = root.AddComponent<SettingsPanel>();
     panel.canvas = &canvas;
-    BuildGear(scene, root, panel);
+    BuildGear(scene, panel);
     panel.sheetTemplate = [sound, vibration](Scene& s, SceneObject* parent) -> SceneObject& {
         return BuildSheet(s, *parent, *parent->GetComponent<SettingsPanel>(), sound, vibration);
     };

@@ -1,5 +1,5 @@
 #pragma once
-// Builder of the settings: the gear button in the lower right corner, the
+// Builder of the settings: the gear button at the right of the money bar, the
 // sheet with the sound and vibration switches, and the help card
 // (core/SettingsPanel, core/SettingSwitch).
 

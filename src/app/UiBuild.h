@@ -11,6 +11,11 @@
 
 namespace orbisk {
 
+/// The bar at the top of the screen, in canvas units down from the top of the safe area: the money
+/// and, at its right, the settings gear share it.
+constexpr float kTopBarMiddle = 100;
+constexpr float kTopBarHeight = 130;
+
 /// A UI element under `parent`, anchored at `anchor` (fractions of the parent, y up), `size` in canvas units.
 inline SceneObject& MakeUiElement(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor,
                                   Vec2 size, Vec2 offset = {}) {

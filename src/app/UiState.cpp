@@ -30,9 +30,19 @@ nlohmann::json ScreenPoint(UiCanvas& canvas, Vec2 at, double ratio) {
     return {{"x", p.x / ratio}, {"y", p.y / ratio}};
 }
 
+// The canvas an element is laid out on: the nearest one above it (the gear has one of its own).
+UiCanvas* CanvasOf(const SceneObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (auto* canvas = t->Object().GetComponent<UiCanvas>()) return canvas;
+    return nullptr;
+}
+
 // The element's rectangle on the screen, or null while it is not shown.
-nlohmann::json ScreenRect(UiCanvas& canvas, const SceneObject* object, double ratio) {
+nlohmann::json ScreenRect(const SceneObject* object, double ratio) {
     if (!object || !object->ActiveInHierarchy()) return nullptr;
+    UiCanvas* found = CanvasOf(*object);
+    if (!found) return nullptr;
+    UiCanvas& canvas = *found;
     const Rect r = canvas.RectOf(*object);
     const Vec2 topLeft = canvas.CanvasToScreen({r.x, r.y + r.height});
     const Vec2 bottomRight = canvas.CanvasToScreen({r.x + r.width, r.y});
@@ -98,10 +108,7 @@ void AddUiState(Game& game, nlohmann::json& ui, double pixelRatio) {
     ui["coins"] = coins ? nlohmann::json{{"thrown", coins->Thrown()}, {"flying", coins->Flying()}}
                         : nlohmann::json(nullptr);
     nlohmann::json controls = nlohmann::json::object();
-    UiCanvas* canvas = panel ? panel->canvas.Get() : nullptr;
-    for (const Control& c : kControls)
-        controls[c.key] =
-            canvas ? ScreenRect(*canvas, scene.Find(c.object), pixelRatio) : nlohmann::json(nullptr);
+    for (const Control& c : kControls) controls[c.key] = ScreenRect(scene.Find(c.object), pixelRatio);
     ui["controls"] = controls;
 }
 

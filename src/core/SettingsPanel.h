@@ -1,5 +1,5 @@
 #pragma once
-// The settings: a gear button in the lower corner opens a sheet from the
+// The settings: a gear button in the top bar opens a sheet from the
 // bottom of the screen (where a thumb reaches) with the sound and vibration
 // switches, a button that shows how to play, and one that closes it. A dim
 // backdrop behind the sheet closes it too and keeps presses off the board

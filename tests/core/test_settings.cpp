@@ -26,8 +26,12 @@ struct SettingsRig {
     void Press(const char* name, Vec2 offset = {}) {
         SceneObject* o = engine.GetScene().Find(name);
         ASSERT_NE(o, nullptr) << name;
-        UiCanvas& canvas = *panel->canvas;
-        const Vec2 at = canvas.CanvasToScreen(canvas.RectOf(*o).Center() + offset);
+        // The gear is laid out on a canvas of its own, the sheet on the panel's: the nearest one above.
+        UiCanvas* canvas = nullptr;
+        for (Transform* t = &o->GetTransform(); t && !canvas; t = t->Parent())
+            canvas = t->Object().GetComponent<UiCanvas>();
+        ASSERT_NE(canvas, nullptr) << name;
+        const Vec2 at = canvas->CanvasToScreen(canvas->RectOf(*o).Center() + offset);
         engine.GetInput().OnPointerDown(at);
         engine.Frame(kDt);
         engine.GetInput().OnPointerUp(at);

@@ -1,7 +1,8 @@
 // Browser test of the kit level on the phone page: ?level=kit opens it, a
 // finger takes the start cover away, and the on-screen LEADERBOARD button
 // (a phone has no R key) reveals the leaderboard with the player's row in
-// it. With ?hand=1 the recording hand is there too.
+// it, its shade over the settings gear. With ?hand=1 the recording hand is
+// there too.
 // Headless Chromium as a phone (390 x 844 CSS pixels at 3x, touch).
 
 import { test } from 'node:test';
@@ -45,6 +46,11 @@ test('the phone page opens the kit level and its button reveals the leaderboard'
   assert.ok(revealed.leaderboard.newRank < revealed.leaderboard.oldRank, 'one click climbs the table');
   await p.waitForTimeout(2500);
   await p.screenshot({ path: join(artifacts, 'kit-leaderboard.png') });
+  // The leaderboard's shade is over the settings gear: a finger on the gear opens nothing.
+  const gear = (await state(p)).ui.controls.settings;
+  await p.touchscreen.tap(gear.x + gear.width / 2, gear.y + gear.height / 2);
+  await p.waitForTimeout(300);
+  assert.equal((await state(p)).ui.panels.settings, false, 'the gear does not open the settings over the leaderboard');
 
   // Once the row has slid to its place, the player is in the list once, at the new rank.
   await p.waitForFunction(() => window.orbiskState()?.kit?.leaderboard?.animationsFinished === 1, null,

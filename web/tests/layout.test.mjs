@@ -1,9 +1,9 @@
 // Browser tests of the page's layout: the board fills the space between the
 // money bar and the cards on phones and tablets, its rows stand evenly, every
 // text is at least 12 CSS pixels and every price inside its badge, no badge
-// touches a multiplier disc, the bars keep clear of a notch, a phone on its
-// side is asked to turn, and over a minute of busy play no rising text ever
-// covers a piece's digit.
+// touches a multiplier disc, the settings gear keeps to the top bar, the bars
+// keep clear of a notch, a phone on its side is asked to turn, and over a
+// minute of busy play no rising text ever covers a piece's digit.
 //
 // The checks read window.orbiskState().ui (src/app/UiDump.h): the screen
 // rectangles of the texts, digits, badges and discs in CSS pixels. Busy boards come
@@ -169,6 +169,15 @@ function checkLayout(s, viewport, label) {
   }
   assert.equal(ui.discs.length, lines.length, `${label}: ${ui.discs.length} multiplier discs`);
 
+  // The settings gear has the top bar's corner to itself: on the screen, above the framed board
+  // (the production line and its cart included) and clear of the money bar and the cards.
+  const g = ui.controls.settings;
+  assert.ok(g, `${label}: no settings gear`);
+  const gear = { x: g.x, y: g.y, w: g.width, h: g.height };
+  assert.ok(gear.x >= 0 && right(gear) <= viewport.width && gear.y >= 0, `${label}: the gear at ${JSON.stringify(gear)} is off the screen`);
+  assert.ok(bottom(gear) <= ui.layout.space.y, `${label}: the gear reaches ${bottom(gear)}, into the board's space from ${ui.layout.space.y}`);
+  for (const [what, r] of [['money bar', bar], ...ui.layout.cards.map((c) => ['card', c])])
+    assert.ok(!overlaps(gear, r), `${label}: the gear at ${JSON.stringify(gear)} covers the ${what} at ${JSON.stringify(r)}`);
 }
 
 before(async () => {

@@ -1,8 +1,8 @@
 // Browser test of a level change on the phone page: a profile whose saves
 // hold the locked end of the first board (every slot bought and full, a tray
 // of four pieces with no pair, the cards maxed and full) opens on the
-// level-complete panel; a finger on its button starts the second level
-// afresh, and a reload keeps it.
+// level-complete panel, whose shade keeps the settings gear under it; a
+// finger on its button starts the second level afresh, and a reload keeps it.
 //
 // The saves are made with orbisk-save from the native build and laid into
 // the page's storage as the journal a closed tab leaves, before the game
@@ -64,6 +64,15 @@ test('a finger on the level-complete panel starts the next level afresh, and a r
   assert.deepEqual(complete.cards.map((c) => c.text), ['Max', 'Full'], 'the locked end: nothing left to buy');
   await p.waitForTimeout(300);
   await p.screenshot({ path: join(artifacts, 'level-complete.png') });
+
+  // The settings gear lies under the panel's shade: a finger on it reaches the shade, not the gear.
+  const gear = complete.ui.controls.settings;
+  assert.ok(gear, 'the gear is on the screen');
+  await p.touchscreen.tap(gear.x + gear.width / 2, gear.y + gear.height / 2);
+  await p.waitForTimeout(300);
+  const shaded = await state(p);
+  assert.equal(shaded.ui.panels.settings, false, 'the gear does not open the settings over the panel');
+  assert.equal(shaded.level.panelShown, true);
 
   const button = complete.level.panelButton;
   assert.ok(button, 'the panel tells where its button is');
