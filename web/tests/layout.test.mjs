@@ -41,22 +41,29 @@ let baseUrl;
 let browser;
 
 // A returning player's saves: each line of `rows` is a board line, a digit a
-// piece, '.' an open empty slot, '#' a slot still to buy; written with
-// orbisk-save and given as the journal a closing tab leaves, which the page
-// lays over its storage at start.
-function savedGame({ rows, money, speedRank, unlocks }) {
+// piece, '.' an open empty slot, '#' a slot still to buy, on the board of
+// level `level` (its lines as long as the rows); written with orbisk-save and
+// given as the journal a closing tab leaves, which the page lays over its
+// storage at start.
+function savedGame({ rows, money, speedRank, unlocks, level = 0 }) {
   const slots = [];
+  const width = rows[0].length, traySlot = rows.length * width;
   rows.forEach((row, line) => [...row].forEach((c, i) => slots.push({
-    isFull: /\d/.test(c), level: /\d/.test(c) ? Number(c) : -1, isUnlocked: c !== '#', ID: line * 5 + i,
+    isFull: /\d/.test(c), level: /\d/.test(c) ? Number(c) : -1, isUnlocked: c !== '#', ID: line * width + i,
   })));
-  for (let id = 25; id < 29; id++) slots.push({ isFull: false, level: -1, isUnlocked: true, ID: id });
+  for (let id = traySlot; id < traySlot + 4; id++) slots.push({ isFull: false, level: -1, isUnlocked: true, ID: id });
   const records = {
-    'MainSaveLoad.dat': { record: 'MainSaveLoad', SAVEVERSION: 1, capacity: 32, version: 29, SavedPlacementReferences: slots },
+    'MainSaveLoad.dat': { record: 'MainSaveLoad', SAVEVERSION: 1, capacity: slots.length > 32 ? 64 : 32, version: 29, SavedPlacementReferences: slots },
     'Cref/money.sav': { record: 'CrefDOUBLESaveReference', Value: money, ID: 'money' },
     'Cref/moneyReal.sav': { record: 'CrefULONGSaveReference', Value: money, ID: 'moneyReal' },
     'Cref/speedUpgrade.sav': { record: 'CrefINTSaveReference', Value: speedRank, ID: 'speedUpgrade' },
     'Cref/unlockLevel.sav': { record: 'CrefINTSaveReference', Value: unlocks, ID: 'unlockLevel' },
   };
+  if (level > 0) {
+    // The saves belong to that level: it opens on them rather than starting afresh.
+    records['Cref/currentLevelIndex.sav'] = { record: 'CrefINTSaveReference', Value: level, ID: 'currentLevelIndex' };
+    records['Cref/savesOfLevel.sav'] = { record: 'CrefINTSaveReference', Value: level, ID: 'savesOfLevel' };
+  }
   const files = {};
   for (const [name, record] of Object.entries(records)) files[`/data/${name}`] = saveRecord(record);
   return journalText(files);
@@ -67,6 +74,8 @@ const kMidGame = { rows: ['3456#', '2891#', '55.##', '12###', '98765'], money: 9
 // Late in the first board: every line full up to its last slot, whose price is as wide as a price
 // gets ("$28.0M"), right beside the line's multiplier disc.
 const kLateGame = { rows: ['9876#', '8765#', '7654#', '6543#', '5432#'], money: 5, speedRank: 3, unlocks: 16 };
+// The same on the second board, six slots a line: the widest board, bound by the width of a phone.
+const kLateSixGame = { rows: ['98765#', '87654#', '76543#', '65432#', '54321#'], money: 5, speedRank: 3, unlocks: 17, level: 1 };
 // Every line pays, the pulse at full speed.
 const kBusyGame = { rows: ['34567', '2891.', '5555.', '123..', '98765'], money: 4000, speedRank: 7, unlocks: 18 };
 
@@ -190,10 +199,10 @@ after(async () => {
 });
 
 test('on every portrait phone and on a tablet the board fills the space between the bars', async () => {
-  const mid = savedGame(kMidGame), late = savedGame(kLateGame);
+  const mid = savedGame(kMidGame), late = savedGame(kLateGame), six = savedGame(kLateSixGame);
   for (const viewport of kPortraits) {
     const label = `${viewport.width}x${viewport.height}`;
-    for (const [kind, saves] of [['new', null], ['mid', mid], ['late', late]]) {
+    for (const [kind, saves] of [['new', null], ['mid', mid], ['late', late], ['six', six]]) {
       const { context, page, errors } = await openGame(viewport, { journal: saves });
       const s = await settledLevel(page);
       writeFileSync(join(artifacts, `layout-${label}-${kind}.png`), await page.screenshot());
@@ -202,6 +211,10 @@ test('on every portrait phone and on a tablet the board fills the space between 
       checkLayout(s, viewport, `${label} ${kind}`);
       if (kind === 'mid') assert.ok(s.ui.prices.some((p) => p.text.length >= 5), `${label}: no long price to look at`);
       if (kind === 'late') assert.ok(s.ui.prices.some((p) => p.text === '$28.0M'), `${label}: no widest price to look at`);
+      if (kind === 'six') {
+        assert.equal(s.level.currentLevelIndex, 1, `${label}: not on the second board`);
+        assert.ok(s.ui.prices.some((p) => /^\$\d\d\.\dM$/.test(p.text)), `${label}: no widest price to look at`);
+      }
       assert.deepEqual(errors, []);
       await context.close();
     }
