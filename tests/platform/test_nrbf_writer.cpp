@@ -14,6 +14,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+Bytes Written(const Writer& out) { return Bytes(out.Bytes().begin(), out.Bytes().end()); }
+
 TEST(NrbfWriter, StringLengthPrefixCountsBytesInSevenBitGroups) {
     const std::pair<std::size_t, Bytes> cases[] = {
         {0, {0x00}},
@@ -31,7 +33,7 @@ TEST(NrbfWriter, StringLengthPrefixCountsBytesInSevenBitGroups) {
         Bytes expected = {0x06, 0x03, 0x00, 0x00, 0x00};
         for (std::uint8_t byte : prefix) expected.push_back(byte);
         expected.resize(expected.size() + length, 'x');
-        EXPECT_EQ(out.Bytes(), expected);
+        EXPECT_EQ(Written(out), expected);
     }
 }
 
@@ -48,7 +50,7 @@ TEST(NrbfWriter, NullRunsUseTheShortestRecord) {
         SCOPED_TRACE(count);
         Writer out;
         out.Nulls(count);
-        EXPECT_EQ(out.Bytes(), expected);
+        EXPECT_EQ(Written(out), expected);
     }
 }
 
@@ -70,7 +72,7 @@ TEST(NrbfWriter, ClassRecordsNameTheirLibraryBySimpleName) {
                             0x08, 0x02, 0,    0,    0, // class, lib 2
                             0xFE, 0xFF, 0xFF, 0xFF, 0x0B};
     EXPECT_EQ(library, 2);
-    EXPECT_EQ(out.Bytes(), expected);
+    EXPECT_EQ(Written(out), expected);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "platform/nrbf/NrbfWriter.h"
 
 #include "platform/Assert.h"
-#include "platform/nrbf/BitCast.h"
+
+#include <algorithm>
 
 namespace orbisk::nrbf {
 
@@ -39,12 +40,6 @@ void Writer::SystemClassWithMembersAndTypes(std::int32_t id, const ClassLayout& 
     MemberTypeInfo(layout);
 }
 
-void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId) {
-    Byte(static_cast<std::uint8_t>(RecordType::ClassWithId));
-    Int32(id);
-    Int32(metadataId);
-}
-
 void Writer::BinaryArray(std::int32_t id, std::int32_t length, const ArrayLayout& layout) {
     ORBISK_ASSERT(length >= 0, "array of negative length");
     Byte(static_cast<std::uint8_t>(RecordType::BinaryArray));
@@ -71,13 +66,6 @@ void Writer::StringOrNull(const std::optional<std::string>& utf8) {
     }
 }
 
-void Writer::Reference(std::int32_t id) {
-    Byte(static_cast<std::uint8_t>(RecordType::MemberReference));
-    Int32(id);
-}
-
-void Writer::Null() { Byte(static_cast<std::uint8_t>(RecordType::ObjectNull)); }
-
 void Writer::Nulls(std::int32_t count) {
     ORBISK_ASSERT(count >= 0, "negative count of nulls");
     if (count == 0) return;
@@ -94,29 +82,24 @@ void Writer::Nulls(std::int32_t count) {
 
 void Writer::MessageEnd() { Byte(static_cast<std::uint8_t>(RecordType::MessageEnd)); }
 
-void Writer::Boolean(bool value) { Byte(value ? 1 : 0); }
-void Writer::Int32(std::int32_t value) { LittleEndian(static_cast<std::uint32_t>(value), 4); }
-void Writer::Int64(std::int64_t value) { LittleEndian(static_cast<std::uint64_t>(value), 8); }
-void Writer::UInt64(std::uint64_t value) { LittleEndian(value, 8); }
-void Writer::Single(float value) { LittleEndian(BitCast<std::uint32_t>(value), 4); }
-void Writer::Double(double value) { LittleEndian(BitCast<std::uint64_t>(value), 8); }
-
 std::vector<std::uint8_t> Writer::Take() {
-    std::vector<std::uint8_t> out = std::move(bytes_);
+    buffer_.resize(size_);
+    std::vector<std::uint8_t> out = std::move(buffer_);
+    buffer_.clear();
     Clear();
     return out;
 }
 
 void Writer::Clear() {
-    bytes_.clear();
+    size_ = 0;
     libraries_.clear();
     lastId_ = 0;
 }
 
-void Writer::Byte(std::uint8_t value) { bytes_.push_back(value); }
-
-void Writer::LittleEndian(std::uint64_t value, int byteCount) {
-    for (int i = 0; i < byteCount; ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+void Writer::Grow(std::size_t count) {
+    // Doubling, so a stream written value by value grows the buffer a few times only.
+    constexpr std::size_t kFirstSize = 256;
+    buffer_.resize(std::max({size_ + count, buffer_.size() * 2, kFirstSize}));
 }
 
 void Writer::LengthPrefixed(std::string_view text) {
@@ -127,7 +110,7 @@ void Writer::LengthPrefixed(std::string_view text) {
         length >>= 7;
     }
     Byte(static_cast<std::uint8_t>(length));
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    if (!text.empty()) std::copy(text.begin(), text.end(), Extend(text.size()));
 }
 
 void Writer::ClassInfo(std::int32_t id, const ClassLayout& layout) {
