@@ -8,8 +8,9 @@ std::string ErrorAt(std::size_t offset, std::string_view message) {
     return out;
 }
 
-std::string ByteReader::EndsInside(std::string_view what) const {
-    return ErrorAt(offset_, "the stream ends inside " + std::string(what));
+std::string ByteReader::EndsInsideValue(std::size_t size) const {
+    const char* what = size == 1 ? "a 1-byte value" : size == 4 ? "a 4-byte value" : "an 8-byte value";
+    return ErrorAt(offset_, std::string("the stream ends inside ") + what);
 }
 
 tl::expected<std::int32_t, std::string> ByteReader::LengthPrefix() {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace orbisk::nrbf {
 
@@ -31,43 +32,45 @@ public:
     // The fixed-size reads are inline: a save is mostly small integers, read one at a time.
 
     /// One byte.
-    tl::expected<std::uint8_t, std::string> U8() {
-        if (Remaining() < 1) return tl::make_unexpected(EndsInside("a 1-byte value"));
-        return bytes_[offset_++];
-    }
+    tl::expected<std::uint8_t, std::string> U8() { return Read<std::uint8_t>(); }
     /// A little-endian signed 32-bit integer.
-    tl::expected<std::int32_t, std::string> I32() {
-        if (Remaining() < 4) return tl::make_unexpected(EndsInside("a 4-byte value"));
-        return static_cast<std::int32_t>(Next<std::uint32_t>());
-    }
+    tl::expected<std::int32_t, std::string> I32() { return Read<std::int32_t>(); }
     /// A little-endian signed 64-bit integer.
-    tl::expected<std::int64_t, std::string> I64() {
-        if (Remaining() < 8) return tl::make_unexpected(EndsInside("an 8-byte value"));
-        return static_cast<std::int64_t>(Next<std::uint64_t>());
-    }
+    tl::expected<std::int64_t, std::string> I64() { return Read<std::int64_t>(); }
     /// A little-endian unsigned 64-bit integer.
-    tl::expected<std::uint64_t, std::string> U64() {
-        if (Remaining() < 8) return tl::make_unexpected(EndsInside("an 8-byte value"));
-        return Next<std::uint64_t>();
-    }
+    tl::expected<std::uint64_t, std::string> U64() { return Read<std::uint64_t>(); }
     /// An IEEE binary32 value, bits kept as written (NaN payloads too).
-    tl::expected<float, std::string> F32() {
-        if (Remaining() < 4) return tl::make_unexpected(EndsInside("a 4-byte value"));
-        return BitCast<float>(Next<std::uint32_t>());
-    }
+    tl::expected<float, std::string> F32() { return Read<float>(); }
     /// An IEEE binary64 value, bits kept as written.
-    tl::expected<double, std::string> F64() {
-        if (Remaining() < 8) return tl::make_unexpected(EndsInside("an 8-byte value"));
-        return BitCast<double>(Next<std::uint64_t>());
+    tl::expected<double, std::string> F64() { return Read<double>(); }
+
+    /// True when `count` more bytes are there; the reads after it then need no check of their own.
+    bool Has(std::size_t count) const { return Remaining() >= count; }
+    /// The next value of type T (an integer, float or double), after Has(sizeof(T)) said it is there.
+    template<typename T>
+    T Take() {
+        if constexpr (std::is_floating_point_v<T>) {
+            using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+            return BitCast<T>(Next<Bits>());
+        } else {
+            return static_cast<T>(Next<std::make_unsigned_t<T>>());
+        }
     }
+    /// The error of a fixed-size read of `size` bytes that the stream is too short for.
+    std::string EndsInsideValue(std::size_t size) const;
+
     /// A 7-bit varint length of at most five bytes and at most INT32_MAX.
     tl::expected<std::int32_t, std::string> LengthPrefix();
     /// A length-prefixed run of bytes, as a view into the stream.
     tl::expected<std::string_view, std::string> LengthPrefixedString();
 
 private:
-    /// The error of a read that the stream is too short for.
-    std::string EndsInside(std::string_view what) const;
+    /// A checked Take.
+    template<typename T>
+    tl::expected<T, std::string> Read() {
+        if (!Has(sizeof(T))) return tl::make_unexpected(EndsInsideValue(sizeof(T)));
+        return Take<T>();
+    }
     /// The next sizeof(T) bytes as a little-endian T; the caller has checked they are there.
     template<typename T>
     T Next() {

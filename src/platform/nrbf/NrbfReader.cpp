@@ -162,6 +162,9 @@ private:
     tl::expected<std::int32_t, std::string> ReadObjectId();
     /// Reads one inline value of `type` onto `out`.
     Status ReadPrimitive(PrimitiveType type, std::vector<Value>& out);
+    /// Reads a `Stored` and appends it to `out` as a `T`.
+    template<typename T, typename Stored>
+    Status AppendPrimitive(std::vector<Value>& out);
     Status AddObject(std::size_t offset, Object object, std::size_t valueCount);
     void Deliver(Value value);
     /// The values being read for the object on top of the stack.
@@ -547,34 +550,27 @@ tl::expected<std::int32_t, std::string> StreamParser::ReadObjectId() {
     return id;
 }
 
-namespace {
-/// Appends the value of a read, or passes its error on.
-template<typename T, typename Read>
-Status Append(std::vector<Value>& out, Read read) {
-    if (!read) return tl::make_unexpected(std::move(read.error()));
-    out.emplace_back(std::in_place_type<T>, static_cast<T>(*read));
+template<typename T, typename Stored>
+Status StreamParser::AppendPrimitive(std::vector<Value>& out) {
+    if (!in_.Has(sizeof(Stored))) return tl::make_unexpected(in_.EndsInsideValue(sizeof(Stored)));
+    out.emplace_back(std::in_place_type<T>, static_cast<T>(in_.Take<Stored>()));
     return {};
 }
-} // namespace
 
 Status StreamParser::ReadPrimitive(PrimitiveType type, std::vector<Value>& out) {
     switch (type) {
-    case PrimitiveType::Boolean: {
-        auto byte = in_.U8();
-        if (!byte) return tl::make_unexpected(std::move(byte.error()));
-        out.emplace_back(std::in_place_type<bool>, *byte != 0);
-        return {};
-    }
+    case PrimitiveType::Boolean:
+        return AppendPrimitive<bool, std::uint8_t>(out);
     case PrimitiveType::Int32:
-        return Append<std::int32_t>(out, in_.I32());
+        return AppendPrimitive<std::int32_t, std::int32_t>(out);
     case PrimitiveType::Int64:
-        return Append<std::int64_t>(out, in_.I64());
+        return AppendPrimitive<std::int64_t, std::int64_t>(out);
     case PrimitiveType::UInt64:
-        return Append<std::uint64_t>(out, in_.U64());
+        return AppendPrimitive<std::uint64_t, std::uint64_t>(out);
     case PrimitiveType::Single:
-        return Append<float>(out, in_.F32());
+        return AppendPrimitive<float, float>(out);
     case PrimitiveType::Double:
-        return Append<double>(out, in_.F64());
+        return AppendPrimitive<double, double>(out);
     default:
         return tl::make_unexpected(ErrorAt(
             in_.Offset(), "primitive type " + Hex(static_cast<std::uint8_t>(type)) + " is not supported"));
