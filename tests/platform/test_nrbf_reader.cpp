@@ -255,6 +255,15 @@ TEST(NrbfReader, RefusesCyclesAndDanglingReferences) {
         out.Int32(1);
     });
     EXPECT_NE(ReadError(twoStep).find("makes a cycle"), std::string::npos);
+    // The way into the inner node is its own record, written inside the root, not a reference.
+    const Bytes backFromInside = Stream(kNode, [](Writer& out) {
+        out.ClassWithId(3, 1);
+        out.Reference(1);
+        out.Int32(1);
+        out.Int32(0);
+    });
+    EXPECT_NE(ReadError(backFromInside).find("reference to object 1 makes a cycle"), std::string::npos)
+        << ReadError(backFromInside);
     const Bytes dangling = Stream(kNode, [](Writer& out) {
         out.Reference(42);
         out.Int32(0);

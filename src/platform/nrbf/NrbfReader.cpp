@@ -102,6 +102,12 @@ struct ReadFrame {
     std::size_t count;  ///< Members or items in all.
     bool array;
 };
+
+/// A MemberReference record and the object it stands in, checked once the stream has ended.
+struct PendingReference {
+    ObjectRef ref;
+    std::uint32_t from; ///< Index of the object holding it.
+};
 } // namespace detail
 
 struct Reader::Scratch {
@@ -109,7 +115,7 @@ struct Reader::Scratch {
     // The values of the objects on the stack, one list per depth, kept from object to object.
     std::vector<std::vector<Value>> open;
     std::unordered_map<std::int32_t, std::string_view> libraries;
-    std::vector<ObjectRef> references;
+    std::vector<detail::PendingReference> references;
     std::vector<std::uint8_t> cycleState;
     std::vector<std::pair<std::size_t, std::size_t>> cyclePath; // (object, next value)
 
@@ -149,11 +155,10 @@ private:
     Status ReadReference(std::size_t offset);
     Status ReadNullRun(std::size_t offset, RecordType type);
     Status Finish();
-    Status CheckReferences() const;
+    /// Refuses references to objects the stream never defines, then cycles.
+    Status CheckReferences();
+    /// The full walk over every object for a cycle.
     Status CheckForCycles();
-    /// True when no reference can be part of a cycle, by a test that is quick and sure but may
-    /// miss some streams without cycles (which the full walk then clears).
-    bool ReferencesOnlyForward();
 
     Status CheckMembers(std::size_t offset, const ClassLayout& layout);
     /// `what` gives the text that names the record in an error, made only when there is one.
@@ -167,6 +172,9 @@ private:
     Status AppendPrimitive(std::vector<Value>& out);
     Status AddObject(std::size_t offset, Object object, std::size_t valueCount);
     void Deliver(Value value);
+    /// Delivers a value that names another object, which makes the object on top of the stack one
+    /// that may be on a cycle.
+    void DeliverLink(ObjectRef ref);
     /// The values being read for the object on top of the stack.
     std::vector<Value>& OpenValues() { return open_[stack_.size() - 1]; }
     /// Ends the object on top of the stack: its values move to the graph's array.
@@ -186,7 +194,7 @@ private:
     std::vector<Frame>& stack_;
     std::vector<std::vector<Value>>& open_;
     std::unordered_map<std::int32_t, std::string_view>& libraries_;
-    std::vector<ObjectRef>& references_;
+    std::vector<detail::PendingReference>& references_;
     std::vector<std::uint8_t>& cycleState_;
     std::vector<std::pair<std::size_t, std::size_t>>& cyclePath_;
     std::size_t records_ = 0;
@@ -515,8 +523,8 @@ Status StreamParser::ReadReference(std::size_t offset) {
     auto id = ReadObjectId();
     if (!id) return tl::make_unexpected(id.error());
     const ObjectRef ref{*id, static_cast<std::uint32_t>(offset)};
-    references_.push_back(ref);
-    Deliver(ref);
+    references_.push_back({ref, static_cast<std::uint32_t>(stack_.back().object)});
+    DeliverLink(ref);
     return {};
 }
 
@@ -594,7 +602,7 @@ Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t va
         return tl::make_unexpected(ErrorAt(offset, "object id " + std::to_string(id) + " is defined twice"));
     }
     graph_.objects_.push_back(std::move(object));
-    Deliver(ObjectRef{id, static_cast<std::uint32_t>(offset)});
+    if (!stack_.empty()) DeliverLink(ObjectRef{id, static_cast<std::uint32_t>(offset)});
     if (valueCount > 0) {
         stack_.push_back(
             {graph_.objects_.size() - 1, 0, valueCount, graph_.objects_.back().kind == ObjectKind::Array});
@@ -618,6 +626,12 @@ void StreamParser::HandOutStorage() {
         object.values = std::span<const Value>(graph_.values_.data() + object.valuesAt_, object.valueCount_);
         object.text = std::string_view(graph_.texts_.data() + object.textAt_, object.textSize_);
     }
+}
+
+void StreamParser::DeliverLink(ObjectRef ref) {
+    graph_.objects_[stack_.back().object].linksOut_ = true;
+    OpenValues().push_back(ref);
+    ++stack_.back().next;
 }
 
 void StreamParser::Deliver(Value value) {
@@ -648,47 +662,29 @@ Status StreamParser::Finish() {
     if (root->kind != ObjectKind::Class) {
         return tl::make_unexpected(ErrorAt(root->offset, "the root object is not a class instance"));
     }
-    if (auto references = CheckReferences(); !references) return references;
+    return CheckReferences();
+}
+
+Status StreamParser::CheckReferences() {
+    // One pass over the references both finds those to nothing and tries a quick test for cycles:
+    // objects that name no other cannot be on one, and when every other reference goes to a later
+    // object, each path climbs in stream order and cannot come back. That is what the .NET writer
+    // makes; anything else is walked in full.
+    bool onlyForward = true;
+    for (const detail::PendingReference& pending : references_) {
+        const std::uint32_t target = graph_.IndexOf(pending.ref.id);
+        if (target == ObjectGraph::kNoObject) {
+            return tl::make_unexpected(ErrorAt(pending.ref.offset, "reference to object " +
+                                                                       std::to_string(pending.ref.id) +
+                                                                       ", which the stream never defines"));
+        }
+        if (target <= pending.from && graph_.objects_[target].linksOut_) onlyForward = false;
+    }
+    if (onlyForward) return {};
     return CheckForCycles();
 }
 
-Status StreamParser::CheckReferences() const {
-    for (const ObjectRef& ref : references_) {
-        if (graph_.Find(ref.id) == nullptr) {
-            return tl::make_unexpected(ErrorAt(ref.offset, "reference to object " + std::to_string(ref.id) +
-                                                               ", which the stream never defines"));
-        }
-    }
-    return {};
-}
-
-bool StreamParser::ReferencesOnlyForward() {
-    // Leaves (objects that name no other) cannot be on a cycle; every other reference going to a
-    // later object means each path through them climbs in stream order and cannot come back.
-    const std::vector<Object>& objects = graph_.objects_;
-    std::vector<std::uint8_t>& leaf = cycleState_;
-    leaf.assign(objects.size(), 1);
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        for (const Value& value : objects[i].values)
-            if (std::holds_alternative<ObjectRef>(value)) {
-                leaf[i] = 0;
-                break;
-            }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (leaf[i]) continue;
-        for (const Value& value : objects[i].values) {
-            const ObjectRef* ref = std::get_if<ObjectRef>(&value);
-            if (ref == nullptr) continue;
-            const std::uint32_t target = graph_.IndexOf(ref->id);
-            if (target != ObjectGraph::kNoObject && target <= i && !leaf[target]) return false;
-        }
-    }
-    return true;
-}
-
 Status StreamParser::CheckForCycles() {
-    // What the .NET writer makes passes the quick test; anything else is walked in full.
-    if (ReferencesOnlyForward()) return {};
     // Depth-first over references with an explicit stack; an object met again while it is
     // still on the stack closes a cycle. Saves are trees with shared leaves, never cycles.
     enum : std::uint8_t { kUnseen, kOnPath, kDone };

@@ -56,6 +56,8 @@ private:
     std::uint32_t valueCount_ = 0;
     // A class record with its metadata, which later ClassWithId records may name.
     bool hasMetadata_ = false;
+    // It names another object (by a reference or an object read inside it), so may be on a cycle.
+    bool linksOut_ = false;
 };
 
 /// All objects of one stream, looked up by id. Only the reader builds one.
