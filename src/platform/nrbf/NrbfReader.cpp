@@ -165,11 +165,17 @@ private:
     template<class What>
     Status CheckLibrary(std::size_t offset, std::int32_t libraryId, std::string_view expected, What&& what);
     tl::expected<std::int32_t, std::string> ReadObjectId();
-    /// Reads one inline value of `type` onto `out`.
-    Status ReadPrimitive(PrimitiveType type, std::vector<Value>& out);
+    // The reads of inline values say only whether they worked, as they are most of a save; the
+    // error is made afterwards, and only for a stream that has one.
+
+    /// Reads one inline value of `type` onto `out`; false when the stream ends first or the type is
+    /// not one a save holds.
+    bool ReadPrimitive(PrimitiveType type, std::vector<Value>& out);
     /// Reads a `Stored` and appends it to `out` as a `T`.
     template<typename T, typename Stored>
-    Status AppendPrimitive(std::vector<Value>& out);
+    bool AppendPrimitive(std::vector<Value>& out);
+    /// Why ReadPrimitive(type, ...) failed at the current offset.
+    std::string PrimitiveError(PrimitiveType type) const;
     Status AddObject(std::size_t offset, Object object, std::size_t valueCount);
     void Deliver(Value value);
     /// Delivers a value that names another object, which makes the object on top of the stack one
@@ -263,7 +269,8 @@ Status StreamParser::ReadInlinePrimitives() {
         const std::span<const MemberLayout> members = graph_.objects_[frame.object].layout->members;
         std::vector<Value>& open = OpenValues();
         while (frame.next < frame.count && members[frame.next].type == BinaryType::Primitive) {
-            if (auto read = ReadPrimitive(members[frame.next].primitive, open); !read) return read;
+            const PrimitiveType type = members[frame.next].primitive;
+            if (!ReadPrimitive(type, open)) return tl::make_unexpected(PrimitiveError(type));
             ++frame.next;
         }
         if (frame.next < frame.count) return {};
@@ -559,13 +566,13 @@ tl::expected<std::int32_t, std::string> StreamParser::ReadObjectId() {
 }
 
 template<typename T, typename Stored>
-Status StreamParser::AppendPrimitive(std::vector<Value>& out) {
-    if (!in_.Has(sizeof(Stored))) return tl::make_unexpected(in_.EndsInsideValue(sizeof(Stored)));
+bool StreamParser::AppendPrimitive(std::vector<Value>& out) {
+    if (!in_.Has(sizeof(Stored))) return false;
     out.emplace_back(std::in_place_type<T>, static_cast<T>(in_.Take<Stored>()));
-    return {};
+    return true;
 }
 
-Status StreamParser::ReadPrimitive(PrimitiveType type, std::vector<Value>& out) {
+bool StreamParser::ReadPrimitive(PrimitiveType type, std::vector<Value>& out) {
     switch (type) {
     case PrimitiveType::Boolean:
         return AppendPrimitive<bool, std::uint8_t>(out);
@@ -580,8 +587,24 @@ Status StreamParser::ReadPrimitive(PrimitiveType type, std::vector<Value>& out) 
     case PrimitiveType::Double:
         return AppendPrimitive<double, double>(out);
     default:
-        return tl::make_unexpected(ErrorAt(
-            in_.Offset(), "primitive type " + Hex(static_cast<std::uint8_t>(type)) + " is not supported"));
+        return false;
+    }
+}
+
+std::string StreamParser::PrimitiveError(PrimitiveType type) const {
+    switch (type) {
+    case PrimitiveType::Boolean:
+        return in_.EndsInsideValue(1);
+    case PrimitiveType::Int32:
+    case PrimitiveType::Single:
+        return in_.EndsInsideValue(4);
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+        return in_.EndsInsideValue(8);
+    default:
+        return ErrorAt(in_.Offset(),
+                       "primitive type " + Hex(static_cast<std::uint8_t>(type)) + " is not supported");
     }
 }
 
