@@ -118,21 +118,10 @@ ObjectGraph::StringOrNull(const Value& value) const {
     return std::optional<std::string_view>{(*target)->text};
 }
 
-template<typename T>
-tl::expected<T, std::string> PrimitiveMember(const Object& object, std::size_t index) {
-    if (index < object.values.size()) {
-        if (const T* value = std::get_if<T>(&object.values[index])) return *value;
-    }
-    return tl::make_unexpected(DescribeObject(object) + ": member " + std::to_string(index) +
-                               " is not of the expected primitive type");
+std::string WrongPrimitiveMember(const Object& object, std::size_t index) {
+    return DescribeObject(object) + ": member " + std::to_string(index) +
+           " is not of the expected primitive type";
 }
-
-template tl::expected<bool, std::string> PrimitiveMember<bool>(const Object&, std::size_t);
-template tl::expected<std::int32_t, std::string> PrimitiveMember<std::int32_t>(const Object&, std::size_t);
-template tl::expected<std::int64_t, std::string> PrimitiveMember<std::int64_t>(const Object&, std::size_t);
-template tl::expected<std::uint64_t, std::string> PrimitiveMember<std::uint64_t>(const Object&, std::size_t);
-template tl::expected<float, std::string> PrimitiveMember<float>(const Object&, std::size_t);
-template tl::expected<double, std::string> PrimitiveMember<double>(const Object&, std::size_t);
 
 std::string DescribeObject(const Object& object) {
     return "object " + std::to_string(object.id) + " (byte " + std::to_string(object.offset) + ")";

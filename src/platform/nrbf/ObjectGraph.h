@@ -113,10 +113,18 @@ private:
     std::int32_t rootId_ = 0;
 };
 
-/// The primitive member `index` of class object `object`, or an error naming it
-/// (defined for bool, std::int32_t, std::int64_t, std::uint64_t, float and double).
+/// The error of a member `index` of `object` that is not of the primitive type asked for.
+std::string WrongPrimitiveMember(const Object& object, std::size_t index);
+
+/// The primitive member `index` of class object `object`, or an error naming it. Inline: the
+/// save code asks for every member of every entry this way.
 template<typename T>
-tl::expected<T, std::string> PrimitiveMember(const Object& object, std::size_t index);
+tl::expected<T, std::string> PrimitiveMember(const Object& object, std::size_t index) {
+    if (index < object.values.size()) {
+        if (const T* value = std::get_if<T>(&object.values[index])) return *value;
+    }
+    return tl::make_unexpected(WrongPrimitiveMember(object, index));
+}
 
 /// Text for error messages: "object 5 (byte 601)".
 std::string DescribeObject(const Object& object);
