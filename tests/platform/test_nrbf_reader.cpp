@@ -228,6 +228,30 @@ TEST(NrbfReader, RefusesRecordKindsSavesNeverHold) {
     }
 }
 
+TEST(NrbfReader, ObjectsWrittenInsideOthersKeepTheirOwnValues) {
+    // Root (10) names node 3 (30), a record of its own, which holds node 4 (40) written inside it:
+    // node 4's value arrives between the two members of node 3.
+    auto graph = ReadStream(Stream(kNode,
+                                   [](Writer& out) {
+                                       out.Reference(3);
+                                       out.Int32(10);
+                                       out.ClassWithId(3, 1);
+                                       out.ClassWithId(4, 1);
+                                       out.Null();
+                                       out.Int32(40);
+                                       out.Int32(30);
+                                   }),
+                            DemoSchema());
+    ASSERT_TRUE(graph) << graph.error();
+    std::vector<std::int32_t> chain;
+    for (const Object* node = graph->Root(); node != nullptr;) {
+        ASSERT_EQ(node->values.size(), 2u);
+        chain.push_back(PrimitiveMember<std::int32_t>(*node, 1).value());
+        node = graph->ClassOrNull(node->values[0], kNode).value();
+    }
+    EXPECT_EQ(chain, (std::vector<std::int32_t>{10, 30, 40}));
+}
+
 TEST(NrbfReader, SharedStringIsOneObject) {
     auto graph = ReadStream(Stream(kPair,
                                    [](Writer& out) {

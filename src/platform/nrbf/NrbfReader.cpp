@@ -112,8 +112,10 @@ struct PendingReference {
 
 struct Reader::Scratch {
     std::vector<detail::ReadFrame> stack;
-    // The values of the objects on the stack, one list per depth, kept from object to object.
+    // The values of the objects above the bottom of the stack, one list per depth, kept from
+    // object to object, and those of the closed ones until the stream ends.
     std::vector<std::vector<Value>> open;
+    std::vector<Value> nested;
     std::unordered_map<std::int32_t, std::string_view> libraries;
     std::vector<detail::PendingReference> references;
     std::vector<std::uint8_t> cycleState;
@@ -122,6 +124,7 @@ struct Reader::Scratch {
     void Clear() {
         stack.clear();
         for (std::vector<Value>& values : open) values.clear();
+        nested.clear();
         libraries.clear();
         references.clear();
         cycleState.clear();
@@ -136,8 +139,8 @@ public:
                  ObjectGraph& graph, Reader::Scratch& scratch)
         : in_(bytes), schema_(schema), limits_(limits), graph_(graph),
           denseIdLimit_(static_cast<std::uint32_t>(bytes.size())), stack_(scratch.stack), open_(scratch.open),
-          libraries_(scratch.libraries), references_(scratch.references), cycleState_(scratch.cycleState),
-          cyclePath_(scratch.cyclePath) {}
+          nested_(scratch.nested), libraries_(scratch.libraries), references_(scratch.references),
+          cycleState_(scratch.cycleState), cyclePath_(scratch.cyclePath) {}
 
     Status Run();
 
@@ -181,8 +184,12 @@ private:
     /// Delivers a value that names another object, which makes the object on top of the stack one
     /// that may be on a cycle.
     void DeliverLink(ObjectRef ref);
-    /// The values being read for the object on top of the stack.
-    std::vector<Value>& OpenValues() { return open_[stack_.size() - 1]; }
+    /// The values being read for the object on top of the stack. The bottom one's go straight to
+    /// the graph's array: objects written inside another are rare (the .NET writer puts class
+    /// instances and arrays after their holder), so most values are never copied.
+    std::vector<Value>& OpenValues() {
+        return stack_.size() == 1 ? graph_.values_ : open_[stack_.size() - 1];
+    }
     /// Ends the object on top of the stack: its values move to the graph's array.
     void CloseTop();
     /// Points every object at its text and values, once the graph's arrays are complete.
@@ -199,6 +206,7 @@ private:
     std::uint32_t denseIdLimit_;
     std::vector<Frame>& stack_;
     std::vector<std::vector<Value>>& open_;
+    std::vector<Value>& nested_;
     std::unordered_map<std::int32_t, std::string_view>& libraries_;
     std::vector<detail::PendingReference>& references_;
     std::vector<std::uint8_t>& cycleState_;
@@ -627,6 +635,8 @@ Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t va
     graph_.objects_.push_back(std::move(object));
     if (!stack_.empty()) DeliverLink(ObjectRef{id, static_cast<std::uint32_t>(offset)});
     if (valueCount > 0) {
+        if (stack_.empty())
+            graph_.objects_.back().valuesAt_ = static_cast<std::uint32_t>(graph_.values_.size());
         stack_.push_back(
             {graph_.objects_.size() - 1, 0, valueCount, graph_.objects_.back().kind == ObjectKind::Array});
         if (open_.size() < stack_.size()) open_.emplace_back();
@@ -635,17 +645,26 @@ Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t va
 }
 
 void StreamParser::CloseTop() {
-    std::vector<Value>& open = OpenValues();
     Object& object = graph_.objects_[stack_.back().object];
-    object.valuesAt_ = static_cast<std::uint32_t>(graph_.values_.size());
-    object.valueCount_ = static_cast<std::uint32_t>(open.size());
-    graph_.values_.insert(graph_.values_.end(), open.begin(), open.end());
-    open.clear();
+    if (stack_.size() == 1) {
+        object.valueCount_ = static_cast<std::uint32_t>(graph_.values_.size() - object.valuesAt_);
+    } else {
+        // Its holder's values are still arriving at the end of the graph's array: these wait.
+        std::vector<Value>& open = OpenValues();
+        object.valuesAt_ = static_cast<std::uint32_t>(nested_.size());
+        object.valueCount_ = static_cast<std::uint32_t>(open.size());
+        object.nestedValues_ = true;
+        nested_.insert(nested_.end(), open.begin(), open.end());
+        open.clear();
+    }
     stack_.pop_back();
 }
 
 void StreamParser::HandOutStorage() {
+    const auto nestedAt = static_cast<std::uint32_t>(graph_.values_.size());
+    graph_.values_.insert(graph_.values_.end(), nested_.begin(), nested_.end());
     for (Object& object : graph_.objects_) {
+        if (object.nestedValues_) object.valuesAt_ += nestedAt;
         object.values = std::span<const Value>(graph_.values_.data() + object.valuesAt_, object.valueCount_);
         object.text = std::string_view(graph_.texts_.data() + object.textAt_, object.textSize_);
     }

@@ -54,6 +54,8 @@ private:
     std::uint32_t textSize_ = 0;
     std::uint32_t valuesAt_ = 0;
     std::uint32_t valueCount_ = 0;
+    // Its values were read inside another object's and lie after all the others until handed out.
+    bool nestedValues_ = false;
     // A class record with its metadata, which later ClassWithId records may name.
     bool hasMetadata_ = false;
     // It names another object (by a reference or an object read inside it), so may be on a cycle.
