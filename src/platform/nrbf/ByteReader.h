@@ -7,8 +7,10 @@
 
 #include <tl/expected.hpp>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,8 +76,15 @@ private:
     /// The next sizeof(T) bytes as a little-endian T; the caller has checked they are there.
     template<typename T>
     T Next() {
-        T value = 0;
-        for (std::size_t i = sizeof(T); i-- > 0;) value = static_cast<T>((value << 8) | bytes_[offset_ + i]);
+        // One load on a little-endian machine (every one the game runs on); bytes swapped otherwise.
+        T value;
+        std::memcpy(&value, bytes_.data() + offset_, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big) {
+            T swapped = 0;
+            for (std::size_t i = 0; i < sizeof(T); ++i)
+                swapped = static_cast<T>((swapped << 8) | ((value >> (8 * i)) & 0xFF));
+            value = swapped;
+        }
         offset_ += sizeof(T);
         return value;
     }

@@ -171,12 +171,12 @@ private:
     // The reads of inline values say only whether they worked, as they are most of a save; the
     // error is made afterwards, and only for a stream that has one.
 
-    /// Reads one inline value of `type` onto `out`; false when the stream ends first or the type is
+    /// Reads one inline value of `type` into `out`; false when the stream ends first or the type is
     /// not one a save holds.
-    bool ReadPrimitive(PrimitiveType type, std::vector<Value>& out);
-    /// Reads a `Stored` and appends it to `out` as a `T`.
+    bool ReadPrimitive(PrimitiveType type, Value& out);
+    /// Reads a `Stored` into `out` as a `T`.
     template<typename T, typename Stored>
-    bool AppendPrimitive(std::vector<Value>& out);
+    bool TakePrimitive(Value& out);
     /// Why ReadPrimitive(type, ...) failed at the current offset.
     std::string PrimitiveError(PrimitiveType type) const;
     Status AddObject(std::size_t offset, Object object, std::size_t valueCount);
@@ -275,11 +275,18 @@ Status StreamParser::ReadInlinePrimitives() {
         if (frame.array) return {};
         // The object's primitive members in a row, up to the next member that is a record of its own.
         const std::span<const MemberLayout> members = graph_.objects_[frame.object].layout->members;
+        // Room for the whole run first, so each value is a store and not an append.
+        std::size_t end = frame.next;
+        while (end < frame.count && members[end].type == BinaryType::Primitive) ++end;
         std::vector<Value>& open = OpenValues();
-        while (frame.next < frame.count && members[frame.next].type == BinaryType::Primitive) {
+        const std::size_t at = open.size() - frame.next;
+        open.resize(at + end);
+        for (; frame.next < end; ++frame.next) {
             const PrimitiveType type = members[frame.next].primitive;
-            if (!ReadPrimitive(type, open)) return tl::make_unexpected(PrimitiveError(type));
-            ++frame.next;
+            if (!ReadPrimitive(type, open[at + frame.next])) {
+                open.resize(at + frame.next);
+                return tl::make_unexpected(PrimitiveError(type));
+            }
         }
         if (frame.next < frame.count) return {};
     }
@@ -574,26 +581,26 @@ tl::expected<std::int32_t, std::string> StreamParser::ReadObjectId() {
 }
 
 template<typename T, typename Stored>
-bool StreamParser::AppendPrimitive(std::vector<Value>& out) {
+bool StreamParser::TakePrimitive(Value& out) {
     if (!in_.Has(sizeof(Stored))) return false;
-    out.emplace_back(std::in_place_type<T>, static_cast<T>(in_.Take<Stored>()));
+    out.emplace<T>(static_cast<T>(in_.Take<Stored>()));
     return true;
 }
 
-bool StreamParser::ReadPrimitive(PrimitiveType type, std::vector<Value>& out) {
+bool StreamParser::ReadPrimitive(PrimitiveType type, Value& out) {
     switch (type) {
     case PrimitiveType::Boolean:
-        return AppendPrimitive<bool, std::uint8_t>(out);
+        return TakePrimitive<bool, std::uint8_t>(out);
     case PrimitiveType::Int32:
-        return AppendPrimitive<std::int32_t, std::int32_t>(out);
+        return TakePrimitive<std::int32_t, std::int32_t>(out);
     case PrimitiveType::Int64:
-        return AppendPrimitive<std::int64_t, std::int64_t>(out);
+        return TakePrimitive<std::int64_t, std::int64_t>(out);
     case PrimitiveType::UInt64:
-        return AppendPrimitive<std::uint64_t, std::uint64_t>(out);
+        return TakePrimitive<std::uint64_t, std::uint64_t>(out);
     case PrimitiveType::Single:
-        return AppendPrimitive<float, float>(out);
+        return TakePrimitive<float, float>(out);
     case PrimitiveType::Double:
-        return AppendPrimitive<double, double>(out);
+        return TakePrimitive<double, double>(out);
     default:
         return false;
     }
