@@ -45,19 +45,9 @@ bool ObjectGraph::AddId(std::int32_t id, std::uint32_t index, std::uint32_t dens
     return sparseIndex_.try_emplace(id, index).second;
 }
 
-std::uint32_t ObjectGraph::IndexOf(std::int32_t id) const {
-    if (id >= 1 && static_cast<std::size_t>(id) < denseIndex_.size()) {
-        const std::uint32_t entry = denseIndex_[static_cast<std::size_t>(id)];
-        if (entry != 0) return entry - 1;
-    }
-    if (sparseIndex_.empty()) return kNoObject;
+std::uint32_t ObjectGraph::SparseIndexOf(std::int32_t id) const {
     const auto found = sparseIndex_.find(id);
     return found == sparseIndex_.end() ? kNoObject : found->second;
-}
-
-const Object* ObjectGraph::Find(std::int32_t id) const {
-    const std::uint32_t index = IndexOf(id);
-    return index == kNoObject ? nullptr : &objects_[index];
 }
 
 tl::expected<const Object*, std::string> ObjectGraph::Target(const Value& value, ObjectKind kind,
@@ -82,8 +72,8 @@ tl::expected<const Object*, std::string> ObjectGraph::Target(const Value& value,
     return target;
 }
 
-tl::expected<const Object*, std::string> ObjectGraph::ClassOrNull(const Value& value,
-                                                                  const ClassLayout& layout) const {
+tl::expected<const Object*, std::string> ObjectGraph::ClassOrNullOtherwise(const Value& value,
+                                                                           const ClassLayout& layout) const {
     auto target = Target(value, ObjectKind::Class, "an instance of ", layout.name);
     if (!target || *target == nullptr) return target;
     if ((*target)->layout != &layout) {
@@ -96,8 +86,8 @@ tl::expected<const Object*, std::string> ObjectGraph::ClassOrNull(const Value& v
     return target;
 }
 
-tl::expected<const Object*, std::string> ObjectGraph::ArrayOrNull(const Value& value,
-                                                                  const ArrayLayout& layout) const {
+tl::expected<const Object*, std::string> ObjectGraph::ArrayOrNullOtherwise(const Value& value,
+                                                                           const ArrayLayout& layout) const {
     auto target = Target(value, ObjectKind::Array, "an array of ", layout.elementClass);
     if (!target || *target == nullptr) return target;
     if ((*target)->arrayLayout != &layout) {

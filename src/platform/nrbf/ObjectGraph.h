@@ -73,16 +73,34 @@ public:
     ObjectGraph& operator=(const ObjectGraph&) = delete;
 
     /// The object with `id`, or null.
-    const Object* Find(std::int32_t id) const;
+    const Object* Find(std::int32_t id) const {
+        const std::uint32_t index = IndexOf(id);
+        return index == kNoObject ? nullptr : &objects_[index];
+    }
     /// The root object, or null if the stream never defined it.
     const Object* Root() const { return Find(rootId_); }
     /// Every object, in the order the stream defined them.
     const std::vector<Object>& Objects() const { return objects_; }
 
+    // The two lookups below take the path of a good save inline, as a save makes one for each of
+    // its entries, and leave null values and every error to the code out of line.
+
     /// The class object `value` names, null for a null value; an error unless it is an instance of `layout`.
-    tl::expected<const Object*, std::string> ClassOrNull(const Value& value, const ClassLayout& layout) const;
+    tl::expected<const Object*, std::string> ClassOrNull(const Value& value,
+                                                         const ClassLayout& layout) const {
+        if (const Object* target = Named(value); target != nullptr && target->layout == &layout) {
+            if (target->kind == ObjectKind::Class) return target;
+        }
+        return ClassOrNullOtherwise(value, layout);
+    }
     /// The array `value` names, null for a null value; an error unless it is an array of `layout`.
-    tl::expected<const Object*, std::string> ArrayOrNull(const Value& value, const ArrayLayout& layout) const;
+    tl::expected<const Object*, std::string> ArrayOrNull(const Value& value,
+                                                         const ArrayLayout& layout) const {
+        if (const Object* target = Named(value); target != nullptr && target->arrayLayout == &layout) {
+            if (target->kind == ObjectKind::Array) return target;
+        }
+        return ArrayOrNullOtherwise(value, layout);
+    }
     /// The text of the string `value` names, nullopt for a null value; an error otherwise.
     tl::expected<std::optional<std::string_view>, std::string> StringOrNull(const Value& value) const;
 
@@ -93,6 +111,16 @@ private:
     /// Empties the graph for the next stream, keeping its storage.
     void Clear();
 
+    /// The object a reference names, or null for any other value or an id never defined.
+    const Object* Named(const Value& value) const {
+        const ObjectRef* ref = std::get_if<ObjectRef>(&value);
+        return ref == nullptr ? nullptr : Find(ref->id);
+    }
+    tl::expected<const Object*, std::string> ClassOrNullOtherwise(const Value& value,
+                                                                  const ClassLayout& layout) const;
+    tl::expected<const Object*, std::string> ArrayOrNullOtherwise(const Value& value,
+                                                                  const ArrayLayout& layout) const;
+
     // `expected` and `expectedName` together say what should be there, for the error message.
     tl::expected<const Object*, std::string> Target(const Value& value, ObjectKind kind,
                                                     std::string_view expected,
@@ -102,7 +130,14 @@ private:
     /// in the flat table.
     bool AddId(std::int32_t id, std::uint32_t index, std::uint32_t denseLimit);
     /// The index of the object filed under `id`, or kNoObject.
-    std::uint32_t IndexOf(std::int32_t id) const;
+    std::uint32_t IndexOf(std::int32_t id) const {
+        if (id >= 1 && static_cast<std::size_t>(id) < denseIndex_.size()) {
+            const std::uint32_t entry = denseIndex_[static_cast<std::size_t>(id)];
+            if (entry != 0) return entry - 1;
+        }
+        return sparseIndex_.empty() ? kNoObject : SparseIndexOf(id);
+    }
+    std::uint32_t SparseIndexOf(std::int32_t id) const;
     static constexpr std::uint32_t kNoObject = 0xffffffffu;
 
     std::vector<Object> objects_;
