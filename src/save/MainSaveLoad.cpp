@@ -101,13 +101,18 @@ tl::expected<std::optional<PlacementReferences>, std::string> ReadEntry(const Ob
     auto found = graph.ClassOrNull(item, kEntryLayout);
     if (!found) return tl::make_unexpected(std::move(found.error()));
     if (*found == nullptr) return std::optional<PlacementReferences>{};
-    const Object& entry = **found;
-    auto isFull = PrimitiveMember<bool>(entry, 0);
-    auto level = PrimitiveMember<std::int32_t>(entry, 1);
-    auto isUnlocked = PrimitiveMember<bool>(entry, 2);
-    auto id = PrimitiveMember<std::int32_t>(entry, 3);
+    // The members straight from the values, as a board has many entries. The reader gives an
+    // instance of kEntryLayout one value per member; only a forged file has other types.
+    const std::span<const orbisk::nrbf::Value> members = (*found)->values;
+    if (members.size() != kEntryMembers.size()) {
+        return tl::make_unexpected(orbisk::nrbf::DescribeObject(**found) + ": entry members are missing");
+    }
+    const bool* isFull = std::get_if<bool>(&members[0]);
+    const std::int32_t* level = std::get_if<std::int32_t>(&members[1]);
+    const bool* isUnlocked = std::get_if<bool>(&members[2]);
+    const std::int32_t* id = std::get_if<std::int32_t>(&members[3]);
     if (!isFull || !level || !isUnlocked || !id) {
-        return tl::make_unexpected(orbisk::nrbf::DescribeObject(entry) +
+        return tl::make_unexpected(orbisk::nrbf::DescribeObject(**found) +
                                    ": entry members have the wrong types");
     }
     return std::optional<PlacementReferences>{std::in_place, *isFull, *level, *isUnlocked, *id};
