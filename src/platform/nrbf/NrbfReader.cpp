@@ -167,7 +167,14 @@ private:
     /// `what` gives the text that names the record in an error, made only when there is one.
     template<class What>
     Status CheckLibrary(std::size_t offset, std::int32_t libraryId, std::string_view expected, What&& what);
-    tl::expected<std::int32_t, std::string> ReadObjectId();
+    /// The id of an object record or a reference; 0 names no object and is refused.
+    tl::expected<std::int32_t, std::string> ReadObjectId() {
+        if (!in_.Has(4)) return tl::make_unexpected(in_.EndsInsideValue(4));
+        const std::int32_t id = in_.Take<std::int32_t>();
+        if (id == 0) return tl::make_unexpected(ErrorAt(in_.Offset() - 4, "object id 0 is not valid"));
+        return id;
+    }
+
     // The reads of inline values say only whether they worked, as they are most of a save; the
     // error is made afterwards, and only for a stream that has one.
 
@@ -179,7 +186,7 @@ private:
     bool TakePrimitive(Value& out);
     /// Why ReadPrimitive(type, ...) failed at the current offset.
     std::string PrimitiveError(PrimitiveType type) const;
-    Status AddObject(std::size_t offset, Object object, std::size_t valueCount);
+    Status AddObject(std::size_t offset, const Object& object, std::size_t valueCount);
     void Deliver(Value value);
     /// Delivers a value that names another object, which makes the object on top of the stack one
     /// that may be on a cycle.
@@ -228,7 +235,7 @@ Status StreamParser::Run() {
             return tl::make_unexpected(
                 ErrorAt(offset, "more than " + std::to_string(limits_.maxRecords) + " records"));
         }
-        const auto type = static_cast<RecordType>(*in_.U8());
+        const auto type = static_cast<RecordType>(in_.Take<std::uint8_t>());
         if (type == RecordType::MessageEnd) {
             if (!stack_.empty()) {
                 return tl::make_unexpected(ErrorAt(offset, "MessageEnd " + Where()));
@@ -360,7 +367,7 @@ Status StreamParser::ReadClass(std::size_t offset, RecordType type) {
     object.id = *id;
     object.layout = layout;
     object.hasMetadata_ = true;
-    return AddObject(offset, std::move(object), layout->members.size());
+    return AddObject(offset, object, layout->members.size());
 }
 
 Status StreamParser::CheckMembers(std::size_t offset, const ClassLayout& layout) {
@@ -468,7 +475,7 @@ Status StreamParser::ReadClassWithId(std::size_t offset) {
     object.kind = ObjectKind::Class;
     object.id = *id;
     object.layout = layout;
-    return AddObject(offset, std::move(object), layout->members.size());
+    return AddObject(offset, object, layout->members.size());
 }
 
 Status StreamParser::ReadArray(std::size_t offset) {
@@ -522,7 +529,7 @@ Status StreamParser::ReadArray(std::size_t offset) {
     object.kind = ObjectKind::Array;
     object.id = *id;
     object.arrayLayout = layout;
-    return AddObject(offset, std::move(object), static_cast<std::size_t>(*length));
+    return AddObject(offset, object, static_cast<std::size_t>(*length));
 }
 
 Status StreamParser::ReadString(std::size_t offset) {
@@ -538,7 +545,7 @@ Status StreamParser::ReadString(std::size_t offset) {
     object.textAt_ = static_cast<std::uint32_t>(graph_.texts_.size());
     object.textSize_ = static_cast<std::uint32_t>(text->size());
     graph_.texts_.insert(graph_.texts_.end(), text->begin(), text->end());
-    return AddObject(offset, std::move(object), 0);
+    return AddObject(offset, object, 0);
 }
 
 Status StreamParser::ReadReference(std::size_t offset) {
@@ -571,13 +578,6 @@ Status StreamParser::ReadNullRun(std::size_t offset, RecordType type) {
     items.insert(items.end(), static_cast<std::size_t>(count), Value{});
     frame.next += static_cast<std::size_t>(count);
     return {};
-}
-
-tl::expected<std::int32_t, std::string> StreamParser::ReadObjectId() {
-    const std::size_t offset = in_.Offset();
-    auto id = in_.I32();
-    if (id && *id == 0) return tl::make_unexpected(ErrorAt(offset, "object id 0 is not valid"));
-    return id;
 }
 
 template<typename T, typename Stored>
@@ -623,7 +623,7 @@ std::string StreamParser::PrimitiveError(PrimitiveType type) const {
     }
 }
 
-Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t valueCount) {
+Status StreamParser::AddObject(std::size_t offset, const Object& object, std::size_t valueCount) {
     if (valueCount > limits_.maxValues - values_) {
         return tl::make_unexpected(ErrorAt(offset, "object with " + std::to_string(valueCount) +
                                                        " values goes over the limit of " +
@@ -635,11 +635,11 @@ Status StreamParser::AddObject(std::size_t offset, Object object, std::size_t va
             ErrorAt(offset, "objects nest deeper than " + std::to_string(limits_.maxDepth)));
     }
     const std::int32_t id = object.id;
-    object.offset = offset;
     if (!graph_.AddId(id, static_cast<std::uint32_t>(graph_.objects_.size()), denseIdLimit_)) {
         return tl::make_unexpected(ErrorAt(offset, "object id " + std::to_string(id) + " is defined twice"));
     }
-    graph_.objects_.push_back(std::move(object));
+    graph_.objects_.push_back(object);
+    graph_.objects_.back().offset = offset;
     if (!stack_.empty()) DeliverLink(ObjectRef{id, static_cast<std::uint32_t>(offset)});
     if (valueCount > 0) {
         if (stack_.empty())

@@ -30,7 +30,7 @@ void ObjectGraph::Clear() {
     rootId_ = 0;
 }
 
-bool ObjectGraph::AddId(std::int32_t id, std::uint32_t index, std::uint32_t denseLimit) {
+bool ObjectGraph::AddIdGrowing(std::int32_t id, std::uint32_t index, std::uint32_t denseLimit) {
     if (id >= 1 && static_cast<std::uint32_t>(id) <= denseLimit) {
         const auto slot = static_cast<std::size_t>(id);
         if (slot >= denseIndex_.size()) {

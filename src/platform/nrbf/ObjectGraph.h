@@ -128,7 +128,17 @@ private:
 
     /// Files object `index` under `id`; false when the id is taken. Ids from 1 to `denseLimit` go
     /// in the flat table.
-    bool AddId(std::int32_t id, std::uint32_t index, std::uint32_t denseLimit);
+    bool AddId(std::int32_t id, std::uint32_t index, std::uint32_t denseLimit) {
+        if (id >= 1 && static_cast<std::size_t>(id) < denseIndex_.size()) {
+            std::uint32_t& entry = denseIndex_[static_cast<std::size_t>(id)];
+            if (entry != 0) return false;
+            entry = index + 1;
+            return true;
+        }
+        return AddIdGrowing(id, index, denseLimit);
+    }
+    /// AddId for an id past the flat table's end: grows the table or uses the map.
+    bool AddIdGrowing(std::int32_t id, std::uint32_t index, std::uint32_t denseLimit);
     /// The index of the object filed under `id`, or kNoObject.
     std::uint32_t IndexOf(std::int32_t id) const {
         if (id >= 1 && static_cast<std::size_t>(id) < denseIndex_.size()) {
