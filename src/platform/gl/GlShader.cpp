@@ -1,25 +1,42 @@
 #include "platform/gl/GlShader.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace orbisk {
 
 namespace {
 
-tl::expected<GLuint, std::string> Compile(GLenum type, const char* source) {
+GLuint StartCompile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// The compile error of `shader`, or nothing when it compiled.
+std::optional<std::string> CompileError(GLuint shader, GLenum type) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
+    if (ok == GL_TRUE) return std::nullopt;
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
     glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteShader(shader);
-    return tl::unexpected(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                          " shader: " + log.data());
+    return std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+}
+
+// The link error of `program`, or nothing when it linked.
+std::optional<std::string> LinkError(GLuint program) {
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return std::nullopt;
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return std::string("link: ") + log.data();
 }
 
 } // namespace
@@ -37,30 +54,47 @@ GlShader::~GlShader() {
     if (program_) glDeleteProgram(program_);
 }
 
-tl::expected<GlShader, std::string> GlShader::Build(const char* name, const char* vertex,
-                                                    const char* fragment) {
-    auto vs = Compile(GL_VERTEX_SHADER, vertex);
-    if (!vs) return tl::unexpected(std::string(name) + ": " + vs.error());
-    auto fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    if (!fs) {
-        glDeleteShader(*vs);
-        return tl::unexpected(std::string(name) + ": " + fs.error());
+GlShader::Batch GlShader::Batch::Start(std::span<const Source> sources) {
+    Batch batch;
+    batch.sources_ = sources;
+    batch.programs_.resize(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const Source& s = sources[i];
+        auto shared = std::find_if(batch.vertices_.begin(), batch.vertices_.end(),
+                                   [&s](const Stage& v) { return v.source == s.vertex; });
+        if (shared == batch.vertices_.end()) {
+            batch.vertices_.push_back({s.vertex, StartCompile(GL_VERTEX_SHADER, s.vertex)});
+            shared = batch.vertices_.end() - 1;
+        }
+        batch.vertexOf_.push_back(static_cast<std::size_t>(shared - batch.vertices_.begin()));
+        batch.fragments_.push_back(StartCompile(GL_FRAGMENT_SHADER, s.fragment));
+        const GLuint program = glCreateProgram();
+        batch.programs_[i].program_ = program;
+        glAttachShader(program, shared->shader);
+        glAttachShader(program, batch.fragments_.back());
+        glLinkProgram(program);
     }
-    GlShader shader;
-    shader.program_ = glCreateProgram();
-    glAttachShader(shader.program_, *vs);
-    glAttachShader(shader.program_, *fs);
-    glLinkProgram(shader.program_);
-    glDeleteShader(*vs);
-    glDeleteShader(*fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(shader.program_, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    GLint length = 0;
-    glGetProgramiv(shader.program_, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
-    glGetProgramInfoLog(shader.program_, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    return tl::unexpected(std::string(name) + ": link: " + log.data());
+    return batch;
+}
+
+GlShader::Batch::~Batch() {
+    for (const Stage& v : vertices_) glDeleteShader(v.shader);
+    for (GLuint f : fragments_) glDeleteShader(f);
+}
+
+tl::expected<void, std::string> GlShader::Batch::Finish(std::span<GlShader* const> out) {
+    for (std::size_t i = 0; i < programs_.size(); ++i) {
+        const GLuint program = programs_[i].program_;
+        if (!LinkError(program)) continue;
+        // A program that did not link names the stage that did not compile, if one did not.
+        auto why = CompileError(vertices_[vertexOf_[i]].shader, GL_VERTEX_SHADER);
+        if (!why) why = CompileError(fragments_[i], GL_FRAGMENT_SHADER);
+        if (!why) why = LinkError(program);
+        return tl::unexpected(std::string(sources_[i].name) + ": " + *why);
+    }
+    for (std::size_t i = 0; i < programs_.size() && i < out.size(); ++i) *out[i] = std::move(programs_[i]);
+    programs_.clear();
+    return {};
 }
 
 } // namespace orbisk

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace orbisk {
 
@@ -28,6 +29,14 @@ constexpr std::uint64_t kMeshGraceFrames = 120;
 constexpr double kAtlasMsPerFrame = 6.0;
 // A mat4 or mat3 instance attribute is one vec4 attribute per column.
 constexpr std::size_t kColumnBytes = 4 * sizeof(float);
+// The renderer's programs, in the order of the shaders Init fills.
+constexpr GlShader::Source kPrograms[] = {
+    {"mesh shader", shaders::kMeshVertex, shaders::kMeshFragment},
+    {"world glyph shader", shaders::kSpriteVertex, shaders::kSpriteGlyphFragment},
+    {"particle shader", shaders::kSpriteVertex, shaders::kSpriteParticleFragment},
+    {"UI shape shader", shaders::kUiVertex, shaders::kUiShapeFragment},
+    {"UI glyph shader", shaders::kUiVertex, shaders::kUiGlyphFragment},
+};
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -70,32 +79,22 @@ std::string CurrentDriverName() {
 Renderer::Renderer(FontLibrary& fonts, const RenderOptions& options)
     : fonts_(fonts), samples_(std::max(options.samples, 1)), offscreen_(options.offscreen) {}
 
-tl::expected<std::unique_ptr<Renderer>, std::string> Renderer::Create(FontLibrary& fonts,
-                                                                      const RenderOptions& options) {
+GlShader::Batch Renderer::StartPrograms() { return GlShader::Batch::Start(kPrograms); }
+
+tl::expected<std::unique_ptr<Renderer>, std::string>
+Renderer::Create(FontLibrary& fonts, const RenderOptions& options, GlShader::Batch* programs) {
     std::unique_ptr<Renderer> r(new Renderer(fonts, options));
-    auto ok = r->Init();
+    auto ok = r->Init(programs);
     if (!ok) return tl::unexpected(ok.error());
     return r;
 }
 
-tl::expected<void, std::string> Renderer::Init() {
-    auto mesh = GlShader::Build("mesh shader", shaders::kMeshVertex, shaders::kMeshFragment);
-    if (!mesh) return tl::unexpected(mesh.error());
-    auto spriteGlyph =
-        GlShader::Build("world glyph shader", shaders::kSpriteVertex, shaders::kSpriteGlyphFragment);
-    if (!spriteGlyph) return tl::unexpected(spriteGlyph.error());
-    auto particle =
-        GlShader::Build("particle shader", shaders::kSpriteVertex, shaders::kSpriteParticleFragment);
-    if (!particle) return tl::unexpected(particle.error());
-    auto uiShape = GlShader::Build("UI shape shader", shaders::kUiVertex, shaders::kUiShapeFragment);
-    if (!uiShape) return tl::unexpected(uiShape.error());
-    auto uiGlyph = GlShader::Build("UI glyph shader", shaders::kUiVertex, shaders::kUiGlyphFragment);
-    if (!uiGlyph) return tl::unexpected(uiGlyph.error());
-    meshShader_ = std::move(*mesh);
-    spriteGlyphShader_ = std::move(*spriteGlyph);
-    particleShader_ = std::move(*particle);
-    uiShapeShader_ = std::move(*uiShape);
-    uiGlyphShader_ = std::move(*uiGlyph);
+tl::expected<void, std::string> Renderer::Init(GlShader::Batch* started) {
+    std::optional<GlShader::Batch> own;
+    if (!started) started = &own.emplace(StartPrograms());
+    GlShader* const built[] = {&meshShader_, &spriteGlyphShader_, &particleShader_, &uiShapeShader_,
+                               &uiGlyphShader_};
+    if (auto ok = started->Finish(built); !ok) return tl::unexpected(ok.error());
     meshViewProjection_ = meshShader_.Uniform("uViewProjection");
     meshToLight_ = meshShader_.Uniform("uToLight");
     meshLightColor_ = meshShader_.Uniform("uLightColor");

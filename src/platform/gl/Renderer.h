@@ -81,9 +81,13 @@ struct RenderOptions {
 /// The game's renderer: world, overlays and UI, into the window or an offscreen target.
 class Renderer {
 public:
-    /// Builds shaders, buffers and the glyph atlas texture; the error is the driver's message.
-    static tl::expected<std::unique_ptr<Renderer>, std::string> Create(FontLibrary& fonts,
-                                                                       const RenderOptions& options = {});
+    /// Sends the renderer's programs to the driver, to compile while start-up goes on (the web page
+    /// does this before it reads its saves); `Create` takes them.
+    static GlShader::Batch StartPrograms();
+    /// Builds shaders (or finishes `programs`, from StartPrograms in the same context), buffers and the
+    /// glyph atlas texture; the error is the driver's message.
+    static tl::expected<std::unique_ptr<Renderer>, std::string>
+    Create(FontLibrary& fonts, const RenderOptions& options = {}, GlShader::Batch* programs = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -147,7 +151,7 @@ private:
     };
 
     Renderer(FontLibrary& fonts, const RenderOptions& options);
-    tl::expected<void, std::string> Init();
+    tl::expected<void, std::string> Init(GlShader::Batch* started);
     void EnsureTarget(int width, int height);
     void DestroyTarget();
     // Rasterises glyphs for a few milliseconds while the atlas is incomplete.
