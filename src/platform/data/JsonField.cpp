@@ -1,9 +1,9 @@
 #include "platform/data/JsonField.h"
 
+#include "platform/storage/AtomicFile.h"
+
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace orbisk {
 
@@ -27,11 +27,10 @@ LoadResult<std::shared_ptr<const JsonDocument>> LoadJsonFile(const std::filesyst
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxDataFileBytes)
         return tl::unexpected(LoadError{displayName, "", "a file of at most 4 MiB"});
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return tl::unexpected(LoadError{displayName, "", "a readable file"});
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseJson(text.str(), std::move(displayName));
+    const auto bytes = ReadWholeFile(path, kMaxDataFileBytes);
+    if (!bytes) return tl::unexpected(LoadError{displayName, "", "a readable file"});
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return ParseJson(text, std::move(displayName));
 }
 
 JsonField JsonField::operator[](std::string_view key) const {

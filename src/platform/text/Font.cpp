@@ -1,12 +1,13 @@
 #include "platform/text/Font.h"
 
+#include "platform/storage/AtomicFile.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace orbisk {
@@ -175,10 +176,9 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 tl::expected<std::unique_ptr<Font>, std::string> Font::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return tl::unexpected(file.string() + ": cannot open the font");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromBytes(std::move(bytes), file.string());
+    auto bytes = ReadWholeFile(file);
+    if (!bytes) return tl::unexpected(file.string() + ": cannot open the font");
+    return FromBytes(std::move(*bytes), file.string());
 }
 
 tl::expected<std::unique_ptr<Font>, std::string> Font::FromBytes(std::vector<std::uint8_t> bytes,
