@@ -3,6 +3,8 @@
 #include "app/GameScenes.h"
 #include "effects/GameSounds.h"
 
+#include <utility>
+
 #ifndef ORBISK_ASSET_DIR
 #define ORBISK_ASSET_DIR "assets"
 #endif
@@ -16,8 +18,8 @@ Game::Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed)
 
 Game::~Game() { engine_.WriteFrameEndSaves(); }
 
-tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& cl,
-                                                             DataFolder::Options folderOptions) {
+tl::expected<std::unique_ptr<Game>, std::string>
+Game::Start(const CommandLine& cl, DataFolder::Options folderOptions, LevelLoading levels) {
     std::filesystem::path dataDir =
         cl.dataDir ? std::filesystem::path(*cl.dataDir) : DataFolder::DefaultRootFromEnvironment();
     std::filesystem::path assetDir =
@@ -34,9 +36,10 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
     }
     std::optional<std::filesystem::path> levelFile;
     if (cl.level) levelFile = *cl.level;
-    auto data = LoadGameData(assetDir, game->folder_.get(), levelFile);
+    auto data = LoadGameData(assetDir, game->folder_.get(), levelFile, levels);
     if (!data) return tl::unexpected(data.error().Message());
     game->data_ = std::move(*data);
+    if (levels == LevelLoading::Later) game->pendingLevels_ = PendingLevels{assetDir, levelFile};
     game->data_->recordingHand = cl.hand;
     // Haptics go to the recorder unless a platform backend (the web page) takes over.
     game->ownHaptics_.hapticsEnabled =
@@ -49,6 +52,14 @@ tl::expected<std::unique_ptr<Game>, std::string> Game::Start(const CommandLine& 
     RegisterGameScenes(game->engine_, *game->data_);
     game->engine_.LoadSceneNow(kLogoScene);
     return game;
+}
+
+tl::expected<void, std::string> Game::LoadLevels() {
+    if (!pendingLevels_) return {};
+    const PendingLevels pending = *std::exchange(pendingLevels_, std::nullopt);
+    if (auto loaded = LoadGameLevels(*data_, pending.assetDir, pending.levelFile); !loaded)
+        return tl::unexpected(loaded.error().Message());
+    return {};
 }
 
 void Game::UseAudio(AudioDevice& device) {

@@ -10,7 +10,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace orbisk {
 
@@ -19,8 +21,14 @@ class Game {
 public:
     /// Loads the data and starts the logo scene; the error is a one-line message.
     /// `folderOptions` set up the data folder (the web page hooks its storage flush there).
-    static tl::expected<std::unique_ptr<Game>, std::string> Start(const CommandLine& cl,
-                                                                  DataFolder::Options folderOptions = {});
+    /// With `LevelLoading::Later` the level files wait for `LoadLevels`, which must come
+    /// before the logo's seconds are over.
+    static tl::expected<std::unique_ptr<Game>, std::string>
+    Start(const CommandLine& cl, DataFolder::Options folderOptions = {},
+          LevelLoading levels = LevelLoading::WithTheRest);
+    /// Reads the level files `Start` left for later (nothing when it read them); the error is a
+    /// one-line message, and the game cannot go on past its logo after one.
+    tl::expected<void, std::string> LoadLevels();
 
     /// Writes what still waits to be saved (nothing between two frames, which save at their end).
     ~Game();
@@ -45,8 +53,15 @@ public:
 private:
     Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed);
 
+    // Where the level files are, while they wait for `LoadLevels`.
+    struct PendingLevels {
+        std::filesystem::path assetDir;
+        std::optional<std::filesystem::path> levelFile;
+    };
+
     std::unique_ptr<DataFolder> folder_;
     std::unique_ptr<GameData> data_;
+    std::optional<PendingLevels> pendingLevels_;
     Tavel::Genericsystems::HapticRecorder ownHaptics_;
     Tavel::Genericsystems::HapticRecorder* haptics_ = &ownHaptics_;
     Tavel::Genericsystems::SoundRecorder sounds_;

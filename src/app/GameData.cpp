@@ -58,7 +58,8 @@ LoadResult<void> LoadAwayRule(const JsonField& field, GameData& data) {
 } // namespace
 
 LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
-                                                   const std::optional<std::filesystem::path>& levelFile) {
+                                                   const std::optional<std::filesystem::path>& levelFile,
+                                                   LevelLoading levels) {
     auto data = std::make_unique<GameData>();
     ORBISK_TRY(gameDoc, LoadJsonFile(assetDir / "game.json"));
     const JsonField game = JsonField::Root(*gameDoc);
@@ -114,18 +115,28 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
         }
     }
 
+    if (levels == LevelLoading::Later) return data;
+    if (auto loaded = LoadGameLevels(*data, assetDir, levelFile); !loaded)
+        return tl::unexpected(loaded.error());
+    return data;
+}
+
+LoadResult<void> LoadGameLevels(GameData& data, const std::filesystem::path& assetDir,
+                                const std::optional<std::filesystem::path>& levelFile) {
     if (levelFile) {
         ORBISK_TRY(doc, LoadJsonFile(*levelFile));
-        ORBISK_TRY(level, ReadLevelDescription(*doc, assetDir, data->assets, *data->brain));
-        data->levels.push_back(std::move(level));
-        return data;
+        ORBISK_TRY(level, ReadLevelDescription(*doc, assetDir, data.assets, *data.brain));
+        data.levels.push_back(std::move(level));
+        return {};
     }
-    ORBISK_TRY(levels, LoadLevels(assetDir, gameObject["levels"], *data));
-    if (levels.empty()) return gameObject["levels"].Fail("a list of at least one level file");
-    ORBISK_TRY(randomLevels, LoadLevels(assetDir, gameObject["randomLevels"], *data));
-    data->levels = std::move(levels);
-    data->randomLevels = std::move(randomLevels);
-    return data;
+    ORBISK_TRY(gameDoc, LoadJsonFile(assetDir / "game.json"));
+    const JsonField game = JsonField::Root(*gameDoc);
+    ORBISK_TRY(levels, LoadLevels(assetDir, game["levels"], data));
+    if (levels.empty()) return game["levels"].Fail("a list of at least one level file");
+    ORBISK_TRY(randomLevels, LoadLevels(assetDir, game["randomLevels"], data));
+    data.levels = std::move(levels);
+    data.randomLevels = std::move(randomLevels);
+    return {};
 }
 
 } // namespace orbisk

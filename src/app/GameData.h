@@ -56,10 +56,19 @@ struct GameData {
     bool recordingHand = false;
 };
 
+/// When the level files are read: with the rest, or later by `LoadGameLevels` (the web page draws
+/// its logo first: reading every level is a good part of its start-up, and the logo needs none).
+enum class LevelLoading { WithTheRest, Later };
+
 /// Loads "game.json" and what it names from `assetDir`; saves of the variables go to `folder`.
 /// With `levelFile`, that one level is played instead of the game's own list.
-LoadResult<std::unique_ptr<GameData>>
-LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
-             const std::optional<std::filesystem::path>& levelFile = {});
+LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
+                                                   const std::optional<std::filesystem::path>& levelFile = {},
+                                                   LevelLoading levels = LevelLoading::WithTheRest);
+
+/// Reads the level files of "game.json" in `assetDir` into `data` (or `levelFile` alone), which
+/// `LoadGameData` made with `LevelLoading::Later`.
+LoadResult<void> LoadGameLevels(GameData& data, const std::filesystem::path& assetDir,
+                                const std::optional<std::filesystem::path>& levelFile = {});
 
 } // namespace orbisk

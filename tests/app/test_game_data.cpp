@@ -23,11 +23,12 @@ protected:
         shipped = json::parse(in, nullptr, false);
     }
 
-    LoadResult<std::unique_ptr<GameData>> LoadWith(const std::function<void(json&)>& change) {
+    LoadResult<std::unique_ptr<GameData>> LoadWith(const std::function<void(json&)>& change,
+                                                   LevelLoading levels = LevelLoading::WithTheRest) {
         json game = shipped;
         change(game);
         std::ofstream(dir / "game.json") << game.dump();
-        return LoadGameData(dir.Path(), nullptr);
+        return LoadGameData(dir.Path(), nullptr, {}, levels);
     }
 
     testing::TempDir dir{"unit-game-data"};
@@ -68,6 +69,28 @@ TEST_F(GameFiles, ABadAwayRuleIsRefusedNamingItsField) {
         const std::string message = data.error().Message();
         EXPECT_NE(message.find(std::string("game.json: ") + c.message), std::string::npos) << message;
     }
+}
+
+// The web page reads the levels after its first frame: the same levels, and a broken level file is
+// reported then instead of at start.
+TEST_F(GameFiles, LevelsReadLaterAreTheSameAndReportTheirErrorsThen) {
+    auto now = LoadWith([](json&) {});
+    ASSERT_TRUE(now) << now.error().Message();
+    auto later = LoadWith([](json&) {}, LevelLoading::Later);
+    ASSERT_TRUE(later) << later.error().Message();
+    EXPECT_TRUE((*later)->levels.empty());
+    ASSERT_TRUE(LoadGameLevels(**later, dir.Path()));
+    ASSERT_EQ((*later)->levels.size(), (*now)->levels.size());
+    ASSERT_EQ((*later)->randomLevels.size(), (*now)->randomLevels.size());
+    for (std::size_t i = 0; i < (*now)->levels.size(); ++i)
+        EXPECT_EQ((*later)->levels[i].name, (*now)->levels[i].name) << i;
+
+    std::ofstream(dir / "levels/level2.json") << "{";
+    auto broken = LoadWith([](json&) {}, LevelLoading::Later);
+    ASSERT_TRUE(broken) << "the level files are not read yet";
+    auto levels = LoadGameLevels(**broken, dir.Path());
+    ASSERT_FALSE(levels);
+    EXPECT_NE(levels.error().Message().find("level2.json"), std::string::npos) << levels.error().Message();
 }
 
 } // namespace
