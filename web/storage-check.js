@@ -201,6 +201,33 @@
     return textBytes(typeof value === 'string' ? value : describe(value));
   };
 
+  /** Callbacks waiting for the database of a folder that is being opened, by folder. */
+  const opening = {};
+
+  /**
+   * Opens IDBFS's database for `folder` (IDBFS keeps it once open) and calls `callback(err, db)`.
+   * A call while the same database is still opening waits for that open: the page starts opening
+   * it while the game's code compiles (early-start.js), and a first visit's open makes the database,
+   * which takes a while.
+   */
+  Module['orbiskOpenDatabase'] = function (folder, callback) {
+    if (opening[folder]) {
+      opening[folder].push(callback);
+      return;
+    }
+    opening[folder] = [callback];
+    const answer = function (err, db) {
+      const waiting = opening[folder];
+      delete opening[folder];
+      waiting.forEach(function (waiter) { waiter(err, db); });
+    };
+    try {
+      IDBFS.getDB(folder, answer);
+    } catch (e) {
+      answer(e);
+    }
+  };
+
   /**
    * Checks every entry IDBFS keeps for `folder` in IndexedDB before it lays them into the
    * folder, and replaces each damaged one by a copy kept aside, in one transaction (so a
@@ -220,7 +247,7 @@
     };
     try {
       // The same connection IDBFS then uses (it makes the store on a first visit).
-      IDBFS.getDB(folder, function (err, db) {
+      Module['orbiskOpenDatabase'](folder, function (err, db) {
         if (err || !db) return giveUp(err || 'no database');
         try {
           checkWith(db);

@@ -1,5 +1,11 @@
 // Entry point of the web build: the game on a full-page canvas with WebGL 2.
 //
+// Start-up is laid out for the first frame. The page compiles the code as
+// it is parsed (shell.html) and, while that goes on, makes the WebGL context
+// and opens the saves' database (web/early-start.js). main() then sends the
+// renderer's programs to the browser, which compiles them while the saves
+// are read in; the level files are read only after the logo's first frame.
+//
 // Start-up waits for the browser's saved data: the data folder is an
 // IndexedDB-backed folder, mounted and read in (syncfs) before the game
 // reads its first save. From then on every change to the folder tells the
@@ -55,6 +61,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 // The page side of start-up, in the page's own language. Names shared with the page
 // (shell.html, pre.js, the tests) are quoted keys: the closure compiler shortens the rest.
@@ -73,8 +80,10 @@ EM_JS(void, orbisk_js_level_name, (char* out, int cap),
       { stringToUTF8(new URLSearchParams(window.location.search).get("level") || "", out, cap); });
 EM_JS(int, orbisk_js_wants_hand, (),
       { return new URLSearchParams(window.location.search).get("hand") == "1" ? 1 : 0; });
-// Marks the first frame the page drew, for measuring start-up (performance.getEntriesByName).
-EM_JS(void, orbisk_js_first_frame, (), { performance.mark("orbisk-first-frame"); });
+// Marks a step of start-up for measuring it (performance.getEntriesByName): "orbisk-saves-read",
+// "orbisk-game-started", "orbisk-context", "orbisk-renderer" and "orbisk-first-frame", the first
+// frame the page drew.
+EM_JS(void, orbisk_js_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 // The page's time of day: the browser's clock, in milliseconds since 1970.
 EM_JS(double, orbisk_js_now_ms, (), { return Date.now(); });
 // How far the device covers each edge of the canvas (notch, home indicator), in
@@ -123,6 +132,25 @@ EM_JS(void, orbisk_js_webgl_renderer, (char* out, int size), {
         // no answer: treated as a GPU
     }
     stringToUTF8(name, out, size);
+});
+// The name the context made while the game loaded (web/early-start.js) gives its renderer, into
+// `out`; 0 when there is no such context.
+EM_JS(int, orbisk_js_early_renderer, (char* out, int size), {
+    const gl = Module["orbiskEarlyContext"];
+    if (!gl) return 0;
+    let name = "";
+    try {
+        const info = gl.getExtension("WEBGL_debug_renderer_info");
+        name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    } catch (e) {
+        // no answer: treated as a GPU
+    }
+    stringToUTF8(name, out, size);
+    return 1;
+});
+// Settles the early context before the game asks for its own: kept unless `multisampled`.
+EM_JS(void, orbisk_js_drop_early_context, (int multisampled), {
+    if (Module["orbiskDropEarlyContext"]) Module["orbiskDropEarlyContext"](multisampled);
 });
 // The name the game's own context gives its renderer, for the page's state.
 EM_JS(void, orbisk_js_context_renderer, (char* out, int size), {
@@ -201,6 +229,8 @@ struct WebApp {
     // The page plays no script and has no last frame: it runs until the tab goes.
     std::optional<FrameLoop> loop;
     std::unique_ptr<Renderer> renderer;
+    // The renderer's programs from when the context was made until the renderer takes them.
+    std::optional<GlShader::Batch> programs;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     double lastFrameMs = 0;
     // Drawing-buffer pixels per CSS pixel, as drawn now.
@@ -255,9 +285,8 @@ ResolutionScale MakeScale() {
     return ResolutionScale(std::min(kMinScale, top), top);
 }
 
-// Keeps the canvas's drawing buffer at its CSS size times the drawing scale,
-// and tells the screen which of its edges the device covers.
-void FitCanvas(WebApp& app) {
+// Keeps the canvas's drawing buffer at its CSS size times the drawing scale; answers its size.
+std::pair<int, int> SizeCanvas(WebApp& app) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     app.pixelRatio = app.scale->Scale();
@@ -267,6 +296,12 @@ void FitCanvas(WebApp& app) {
     emscripten_get_canvas_element_size(kCanvas, &current, &currentHeight);
     if (width > 0 && height > 0 && (width != current || height != currentHeight))
         emscripten_set_canvas_element_size(kCanvas, width, height);
+    return {width, height};
+}
+
+// Sizes the canvas and tells the screen its size and which of its edges the device covers.
+void FitCanvas(WebApp& app) {
+    const auto [width, height] = SizeCanvas(app);
     Screen& screen = app.game->GetEngine().GetScreen();
     screen.SetSize(width, height);
     float css[4] = {};
@@ -296,6 +331,14 @@ void Frame(void* user) {
     // callbacks (the canvas keeps showing the last frame).
     const int fps = app.game->GetEngine().GetClock().TargetFrameRate();
     if (fps > 0 && now - app.lastFrameMs < 1000.0 / fps - 2.0) return;
+    // The level files are read once the logo is on the screen, in the callback after the one that
+    // drew it (the browser shows a frame only when its callback returns).
+    if (app.drewFrame) {
+        if (auto levels = app.game->LoadLevels(); !levels) {
+            emscripten_cancel_main_loop();
+            return ShowError(levels.error());
+        }
+    }
     const float dt =
         app.lastFrameMs > 0 ? static_cast<float>((now - app.lastFrameMs) / 1000.0) : 1.0f / 60.0f;
     // The scale moves only between gestures: never while a finger is down or a press or release
@@ -313,7 +356,7 @@ void Frame(void* user) {
     Engine& engine = app.game->GetEngine();
     app.renderer->Render(engine);
     app.renderer->Present(engine.GetScreen().Width(), engine.GetScreen().Height());
-    if (!app.drewFrame) orbisk_js_first_frame();
+    if (!app.drewFrame) orbisk_js_mark("orbisk-first-frame");
     app.drewFrame = true;
 }
 
@@ -390,12 +433,15 @@ bool CreateContext(WebApp& app) {
     MsaaChoice msaa = MsaaChoice::Auto;
     if (!ParseMsaaChoice(PageOption("msaa"), msaa)) msaa = MsaaChoice::Auto;
     const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
-    // Only an ordinary-density screen needs to know the driver before the context is made (a
-    // throwaway context costs time before the first frame).
+    // Only an ordinary-density screen needs to know the driver before the context is made: the
+    // early context knows it, else a throwaway one is asked (which costs time before the first frame).
     char driver[256] = {};
-    if (msaa == MsaaChoice::Auto && SamplesFor(msaa, "", ratio) > 1)
+    if (msaa == MsaaChoice::Auto && SamplesFor(msaa, "", ratio) > 1 &&
+        orbisk_js_early_renderer(driver, sizeof driver) == 0)
         orbisk_js_webgl_renderer(driver, sizeof driver);
     app.samples = SamplesFor(msaa, driver, ratio);
+    // The context below is the early one when it does not multisample: the attributes match.
+    orbisk_js_drop_early_context(app.samples > 1 ? 1 : 0);
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -405,9 +451,14 @@ bool CreateContext(WebApp& app) {
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
+    // The renderer needs nothing beyond WebGL 2 itself, and enabling every extension the browser
+    // offers is one round trip to its GPU process each, in front of the first frame.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     app.context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (app.context <= 0 || emscripten_webgl_make_context_current(app.context) != EMSCRIPTEN_RESULT_SUCCESS)
         return false;
+    // Lets the browser compile programs on threads of their own.
+    emscripten_webgl_enable_extension(app.context, "KHR_parallel_shader_compile");
     orbisk_js_context_renderer(driver, sizeof driver);
     app.driver = driver;
     return true;
@@ -453,6 +504,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     using namespace orbisk;
     WebApp& app = *static_cast<WebApp*>(user);
+    orbisk_js_mark("orbisk-saves-read");
     CommandLine cl;
     cl.dataDir = kDataFolder;
     char level[kLevelNameCapacity] = {};
@@ -462,7 +514,7 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     DataFolder::Options folder;
     // The page batches these into one write-back to browser storage.
     folder.afterWrite = [] { orbisk_js_save_soon(); };
-    auto game = Game::Start(cl, std::move(folder));
+    auto game = Game::Start(cl, std::move(folder), LevelLoading::Later);
     if (!game) return ShowError(game.error());
     app.game = std::move(*game);
     app.game->UseHaptics(app.haptics);
@@ -470,12 +522,13 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     app.game->GetEngine().GetWallClock().SetSource([] { return orbisk_js_now_ms() / 1000.0; });
     app.game->UseAudio(app.audio);
     app.loop.emplace(*app.game, std::nullopt, std::nullopt);
+    orbisk_js_mark("orbisk-game-started");
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
-    app.scale.emplace(MakeScale());
-    if (!CreateContext(app)) return ShowError("this browser gives no WebGL 2 context");
-    auto renderer = Renderer::Create(app.game->GetEngine().GetFonts());
+    auto renderer = Renderer::Create(app.game->GetEngine().GetFonts(), {}, &*app.programs);
+    app.programs.reset();
     if (!renderer) return ShowError(renderer.error());
     app.renderer = std::move(*renderer);
+    orbisk_js_mark("orbisk-renderer");
     FitCanvas(app);
     ListenForInput(app);
     orbisk_js_started();
@@ -500,8 +553,20 @@ EMSCRIPTEN_KEEPALIVE const char* orbisk_state_json(void* user) {
 } // extern "C"
 
 int main() {
+    using namespace orbisk;
+    orbisk_js_mark("orbisk-main");
     // The app lives as long as the page; the browser owns the loop from here.
-    auto* app = new orbisk::WebApp();
-    orbisk_js_mount_and_start(app, orbisk::kDataFolder);
+    auto* app = new WebApp();
+    // The context, its canvas's size and the renderer's programs come before the saves: the
+    // browser compiles the programs while it reads the saves in.
+    app->scale.emplace(MakeScale());
+    if (!CreateContext(*app)) {
+        ShowError("this browser gives no WebGL 2 context");
+        return 0;
+    }
+    orbisk_js_mark("orbisk-context");
+    app->programs.emplace(Renderer::StartPrograms());
+    SizeCanvas(*app);
+    orbisk_js_mount_and_start(app, kDataFolder);
     return 0;
 }
