@@ -4,12 +4,13 @@
 //     phone page, 390 x 844 CSS pixels at 3x, against a trivial WebGL page
 //     that only clears a 1x canvas (and one that clears the full 3x canvas);
 //   - the time from navigation to the first frame the game drew, on a first
-//     visit (nothing cached);
+//     visit (nothing cached), and when the page marked each step of its
+//     start-up before it;
 //   - the download: orbisk.wasm, .js and .data, raw and gzip -9.
 //
 // A measurement, not a test: it prints figures and passes no judgement.
 //
-//   ORBISK_WEB_DIR=build/web node web/bench/measure.mjs [--seconds 8] [--query "scale=3&msaa=on"]
+//   ORBISK_WEB_DIR=build/web node web/bench/measure.mjs [--seconds 8] [--visits 5] [--query "scale=3&msaa=on"]
 //
 // Headless Chromium draws with SwiftShader, a software GPU: the figures say
 // how the page holds up where drawing is slow, not how fast a phone is.
@@ -27,6 +28,8 @@ const option = (name, fallback) => {
 const seconds = Number(option('--seconds', '8'));
 const warmUpSeconds = Number(option('--warm-up', '5'));
 const query = option('--query', '');
+// First visits for the first-frame figure, each in a fresh context: one visit swings too much.
+const visits = Math.max(1, Number(option('--visits', '5')));
 
 // Collects animation-frame intervals in the page for `ms` milliseconds.
 const intervalsIn = (page, ms) => page.evaluate((duration) => new Promise((resolve) => {
@@ -81,6 +84,9 @@ async function playing(browser, baseUrl) {
     };
     look();
   }));
+  // The page's own marks of its start-up steps (src/app/WebMain.cpp), in the order they came.
+  const marks = await page.evaluate(() => performance.getEntriesByType('mark')
+    .filter((m) => m.name.startsWith('orbisk-')).map((m) => [m.name.slice('orbisk-'.length), m.startTime]));
   await waitForGame(page);
   const level = await waitForLevel(page);
   const target = level.screen[Object.keys(level.screen)[0]];
@@ -97,7 +103,22 @@ async function playing(browser, baseUrl) {
   await taps;
   const render = (await page.evaluate(() => window.orbiskState())).render ?? null;
   await context.close();
-  return { ...result, firstFrameMs, wallToFirstFrameMs: Date.now() - start, render };
+  return { ...result, firstFrameMs, marks, wallToFirstFrameMs: Date.now() - start, render };
+}
+
+// Further first visits, each in a fresh context (nothing cached): their first-frame times.
+async function firstVisits(browser, baseUrl, count) {
+  const times = [];
+  for (let i = 0; i < count; i++) {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    await page.goto(`${baseUrl}/orbisk.html${query ? '?' + query : ''}`);
+    await page.waitForFunction(() => performance.getEntriesByName('orbisk-first-frame').length > 0, null,
+      { timeout: 60000 });
+    times.push(await page.evaluate(() => performance.getEntriesByName('orbisk-first-frame')[0].startTime));
+    await context.close();
+  }
+  return times;
 }
 
 function download() {
@@ -119,6 +140,8 @@ try {
   const one = await trivial(browser, 1);
   const three = await trivial(browser, 3);
   const game = await playing(browser, baseUrl);
+  const marked = [game.marks.find(([name]) => name === 'first-frame')?.[1] ?? game.firstFrameMs,
+    ...await firstVisits(browser, baseUrl, visits - 1)].sort((a, b) => a - b);
   const fmt = (s) => `median ${s.median.toFixed(1)} ms, p95 ${s.p95.toFixed(1)} ms (${s.frames} frames)`;
   console.log(`build: ${webDir}${query ? ' ?' + query : ''}`);
   console.log(`trivial page, 1x canvas:  ${fmt(one)}`);
@@ -127,6 +150,9 @@ try {
   console.log(`  against the 1x page:    median ${(game.median / one.median).toFixed(2)}x, p95 ${(game.p95 / one.p95).toFixed(2)}x`);
   if (game.render) console.log(`  drawing: scale ${game.render.scale.toFixed(2)}, ${game.render.samples} sample(s), ${game.render.driver}`);
   console.log(`first drawn frame:        ${game.firstFrameMs.toFixed(0)} ms after navigation (first visit)`);
+  console.log(`  marked by the page, median of ${marked.length} first visits: ${marked[Math.floor(marked.length / 2)].toFixed(0)} ms` +
+    ` (${marked.map((t) => t.toFixed(0)).join(' ')})`);
+  console.log(`  start-up steps (ms):    ${game.marks.map(([name, t]) => `${name} ${t.toFixed(0)}`).join(', ')}`);
   const d = download();
   for (const [f, s] of Object.entries(d.files)) console.log(`  ${f}: ${(s.raw / 1024).toFixed(0)} KB, gzip -9 ${(s.gzip / 1024).toFixed(0)} KB`);
   console.log(`download:                 ${(d.raw / 1024).toFixed(0)} KB, gzip -9 ${(d.gzip / 1024).toFixed(0)} KB`);
