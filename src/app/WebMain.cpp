@@ -459,9 +459,16 @@ bool CreateContext(WebApp& app) {
         return false;
     // Lets the browser compile programs on threads of their own.
     emscripten_webgl_enable_extension(app.context, "KHR_parallel_shader_compile");
+    // The driver's name for the page's state waits until the renderer exists: asking the new context
+    // anything waits for the GPU process to have made it, which it does meanwhile.
+    return true;
+}
+
+// The name the game's context gives its renderer, for the page's state.
+void NoteDriver(WebApp& app) {
+    char driver[256] = {};
     orbisk_js_context_renderer(driver, sizeof driver);
     app.driver = driver;
-    return true;
 }
 
 // A drawing-buffer pixel as a CSS pixel of the canvas.
@@ -528,6 +535,7 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     app.programs.reset();
     if (!renderer) return ShowError(renderer.error());
     app.renderer = std::move(*renderer);
+    NoteDriver(app);
     orbisk_js_mark("orbisk-renderer");
     FitCanvas(app);
     ListenForInput(app);
