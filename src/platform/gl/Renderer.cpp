@@ -32,10 +32,11 @@ constexpr std::size_t kColumnBytes = 4 * sizeof(float);
 // The renderer's programs, in the order of the shaders Init fills.
 constexpr GlShader::Source kPrograms[] = {
     {"mesh shader", shaders::kMeshVertex, shaders::kMeshFragment},
-    {"world glyph shader", shaders::kSpriteVertex, shaders::kSpriteGlyphFragment},
+    {"striped mesh shader", shaders::kStripedMeshVertex, shaders::kStripedMeshFragment},
+    {"world glyph shader", shaders::kSpriteVertex, shaders::kGlyphFragment},
     {"particle shader", shaders::kSpriteVertex, shaders::kSpriteParticleFragment},
     {"UI shape shader", shaders::kUiVertex, shaders::kUiShapeFragment},
-    {"UI glyph shader", shaders::kUiVertex, shaders::kUiGlyphFragment},
+    {"UI glyph shader", shaders::kUiVertex, shaders::kGlyphFragment},
 };
 
 std::uint8_t ToByte(float v) {
@@ -92,15 +93,11 @@ Renderer::Create(FontLibrary& fonts, const RenderOptions& options, GlShader::Bat
 tl::expected<void, std::string> Renderer::Init(GlShader::Batch* started) {
     std::optional<GlShader::Batch> own;
     if (!started) started = &own.emplace(StartPrograms());
-    GlShader* const built[] = {&meshShader_, &spriteGlyphShader_, &particleShader_, &uiShapeShader_,
-                               &uiGlyphShader_};
+    GlShader* const built[] = {&plainMesh_.shader, &stripedMesh_.shader, &spriteGlyphShader_,
+                               &particleShader_,   &uiShapeShader_,      &uiGlyphShader_};
     if (auto ok = started->Finish(built); !ok) return tl::unexpected(ok.error());
-    meshViewProjection_ = meshShader_.Uniform("uViewProjection");
-    meshToLight_ = meshShader_.Uniform("uToLight");
-    meshLightColor_ = meshShader_.Uniform("uLightColor");
-    meshSky_ = meshShader_.Uniform("uSkyAmbient");
-    meshGround_ = meshShader_.Uniform("uGroundAmbient");
-    meshLit_ = meshShader_.Uniform("uLit");
+    FindMeshUniforms(plainMesh_);
+    FindMeshUniforms(stripedMesh_);
     spriteGlyphViewProjection_ = spriteGlyphShader_.Uniform("uViewProjection");
     particleViewProjection_ = particleShader_.Uniform("uViewProjection");
     uiShapeCanvasToClip_ = uiShapeShader_.Uniform("uCanvasToClip");
@@ -176,6 +173,25 @@ tl::expected<void, std::string> Renderer::Init(GlShader::Batch* started) {
     if (glGetError() != GL_NO_ERROR)
         return tl::unexpected(std::string("the GL driver refused the renderer's set-up"));
     return {};
+}
+
+void Renderer::FindMeshUniforms(MeshProgram& p) {
+    p.viewProjection = p.shader.Uniform("uViewProjection");
+    p.toLight = p.shader.Uniform("uToLight");
+    p.lightColor = p.shader.Uniform("uLightColor");
+    p.sky = p.shader.Uniform("uSkyAmbient");
+    p.ground = p.shader.Uniform("uGroundAmbient");
+    p.lit = p.shader.Uniform("uLit");
+}
+
+void Renderer::UseMeshProgram(const MeshProgram& program, const Mat4& viewProjection) {
+    glUseProgram(program.shader.Program());
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m);
+    const Vec3 toLight = Normalized(-light.direction);
+    glUniform3f(program.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(program.lightColor, light.color.r, light.color.g, light.color.b);
+    glUniform3f(program.sky, light.skyAmbient.r, light.skyAmbient.g, light.skyAmbient.b);
+    glUniform3f(program.ground, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
 }
 
 Renderer::~Renderer() {
@@ -397,14 +413,15 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
     for (const MeshRenderer* r : meshRenderers_) {
         if (!r->ShouldDraw() || !camera.DrawsLayer(r->layer)) continue;
         const Vec3 p = r->GetTransform().Position();
-        items_.push_back({r, Dot(p - eye, forward), r->GetColor().a < 0.999f});
+        items_.push_back({r, Dot(p - eye, forward), r->GetColor().a<0.999f, r->stripes> 0});
     }
     if (items_.empty()) return;
-    // Opaque first, grouped by mesh and shading so each group is one instanced
+    // Opaque first, grouped by program, mesh and shading so each group is one instanced
     // draw; see-through ones last, far to near, so they blend over what is behind.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.transparent) return a.depth > b.depth;
+        if (a.striped != b.striped) return !a.striped;
         if (a.renderer->mesh.get() != b.renderer->mesh.get())
             return std::less<const Mesh*>()(a.renderer->mesh.get(), b.renderer->mesh.get());
         return a.renderer->lit < b.renderer->lit;
@@ -428,23 +445,18 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
     }
     instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
 
-    glUseProgram(meshShader_.Program());
-    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, viewProjection.m);
-    const Vec3 toLight = Normalized(-light.direction);
-    glUniform3f(meshToLight_, toLight.x, toLight.y, toLight.z);
-    glUniform3f(meshLightColor_, light.color.r, light.color.g, light.color.b);
-    glUniform3f(meshSky_, light.skyAmbient.r, light.skyAmbient.g, light.skyAmbient.b);
-    glUniform3f(meshGround_, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // our meshes wind clockwise seen from the front (see Mesh.h)
 
+    const MeshProgram* current = nullptr;
     for (std::size_t begin = 0; begin < items_.size();) {
         const DrawItem& first = items_[begin];
         std::size_t end = begin + 1;
         while (end < items_.size() && items_[end].transparent == first.transparent &&
+               items_[end].striped == first.striped &&
                items_[end].renderer->mesh.get() == first.renderer->mesh.get() &&
                items_[end].renderer->lit == first.renderer->lit)
             ++end;
@@ -473,7 +485,12 @@ void Renderer::DrawMeshes(Camera& camera, const Mat4& viewProjection) {
                               reinterpret_cast<const void*>(base + offsetof(Instance, color)));
         glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + offsetof(Instance, pattern)));
-        glUniform1f(meshLit_, first.renderer->lit ? 1.0f : 0.0f);
+        const MeshProgram& program = first.striped ? stripedMesh_ : plainMesh_;
+        if (&program != current) {
+            UseMeshProgram(program, viewProjection);
+            current = &program;
+        }
+        glUniform1f(program.lit, first.renderer->lit ? 1.0f : 0.0f);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;

@@ -127,6 +127,12 @@ private:
         const MeshRenderer* renderer;
         float depth;
         bool transparent;
+        bool striped;
+    };
+    // A mesh program and where its uniforms are.
+    struct MeshProgram {
+        GlShader shader;
+        GLint viewProjection = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1, lit = -1;
     };
     struct GpuMesh {
         std::shared_ptr<const Mesh> mesh;
@@ -179,9 +185,13 @@ private:
     void DrawRuns(const std::vector<QuadRun>& runs, GLuint glyphProgram, GLuint otherProgram);
 
     FontLibrary& fonts_;
-    GlShader meshShader_, spriteGlyphShader_, particleShader_, uiShapeShader_, uiGlyphShader_;
-    GLint meshViewProjection_ = -1, meshToLight_ = -1, meshLightColor_ = -1, meshSky_ = -1, meshGround_ = -1,
-          meshLit_ = -1;
+    // Looks up the uniforms of a linked mesh program.
+    static void FindMeshUniforms(MeshProgram& program);
+    // Sets the camera's and the light's uniforms of a mesh program (made current).
+    void UseMeshProgram(const MeshProgram& program, const Mat4& viewProjection);
+
+    MeshProgram plainMesh_, stripedMesh_;
+    GlShader spriteGlyphShader_, particleShader_, uiShapeShader_, uiGlyphShader_;
     GLint spriteGlyphViewProjection_ = -1, particleViewProjection_ = -1;
     GLint uiShapeCanvasToClip_ = -1, uiGlyphCanvasToClip_ = -1;
     GLuint atlasTexture_ = 0;

@@ -9,12 +9,24 @@
 // texture fetch and a glyph for the shape's distance. A batch's quads share
 // one vertex buffer and draw in their order, switching program between runs.
 
+#include <array>
+#include <cstddef>
+
 namespace orbisk::shaders {
 
-/// Meshes: one instance per renderer, model and normal matrix per instance. The light is worked out
-/// per vertex: the board's pieces are small and softly lit, so per-vertex light looks the same, and
-/// a software driver spends most of a frame shading fragments.
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+/// Two sources joined at compile time: a header of #version and #defines, then a shared body.
+template<std::size_t A, std::size_t B>
+constexpr std::array<char, A + B - 1> Join(const char (&head)[A], const char (&body)[B]) {
+    std::array<char, A + B - 1> out{};
+    for (std::size_t i = 0; i + 1 < A; ++i) out[i] = head[i];
+    for (std::size_t i = 0; i < B; ++i) out[A - 1 + i] = body[i];
+    return out;
+}
+
+// The mesh programs share one source: STRIPES adds the belts' chevrons. Plain surfaces get a program
+// without them because a software driver runs a branch's body on every pixel whichever way it goes,
+// and most of the board is plain.
+inline constexpr char kMeshVertexBody[] = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -34,8 +46,10 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uLit;
 out vec4 vColor;
+#ifdef STRIPES
 out vec2 vUv;
 out vec3 vPattern;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
@@ -45,30 +59,52 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 shaded = iColor.rgb * (ambient + uLightColor * wrap * wrap);
     vColor = vec4(mix(iColor.rgb, shaded, uLit), iColor.a);
+#ifdef STRIPES
     vUv = aUv;
     vPattern = iPattern.xyz;
+#endif
 }
 )";
 
-/// The colour the vertices worked out. A surface with stripes (a belt) darkens chevrons along u,
-/// panned by the instance's texture offset; the light is a factor on the colour, so darkening the
-/// lit colour is darkening the surface.
-inline constexpr const char* kMeshFragment = R"(#version 300 es
+// The colour the vertices worked out. A surface with stripes (a belt) darkens chevrons along u,
+// panned by the instance's texture offset; the light is a factor on the colour, so darkening the
+// lit colour is darkening the surface.
+inline constexpr char kMeshFragmentBody[] = R"(
 precision highp float; // the belts' pan offset grows with play; half floats would band it
 in vec4 vColor;
+#ifdef STRIPES
 in vec2 vUv;
 in vec3 vPattern;
+#endif
 out vec4 fragColor;
 void main() {
     vec3 base = vColor.rgb;
-    if (vPattern.z > 0.0) {
-        vec2 uv = vUv - vPattern.xy;
-        float chevron = fract(uv.x * vPattern.z + abs(uv.y - 0.5) * 0.9);
-        base *= mix(1.0, 0.62, smoothstep(0.45, 0.5, chevron) - smoothstep(0.95, 1.0, chevron));
-    }
+#ifdef STRIPES
+    vec2 uv = vUv - vPattern.xy;
+    float chevron = fract(uv.x * vPattern.z + abs(uv.y - 0.5) * 0.9);
+    base *= mix(1.0, 0.62, smoothstep(0.45, 0.5, chevron) - smoothstep(0.95, 1.0, chevron));
+#endif
     fragColor = vec4(base, vColor.a);
 }
 )";
+
+inline constexpr char kPlain[] = "#version 300 es\n";
+inline constexpr char kStriped[] = "#version 300 es\n#define STRIPES\n";
+
+/// Meshes: one instance per renderer, model and normal matrix per instance. The light is worked out
+/// per vertex: the board's pieces are small and softly lit, so per-vertex light looks the same, and
+/// a software driver spends most of a frame shading fragments.
+inline constexpr auto kMeshVertexSource = Join(kPlain, kMeshVertexBody);
+inline constexpr const char* kMeshVertex = kMeshVertexSource.data();
+/// A plain surface: the colour the vertices worked out.
+inline constexpr auto kMeshFragmentSource = Join(kPlain, kMeshFragmentBody);
+inline constexpr const char* kMeshFragment = kMeshFragmentSource.data();
+/// Meshes with chevron stripes (instances whose stripe count is above 0).
+inline constexpr auto kStripedMeshVertexSource = Join(kStriped, kMeshVertexBody);
+inline constexpr const char* kStripedMeshVertex = kStripedMeshVertexSource.data();
+/// A striped surface: the chevrons panned along u.
+inline constexpr auto kStripedMeshFragmentSource = Join(kStriped, kMeshFragmentBody);
+inline constexpr const char* kStripedMeshFragment = kStripedMeshFragmentSource.data();
 
 /// World sprites: positions already in world space.
 inline constexpr const char* kSpriteVertex = R"(#version 300 es
@@ -85,8 +121,9 @@ void main() {
 }
 )";
 
-/// A world glyph from the distance-field atlas: an edge about one screen pixel soft at any size.
-inline constexpr const char* kSpriteGlyphFragment = R"(#version 300 es
+/// A glyph from the distance-field atlas, in the world or on the UI: an edge about one screen pixel
+/// soft at any size.
+inline constexpr const char* kGlyphFragment = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;
 in vec4 vColor;
@@ -129,20 +166,6 @@ void main() {
     vColor = aColor;
     vOutline = aOutline;
     vShape = aShape;
-}
-)";
-
-/// A UI glyph: uv samples the atlas.
-inline constexpr const char* kUiGlyphFragment = R"(#version 300 es
-precision mediump float;
-in highp vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() {
-    float d = texture(uAtlas, vUv).r;
-    float w = max(fwidth(d), 1e-3);
-    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
 }
 )";
 
