@@ -9,6 +9,9 @@ namespace orbisk {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// Spans waiting to be cut while a cap is filled: the halving goes log2(outline) deep, pushing two
+// spans a level, so this holds any outline a 16-bit index can number.
+constexpr std::size_t kMaxCapSpans = 64;
 
 } // namespace
 
@@ -42,6 +45,36 @@ void Mesh::AddFace(Vec3 center, Vec3 normal, Vec3 right, Vec3 up) {
     std::uint16_t i2 = AddVertex({center + right + up, normal, 1, 1});
     std::uint16_t i3 = AddVertex({center - right + up, normal, 0, 1});
     AddQuad(i0, i1, i2, i3, normal);
+}
+
+// No centre point: a quad across the polygon, then each span of the outline cut in half again and
+// again, so that at most a few triangles meet in any vertex. A fan from the centre meets in one point,
+// and a software rasteriser shades the pixels round that point once for every triangle of the fan.
+void Mesh::AddConvexCap(const std::vector<std::uint16_t>& ring, Vec3 normal) {
+    const std::size_t n = ring.size();
+    if (n < 3) return;
+    auto at = [&](std::size_t i) { return ring[i % n]; };
+    if (n == 3) {
+        AddTriangle(ring[0], ring[1], ring[2], normal);
+        return;
+    }
+    const std::size_t q1 = n / 4, q2 = n / 2, q3 = 3 * n / 4;
+    AddTriangle(ring[0], ring[q1], ring[q2], normal);
+    AddTriangle(ring[0], ring[q2], ring[q3], normal);
+    struct Span {
+        std::size_t first, last;
+    };
+    Span spans[kMaxCapSpans];
+    std::size_t count = 0;
+    for (const Span s : {Span{0, q1}, Span{q1, q2}, Span{q2, q3}, Span{q3, n}}) spans[count++] = s;
+    while (count > 0) {
+        const Span s = spans[--count];
+        if (s.last - s.first < 2) continue;
+        const std::size_t mid = (s.first + s.last) / 2;
+        AddTriangle(at(s.first), at(mid), at(s.last), normal);
+        spans[count++] = {s.first, mid};
+        spans[count++] = {mid, s.last};
+    }
 }
 
 Mesh Mesh::Box(Vec3 size) {
@@ -95,22 +128,18 @@ Mesh Mesh::RoundedTile(Vec3 size, float cornerRadius, int cornerSegments) {
         if (std::fabs(outline[i].x - outline[j].x) + std::fabs(outline[i].z - outline[j].z) < 1e-7f) continue;
         m.AddQuad(b0, b1, t1, t0, mid);
     }
-    // Caps: fans from the centre, flat.
+    // Caps: flat, the outline without the points that coincide where the radius fills a side.
+    std::vector<std::uint16_t> ring;
     for (float y : {h.y, -h.y}) {
         const Vec3 normal{0, y > 0 ? 1.0f : -1.0f, 0};
-        const std::uint16_t center = m.AddVertex({{0, y, 0}, normal, 0.5f, 0.5f});
-        const std::uint16_t ring = static_cast<std::uint16_t>(m.vertices_.size());
-        for (const OutlinePoint& p : outline)
-            m.AddVertex({{p.x, y, p.z}, normal, 0.5f + p.x / size.x, 0.5f + p.z / size.z});
+        ring.clear();
         for (std::size_t i = 0; i < n; ++i) {
-            const auto a = static_cast<std::uint16_t>(ring + i);
-            const auto b = static_cast<std::uint16_t>(ring + (i + 1) % n);
-            if (std::fabs(outline[i].x - outline[(i + 1) % n].x) +
-                    std::fabs(outline[i].z - outline[(i + 1) % n].z) <
-                1e-7f)
-                continue;
-            m.AddTriangle(center, a, b, normal);
+            const OutlinePoint& p = outline[i];
+            const OutlinePoint& next = outline[(i + 1) % n];
+            if (std::fabs(p.x - next.x) + std::fabs(p.z - next.z) < 1e-7f) continue;
+            ring.push_back(m.AddVertex({{p.x, y, p.z}, normal, 0.5f + p.x / size.x, 0.5f + p.z / size.z}));
         }
+        m.AddConvexCap(ring, normal);
     }
     return m;
 }
@@ -125,15 +154,13 @@ Mesh Mesh::Disc(float radius, int segments) {
     Mesh m;
     const int seg = std::max(segments, 3);
     const Vec3 up{0, 1, 0};
-    const std::uint16_t center = m.AddVertex({{0, 0, 0}, up, 0.5f, 0.5f});
+    std::vector<std::uint16_t> ring;
     for (int i = 0; i < seg; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
         const float x = std::cos(a), z = std::sin(a);
-        m.AddVertex({{x * radius, 0, z * radius}, up, 0.5f + x * 0.5f, 0.5f + z * 0.5f});
+        ring.push_back(m.AddVertex({{x * radius, 0, z * radius}, up, 0.5f + x * 0.5f, 0.5f + z * 0.5f}));
     }
-    for (int i = 0; i < seg; ++i)
-        m.AddTriangle(center, static_cast<std::uint16_t>(1 + i),
-                      static_cast<std::uint16_t>(1 + (i + 1) % seg), up);
+    m.AddConvexCap(ring, up);
     return m;
 }
 
@@ -154,17 +181,17 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
         const float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(seg);
         m.AddQuad(b0, b1, t1, t0, {std::cos(a), 0, std::sin(a)});
     }
+    std::vector<std::uint16_t> ring;
     for (float y : {hy, -hy}) {
         const Vec3 normal{0, y > 0 ? 1.0f : -1.0f, 0};
-        const std::uint16_t center = m.AddVertex({{0, y, 0}, normal, 0.5f, 0.5f});
+        ring.clear();
         for (int i = 0; i < seg; ++i) {
             const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(seg);
             const float x = std::cos(a), z = std::sin(a);
-            m.AddVertex({{x * radius, y, z * radius}, normal, 0.5f + x * 0.5f, 0.5f + z * 0.5f});
+            ring.push_back(
+                m.AddVertex({{x * radius, y, z * radius}, normal, 0.5f + x * 0.5f, 0.5f + z * 0.5f}));
         }
-        for (int i = 0; i < seg; ++i)
-            m.AddTriangle(center, static_cast<std::uint16_t>(center + 1 + i),
-                          static_cast<std::uint16_t>(center + 1 + (i + 1) % seg), normal);
+        m.AddConvexCap(ring, normal);
     }
     return m;
 }

@@ -62,6 +62,8 @@ public:
 
 private:
     void AddFace(Vec3 center, Vec3 normal, Vec3 right, Vec3 up);
+    // Fills the convex polygon whose vertices `ring` lists in order round it, facing along `normal`.
+    void AddConvexCap(const std::vector<std::uint16_t>& ring, Vec3 normal);
 
     std::vector<MeshVertex> vertices_;
     std::vector<std::uint16_t> indices_;
