@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <numbers>
 #include <optional>
 
 namespace orbisk {
@@ -27,6 +28,8 @@ namespace {
 constexpr std::uint64_t kMeshGraceFrames = 120;
 // Time a frame spends rasterising glyphs while the atlas is incomplete (the logo's few seconds).
 constexpr double kAtlasMsPerFrame = 6.0;
+// The least smoothing a glyph gets: its edge never turns into a hard step, however large it is.
+constexpr float kMinGlyphSmoothing = 1e-3f;
 // A mat4 or mat3 instance attribute is one vec4 attribute per column.
 constexpr std::size_t kColumnBytes = 4 * sizeof(float);
 // The renderer's programs, in the order of the shaders Init fills.
@@ -66,6 +69,27 @@ void NormalMatrix(const Mat4& m, float out[12]) {
         out[i * 4 + 2] = cols[i].z;
         out[i * 4 + 3] = 0;
     }
+}
+
+// How far the distance field moves per screen pixel on a glyph drawn `emPixels` pixels to the em: what
+// fwidth would give, taken over every direction an edge may run (|cos| + |sin| averages 4/pi).
+float GlyphSmoothing(float emPixels) {
+    constexpr float kMeanAbsCosPlusSin = 4.0f / std::numbers::pi_v<float>;
+    const float perPixel = kMeanAbsCosPlusSin / (GlyphAtlas::DistanceRangeEm() * std::max(emPixels, 1e-3f));
+    return std::max(perPixel, kMinGlyphSmoothing);
+}
+
+// Where a world point lands in a `width` x `height` frame, in pixels.
+Vec2 ToPixels(const Mat4& viewProjection, Vec3 p, int width, int height) {
+    const float x = viewProjection.At(0, 0) * p.x + viewProjection.At(0, 1) * p.y +
+                    viewProjection.At(0, 2) * p.z + viewProjection.At(0, 3);
+    const float y = viewProjection.At(1, 0) * p.x + viewProjection.At(1, 1) * p.y +
+                    viewProjection.At(1, 2) * p.z + viewProjection.At(1, 3);
+    const float w = viewProjection.At(3, 0) * p.x + viewProjection.At(3, 1) * p.y +
+                    viewProjection.At(3, 2) * p.z + viewProjection.At(3, 3);
+    const float inv = std::fabs(w) > 1e-6f ? 1.0f / w : 0.0f;
+    return {(x * inv * 0.5f + 0.5f) * static_cast<float>(width),
+            (y * inv * 0.5f + 0.5f) * static_cast<float>(height)};
 }
 
 bool IsUiLabel(const TextLabel& label) { return label.Owner().GetComponent<UiRect>() != nullptr; }
@@ -140,6 +164,9 @@ tl::expected<void, std::string> Renderer::Init(GlShader::Batch* started) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sv,
                           reinterpret_cast<const void*>(offsetof(SpriteVertex, rgba)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sv,
+                          reinterpret_cast<const void*>(offsetof(SpriteVertex, smoothing)));
     quadIndexBuffer_.Bind();
 
     glGenVertexArrays(1, &uiVao_);
@@ -523,18 +550,18 @@ void Renderer::DrawRuns(const std::vector<QuadRun>& runs, GLuint glyphProgram, G
 }
 
 void Renderer::AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color,
-                             bool glyph) {
+                             float smoothing, bool glyph) {
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
-        SpriteVertex v{corners[i].x, corners[i].y, corners[i].z, us[i], vs[i], {}};
+        SpriteVertex v{corners[i].x, corners[i].y, corners[i].z, us[i], vs[i], {}, smoothing};
         PackColor(color, v.rgba);
         sprites_.push_back(v);
     }
     NoteQuad(spriteRuns_, glyph);
 }
 
-void Renderer::AddWorldLabel(TextLabel& label) {
+void Renderer::AddWorldLabel(TextLabel& label, const Mat4& viewProjection) {
     const Font* font = fonts_.Get(label.fontStyle);
     if (!font) return;
     const TextLayout& layout = label.Layout();
@@ -550,8 +577,15 @@ void Renderer::AddWorldLabel(TextLabel& label) {
         const float y0 = g.y + e.y0 * size, y1 = g.y + e.y1 * size;
         const Vec3 corners[4] = {world.MultiplyPoint({x0, y0, 0}), world.MultiplyPoint({x1, y0, 0}),
                                  world.MultiplyPoint({x1, y1, 0}), world.MultiplyPoint({x0, y1, 0})};
+        // Pixels to the em along both sides of the quad as the camera sees it.
+        const Vec2 p0 = ToPixels(viewProjection, corners[0], frameWidth_, frameHeight_);
+        const Vec2 px = ToPixels(viewProjection, corners[1], frameWidth_, frameHeight_);
+        const Vec2 py = ToPixels(viewProjection, corners[3], frameWidth_, frameHeight_);
+        const float emX = std::hypot(px.x - p0.x, px.y - p0.y) / std::max(e.x1 - e.x0, 1e-6f);
+        const float emY = std::hypot(py.x - p0.x, py.y - p0.y) / std::max(e.y1 - e.y0, 1e-6f);
         // The atlas stores rows from the top: the glyph's top edge is v0.
-        AddSpriteQuad(corners, e.u0, e.v1, e.u1, e.v0, label.color, true);
+        AddSpriteQuad(corners, e.u0, e.v1, e.u1, e.v0, label.color, GlyphSmoothing(std::sqrt(emX * emY)),
+                      true);
         ++stats_.glyphs;
     }
 }
@@ -561,7 +595,7 @@ void Renderer::AddParticles(const ParticleBurst& burst, Vec3 right, Vec3 up) {
         const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
         const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
                                  p.position - r + u};
-        AddSpriteQuad(corners, 0, 0, 1, 1, p.color, false);
+        AddSpriteQuad(corners, 0, 0, 1, 1, p.color, 0, false);
         ++stats_.particles;
     }
 }
@@ -574,7 +608,7 @@ void Renderer::DrawSprites(Camera& camera, const Mat4& viewProjection) {
             AddParticles(*b, camera.GetTransform().Right(), camera.GetTransform().Up());
     for (TextLabel* label : labels_)
         if (label->ShouldDraw() && camera.DrawsLayer(label->layer) && !IsUiLabel(*label))
-            AddWorldLabel(*label);
+            AddWorldLabel(*label, viewProjection);
     if (sprites_.empty()) return;
     const std::size_t quads = sprites_.size() / 4;
     EnsureQuadIndices(quads);
@@ -626,7 +660,7 @@ void Renderer::AddUiImage(const UiElement& e, float pixelsPerUnit) {
     ++stats_.uiQuads;
 }
 
-void Renderer::AddUiLabel(const UiElement& e, TextLabel& label) {
+void Renderer::AddUiLabel(const UiElement& e, TextLabel& label, float pixelsPerUnit) {
     if (!label.ShouldDraw()) return;
     const Font* font = fonts_.Get(label.fontStyle);
     if (!font) return;
@@ -639,6 +673,8 @@ void Renderer::AddUiLabel(const UiElement& e, TextLabel& label) {
     const int fontIndex = static_cast<int>(label.fontStyle);
     const float size = layout.FontSize();
     const Vec2 centre = e.rect.Center();
+    const float smoothing =
+        GlyphSmoothing(size * std::sqrt(std::fabs(e.scale.x * e.scale.y)) * pixelsPerUnit);
     for (const PlacedGlyph& g : layout.Glyphs()) {
         const GlyphAtlas::Entry& entry = atlas.Lookup(fontIndex, g.slot);
         if (!entry.present) continue;
@@ -651,7 +687,7 @@ void Renderer::AddUiLabel(const UiElement& e, TextLabel& label) {
         const float us[4] = {entry.u0, entry.u1, entry.u1, entry.u0};
         const float vs[4] = {entry.v1, entry.v1, entry.v0, entry.v0};
         for (int i = 0; i < 4; ++i) {
-            UiVertex v{xs[i], ys[i], us[i], vs[i], {}, {}, {-1, 0, 0, 0}};
+            UiVertex v{xs[i], ys[i], us[i], vs[i], {}, {}, {smoothing, 0, 0, 0}};
             PackColor(color, v.rgba);
             ui_.push_back(v);
         }
@@ -675,7 +711,7 @@ void Renderer::DrawUi(Engine& engine) {
         const float pixelsPerUnit = canvas->ScaleFactor();
         canvas->ForEachElement([&](const UiElement& e) {
             AddUiImage(e, pixelsPerUnit);
-            if (TextLabel* label = e.object.GetComponent<TextLabel>()) AddUiLabel(e, *label);
+            if (TextLabel* label = e.object.GetComponent<TextLabel>()) AddUiLabel(e, *label, pixelsPerUnit);
         });
     }
     if (ui_.empty()) return;

@@ -143,6 +143,8 @@ private:
     struct SpriteVertex {
         float x, y, z, u, v;
         std::uint8_t rgba[4];
+        // A glyph's smoothing (see GlyphSmoothing); unused by particles.
+        float smoothing;
     };
     // Consecutive quads of a batch that one program draws.
     struct QuadRun {
@@ -173,13 +175,13 @@ private:
     void DrawCamera(Engine& engine, Camera& camera);
     void DrawMeshes(Camera& camera, const Mat4& viewProjection);
     void DrawSprites(Camera& camera, const Mat4& viewProjection);
-    void AddWorldLabel(TextLabel& label);
+    void AddWorldLabel(TextLabel& label, const Mat4& viewProjection);
     void AddParticles(const ParticleBurst& burst, Vec3 right, Vec3 up);
     void DrawUi(Engine& engine);
     void AddUiImage(const UiElement& e, float pixelsPerUnit);
-    void AddUiLabel(const UiElement& e, TextLabel& label);
+    void AddUiLabel(const UiElement& e, TextLabel& label, float pixelsPerUnit);
     void AddSpriteQuad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Color color,
-                       bool glyph);
+                       float smoothing, bool glyph);
     static void NoteQuad(std::vector<QuadRun>& runs, bool glyph);
     // Draws a batch's runs from the bound vertex array, each with its kind's program (already set up).
     void DrawRuns(const std::vector<QuadRun>& runs, GLuint glyphProgram, GLuint otherProgram);

@@ -111,28 +111,32 @@ inline constexpr const char* kSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSmoothing;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vSmoothing;
 void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
     vUv = aUv;
     vColor = aColor;
+    vSmoothing = aSmoothing;
 }
 )";
 
 /// A glyph from the distance-field atlas, in the world or on the UI: an edge about one screen pixel
-/// soft at any size.
+/// soft at any size. How far the field moves per pixel comes with the glyph's vertices, worked out from
+/// its size on screen: fwidth would cost a software driver more than the texture fetch.
 inline constexpr const char* kGlyphFragment = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;
 in vec4 vColor;
+flat in float vSmoothing;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
     float d = texture(uAtlas, vUv).r;
-    float w = max(fwidth(d), 1e-3);
-    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - vSmoothing, 0.5 + vSmoothing, d));
 }
 )";
 
@@ -148,7 +152,7 @@ void main() {
 }
 )";
 
-/// UI: canvas units mapped to clip space by one scale and offset.
+/// UI: canvas units mapped to clip space by one scale and offset. A glyph's smoothing is aShape.x.
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -160,12 +164,14 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vOutline;
 out vec4 vShape;
+flat out float vSmoothing;
 void main() {
     gl_Position = vec4(aPosition * uCanvasToClip.xy + uCanvasToClip.zw, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
     vOutline = aOutline;
     vShape = aShape;
+    vSmoothing = aShape.x;
 }
 )";
 
