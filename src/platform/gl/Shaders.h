@@ -8,6 +8,10 @@
 // sides of a branch on every pixel, so a shape would pay for the glyph's
 // texture fetch and a glyph for the shape's distance. A batch's quads share
 // one vertex buffer and draw in their order, switching program between runs.
+//
+// Inputs that are the same over a whole quad or instance (colours, shape sizes, a glyph's smoothing)
+// are flat: a software driver interpolates every smooth input at every pixel, and that cost as much as
+// the UI's shading.
 
 #include <array>
 #include <cstddef>
@@ -45,10 +49,11 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uLit;
-out vec4 vColor;
+out vec3 vColor;
+flat out float vAlpha;
 #ifdef STRIPES
 out vec2 vUv;
-out vec3 vPattern;
+flat out vec3 vPattern;
 #endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -58,7 +63,8 @@ void main() {
     float wrap = clamp(dot(n, uToLight) * 0.5 + 0.5, 0.0, 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 shaded = iColor.rgb * (ambient + uLightColor * wrap * wrap);
-    vColor = vec4(mix(iColor.rgb, shaded, uLit), iColor.a);
+    vColor = mix(iColor.rgb, shaded, uLit);
+    vAlpha = iColor.a;
 #ifdef STRIPES
     vUv = aUv;
     vPattern = iPattern.xyz;
@@ -71,20 +77,21 @@ void main() {
 // lit colour is darkening the surface.
 inline constexpr char kMeshFragmentBody[] = R"(
 precision highp float; // the belts' pan offset grows with play; half floats would band it
-in vec4 vColor;
+in vec3 vColor;
+flat in float vAlpha;
 #ifdef STRIPES
 in vec2 vUv;
-in vec3 vPattern;
+flat in vec3 vPattern;
 #endif
 out vec4 fragColor;
 void main() {
-    vec3 base = vColor.rgb;
+    vec3 base = vColor;
 #ifdef STRIPES
     vec2 uv = vUv - vPattern.xy;
     float chevron = fract(uv.x * vPattern.z + abs(uv.y - 0.5) * 0.9);
     base *= mix(1.0, 0.62, smoothstep(0.45, 0.5, chevron) - smoothstep(0.95, 1.0, chevron));
 #endif
-    fragColor = vec4(base, vColor.a);
+    fragColor = vec4(base, vAlpha);
 }
 )";
 
@@ -114,7 +121,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aSmoothing;
 uniform mat4 uViewProjection;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 flat out float vSmoothing;
 void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
@@ -130,7 +137,7 @@ void main() {
 inline constexpr const char* kGlyphFragment = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in float vSmoothing;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
@@ -144,7 +151,7 @@ void main() {
 inline constexpr const char* kSpriteParticleFragment = R"(#version 300 es
 precision mediump float;
 in highp vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
@@ -161,9 +168,9 @@ layout(location = 3) in vec4 aOutline;
 layout(location = 4) in vec4 aShape;
 uniform vec4 uCanvasToClip;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vOutline;
-out vec4 vShape;
+flat out vec4 vColor;
+flat out vec4 vOutline;
+flat out vec4 vShape;
 flat out float vSmoothing;
 void main() {
     gl_Position = vec4(aPosition * uCanvasToClip.xy + uCanvasToClip.zw, 0.0, 1.0);
@@ -180,9 +187,9 @@ void main() {
 inline constexpr const char* kUiShapeFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vOutline;
-in vec4 vShape;
+flat in vec4 vColor;
+flat in vec4 vOutline;
+flat in vec4 vShape;
 out vec4 fragColor;
 void main() {
     vec2 half_ = vShape.xy;
