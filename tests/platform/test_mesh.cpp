@@ -24,6 +24,7 @@ std::vector<MeshCase> Cases() {
             {"rounded tile, radius fills the side", Mesh::RoundedTile({1, 0.3f, 1}, 0.5f, 4), true},
             {"square tile", Mesh::RoundedTile({1, 0.3f, 2}, 0), true},
             {"cylinder", Mesh::Cylinder(0.5f, 2, 16), true},
+            {"cylinder, many segments", Mesh::Cylinder(0.5f, 1, 301), true},
             {"sphere", Mesh::Sphere(1, 8, 12), true},
             {"quad", Mesh::Quad(2, 1), false},
             {"disc", Mesh::Disc(1, 12), false}};
@@ -75,6 +76,24 @@ TEST(Mesh, ClosedShapesHaveNoHoles) {
             auto back = directed.find({edge.second, edge.first});
             EXPECT_TRUE(back != directed.end()) << "edge without a neighbour: a hole";
         }
+    }
+}
+
+// Caps are cut without a centre point: whatever the number of sides, the
+// triangles must cover the polygon once, no gaps and no overlaps.
+TEST(Mesh, DiscTrianglesCoverTheDiscOnce) {
+    constexpr double kPi = 3.14159265358979323846;
+    for (int sides : {3, 4, 5, 7, 12, 33, 64}) {
+        SCOPED_TRACE(sides);
+        const Mesh disc = Mesh::Disc(2, sides);
+        EXPECT_EQ(disc.TriangleCount(), static_cast<std::size_t>(sides - 2));
+        const auto& v = disc.Vertices();
+        const auto& idx = disc.Indices();
+        double area = 0;
+        for (std::size_t t = 0; t < idx.size(); t += 3)
+            area += 0.5 * Length(Cross(v[idx[t + 1]].position - v[idx[t]].position,
+                                       v[idx[t + 2]].position - v[idx[t]].position));
+        EXPECT_NEAR(area, 0.5 * sides * 4.0 * std::sin(2 * kPi / sides), 1e-4);
     }
 }
 
