@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// GCC 12 without optimisation takes a routine defined inside its class, whose frame comes from
+// the component's form of the promise's operator new, for a mismatch with the promise's one
+// operator delete; the pair is right (see platform/time/Routine.h).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace orbisk {
 namespace {
 
@@ -161,6 +166,72 @@ TEST_F(SceneTest, DestroyTimingTable) {
         }
         EXPECT_EQ(frames, c.framesAlive) << c.name;
     }
+}
+
+// Ticks from a routine every frame and from delayed calls; what a pooled object
+// may have running when it is put away.
+class Ticker : public Component {
+public:
+    void Tick() { ++ticks; }
+    void StartTicking() {
+        StartRoutine(TickEveryFrame());
+        Invoke<&Ticker::Tick>(0.05f);
+    }
+    int ticks = 0;
+
+private:
+    Routine TickEveryFrame() {
+        co_await NextFrame{};
+        Tick();
+        co_await NextFrame{};
+        Tick();
+    }
+};
+
+TEST_F(SceneTest, ANewLifeEndsEverythingThatReferredToTheOldOne) {
+    SceneObject& pool = scene.CreateObject("pool");
+    pool.SetActive(false);
+    SceneObject& o = scene.CreateObject("o");
+    auto& ticker = o.AddComponent<Ticker>();
+    auto& r = scene.CreateObject("child", &o).AddComponent<Recorder>(log, "c");
+    engine.Frame(0.1f);
+    ticker.StartTicking();
+    engine.GetTweens().LocalMove(o, {5, 0, 0}, 1.0f);
+    const Ref<SceneObject> objectRef(o);
+    const Ref<Recorder> childRef(r);
+    const Callback tick = Callback::Of<&Ticker::Tick>(ticker);
+    log.clear();
+
+    o.GetTransform().SetParent(&pool.GetTransform(), false);
+    scene.BeginNewLife(o);
+    EXPECT_EQ(log, (Log{"c.disable"})) << "put away, not destroyed";
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(tick());
+    EXPECT_EQ(engine.GetRoutines().RoutineCount(), 0u);
+    EXPECT_EQ(engine.GetRoutines().PendingInvokeCount(), 0u);
+
+    const Vec3 before = o.GetTransform().LocalPosition();
+    log.clear();
+    o.GetTransform().SetParent(nullptr, false);
+    const int ticks = ticker.ticks;
+    engine.Frame(0.1f);
+    engine.Frame(0.1f);
+    EXPECT_EQ(ticker.ticks, ticks) << "its routine and delayed call ended with the old life";
+    EXPECT_EQ(o.GetTransform().LocalPosition(), before) << "the tween ended without a write";
+    EXPECT_EQ(log,
+              (Log{"c.enable", "c.start", "c.fixed", "c.update", "c.late", "c.fixed", "c.update", "c.late"}))
+        << "it starts again as a new one would";
+    EXPECT_FALSE(objectRef) << "the old references stay empty";
+    EXPECT_TRUE(Ref<SceneObject>(o)) << "new references see it";
+    EXPECT_TRUE(Callback::Of<&Ticker::Tick>(ticker)());
+
+    Ref<Recorder> renewed = childRef;
+    renewed.Renew();
+    EXPECT_EQ(renewed.Get(), &r) << "a part of the object follows another into its new life";
+    scene.Destroy(o);
+    renewed.Renew();
+    EXPECT_FALSE(renewed) << "a destroyed object stays gone";
 }
 
 // Destroys its own object from inside its update.

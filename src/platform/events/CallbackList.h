@@ -27,6 +27,8 @@ public:
     std::size_t Count() const;
     bool Empty() const { return Count() == 0; }
     void Clear();
+    /// Makes room for `count` callbacks, so that adding up to that many does not allocate.
+    void Reserve(std::size_t count) { entries_.reserve(count); }
 
 private:
     struct Entry {

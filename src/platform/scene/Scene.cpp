@@ -1,5 +1,6 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/Assert.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
@@ -175,6 +176,22 @@ void Scene::Destroy(SceneObject& object) {
 }
 
 void Scene::Destroy(Component& component) { DestroyComponent(component); }
+
+void Scene::BeginNewLife(SceneObject& object) {
+    if (object.destroyed_) return;
+    // A live component would go on running with every reference to it empty.
+    ORBISK_ASSERT(!object.ActiveInHierarchy(), "a new life for an object that is still active");
+    ++structureVersion_;
+    for (const auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        engine_.GetRoutines().StopAllOf(*c);
+        c->BeginNewLife();
+        c->started_ = false;
+    }
+    object.BeginNewLife();
+    for (std::size_t i = 0; i < object.transform_.ChildCount(); ++i)
+        BeginNewLife(object.transform_.Child(i).Object());
+}
 
 void Scene::DestroyAtEndOfFrame(SceneObject& object) { endOfFrameDestroys_.emplace_back(&object); }
 

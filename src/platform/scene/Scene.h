@@ -58,6 +58,11 @@ public:
     void DestroyAtEndOfFrame(SceneObject& object);
     /// Destroys an object at the end of the first frame `seconds` from now.
     void DestroyAfter(SceneObject& object, float seconds);
+    /// What a pool does instead of a destroy, on an inactive object it keeps: every object and component
+    /// of the subtree begins a new life, so references, callbacks and tweens made for the old one read
+    /// empty or end, its routines and delayed calls stop, and each component runs OnStart again before
+    /// its first update once it is live again. No other hook runs.
+    void BeginNewLife(SceneObject& object);
     /// Destroys every object not kept across loads (scene change).
     void DestroyAllExceptKept();
 

@@ -32,6 +32,9 @@ public:
         if (SceneObject* o = object_.Get()) o->SetActive(active);
     }
 
+    /// Follows the object into its current life (see Ref::Renew).
+    void Renew() { object_.Renew(); }
+
 private:
     Ref<SceneObject> object_;
 };
