@@ -107,6 +107,10 @@ constexpr float kDiscStretch = 2.5f; // the line's bounce peak
 constexpr float kFramingSideRoom = 0.1f;
 constexpr float kFramingTextRoom = 0.35f;
 
+// Pieces about beyond one per slot: the two of a merge shrink for half a second while the new one
+// already stands in the slot, and a quick player merges again before they are gone.
+constexpr std::size_t kPiecesInFlight = 4;
+
 constexpr std::uint32_t Bit(LevelLayer layer) { return 1u << static_cast<int>(layer); }
 
 // A board label's box, in font sizes: room for a short price or multiplier.
@@ -484,6 +488,7 @@ Template MakeNumberTemplate(int level, std::shared_ptr<const Style> shared) {
         TextLabel& digit = AddLabel(scene, mesh, "digit", std::to_string(level), style.look.texts.digit,
                                     {0, 0.29f, 0}, colors.digit);
         digit.settings.box = {0.9f, 0.9f};
+        number.digitLabel = &digit;
         // The group dot sits in the gap to the next piece, at the front of the tops, where a
         // thousands mark goes in a written number.
         const Vec3 tile = style.look.shapes.piece.size;
@@ -592,6 +597,10 @@ void SetUpNumbersAndTray(const LevelBuild& b) {
     auto& numbers = *b.manager.numberManager;
     numbers.numberColors = b.d.numberColors;
     for (int k = 0; k < b.d.levels; ++k) numbers.numbersToSpawn.push_back(MakeNumberTemplate(k, b.style));
+    // At most one piece per slot, board and tray, and the merges in flight: the pool holds that many.
+    std::size_t slots = b.d.tray.size();
+    for (const LineDescription& line : b.d.lines) slots += line.slots.size();
+    numbers.piecesToKeep = slots + kPiecesInFlight;
     auto& table = *b.manager.numberTable;
     table.NumberTableSpawnList = b.d.spawnLists;
     table.canAdd = b.d.crefs.canAdd;

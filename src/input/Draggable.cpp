@@ -22,3 +22,11 @@ void Draggable::ResetToStartPoint() {
     tweens.Move(*root.Object(), target->Position(), 0.25f);
     tweens.Rotate(*root.Object(), orbisk::Vec3::Zero(), 0.25f);
 }
+
+void Draggable::StartAsNew() {
+    root.Renew();
+    collider.Renew();
+    number.Renew();
+    startPoint = nullptr;
+    if (orbisk::BoxCollider* c = collider.Get()) c->SetEnabled(true);
+}

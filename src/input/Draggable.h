@@ -31,4 +31,6 @@ public:
     }
     /// Flies back to the tray slot it was made in.
     void ResetToStartPoint();
+    /// Its piece was taken back out of the pool: it can be picked up again and has no tray slot yet.
+    void StartAsNew();
 };

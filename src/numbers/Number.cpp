@@ -6,6 +6,9 @@
 #include "numbers/NumberManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/text/TextLabel.h"
+
+#include <string>
 
 using orbisk::Vec3;
 
@@ -18,6 +21,55 @@ constexpr Vec3 kShakeDegrees{0, 24, 0};
 constexpr float kShakeSeconds = 0.4f;
 constexpr int kShakeSwingsPerSecond = 12;
 } // namespace
+
+void Number::OnCreate() {
+    if (madeColorKnown_ || meshRenderers.empty()) return;
+    if (const orbisk::MeshRenderer* body = meshRenderers.front().Get()) {
+        madeColor_ = body->GetColor();
+        madeColorKnown_ = true;
+    }
+}
+
+void Number::StartAsNew(int newLevel) {
+    // The piece's parts point at each other; they follow each other into the new life.
+    draggable.Renew();
+    for (auto& renderer : meshRenderers) renderer.Renew();
+    numberMeshRenderer.Renew();
+    dotRoot.Renew();
+    meshRoot.Renew();
+    lightRoot.Renew();
+    offsetForDot.Renew();
+    digitLabel.Renew();
+    if (Draggable* d = draggable.Get()) d->StartAsNew();
+
+    level = newLevel;
+    // Short enough to stay inside the strings' own storage: no allocation.
+    Owner().SetName("Number " + std::to_string(newLevel));
+    if (orbisk::TextLabel* digit = digitLabel.Get()) digit->SetText(std::to_string(newLevel));
+    onPlaced.Clear();
+    currentPlacementPoint = nullptr;
+    resetMeshLocalPosCorRef = {};
+    lightHideCorRef = {};
+    meshSlide_ = {};
+    shake_ = {};
+
+    orbisk::Transform& t = GetTransform();
+    t.SetLocalPosition(Vec3::Zero());
+    t.SetLocalRotation(orbisk::Quat::Identity());
+    t.SetLocalScale(Vec3::One());
+    if (orbisk::Transform* mesh = meshRoot.Get()) {
+        mesh->SetLocalPosition(Vec3::Zero());
+        mesh->SetLocalRotation(orbisk::Quat::Identity());
+        mesh->SetLocalScale(Vec3::One());
+    }
+    HideDot();
+    lightRoot.SetActive(false);
+
+    if (madeColorKnown_)
+        for (auto& renderer : meshRenderers)
+            if (orbisk::MeshRenderer* r = renderer.Get()) r->SetColor(madeColor_);
+    currentColor_ = orbisk::Color::White();
+}
 
 void Number::SetPlacementPoint(PlacementPoint* point) {
     // Listeners of onPlaced still see the slot the piece came from.
@@ -36,7 +88,10 @@ void Number::MoveToPlacementPoint() {
     tweens.Rotate(Owner(), Vec3::Zero(), 0.08f);
 }
 
-void Number::DestroyInTime(float delay) { GetScene().DestroyAfter(Owner(), delay); }
+void Number::DestroyInTime(float delay) {
+    if (NumberManager* numbers = NumberManager::instance.Get()) return numbers->PutAwayAfter(*this, delay);
+    GetScene().DestroyAfter(Owner(), delay);
+}
 
 void Number::ChangeNumberColor(orbisk::Color color) {
     currentColor_ = color;

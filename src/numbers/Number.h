@@ -16,7 +16,8 @@
 
 namespace orbisk {
 class MeshRenderer;
-}
+class TextLabel;
+} // namespace orbisk
 class Draggable;
 class PlacementPoint;
 
@@ -33,6 +34,8 @@ public:
     orbisk::TransformRef meshRoot;
     orbisk::TransformRef lightRoot;
     orbisk::TransformRef offsetForDot;
+    /// The label that shows the level.
+    orbisk::Ref<orbisk::TextLabel> digitLabel;
 
     Draggable* GetDraggable() const { return draggable.Get(); }
     int GetLevel() const { return level; }
@@ -73,6 +76,11 @@ public:
     /// Shakes its head: the visible part swings about its up axis and settles (a refused drop).
     void Shake();
 
+    /// A piece taken back out of the pool, still put away: it becomes a new piece of `newLevel`, as its
+    /// template makes one (pose, colour, digit, dot and light, no slot, no listeners).
+    void StartAsNew(int newLevel);
+
+    void OnCreate() override;
     void OnStart() override { ResetToDefaultColor(); }
 
 private:
@@ -88,4 +96,7 @@ private:
     orbisk::TweenHandle meshSlide_;
     orbisk::TweenHandle shake_;
     orbisk::Color currentColor_ = orbisk::Color::White();
+    // The body's colour as the template made it, which a new piece shows until its first frame.
+    orbisk::Color madeColor_ = orbisk::Color::White();
+    bool madeColorKnown_ = false;
 };

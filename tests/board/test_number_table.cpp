@@ -68,11 +68,14 @@ TEST(NumberTable, RemovingAllSpawnedPiecesEmptiesTheTray) {
     BoardFixture b({"..."}, 2);
     b.Tray().SpawnNewNumber();
     b.Tray().SpawnNewNumber();
+    const Ref<Number> first(b.TraySlot(0).GetCurrentNumber()), second(b.TraySlot(1).GetCurrentNumber());
     b.Tray().RemoveAllSpawnedGears();
     EXPECT_FALSE(b.TraySlot(0).IsFull());
     EXPECT_TRUE(b.Tray().spawnedNumbers.empty());
-    b.Settle(0.5f);
-    EXPECT_EQ(b.engine.GetScene().FindComponent<Number>(), nullptr) << "flown away and destroyed";
+    b.Settle(0.2f);
+    EXPECT_TRUE(first && second) << "still flying away";
+    b.Settle(0.3f);
+    EXPECT_FALSE(first || second) << "flown away and gone";
 }
 
 } // namespace
