@@ -35,6 +35,9 @@ constexpr Color kGold{1.00f, 0.80f, 0.22f, 1};
 constexpr Color kGemCase{0.20f, 0.24f, 0.45f, 1};
 constexpr Color kGem{0.35f, 0.95f, 0.90f, 1};
 
+// Carts about at once: one drives off full while the next drives in.
+constexpr std::size_t kCartsAbout = 2;
+
 // Belt geometry: the surface is this thick under its top; the rails keep objects on it.
 constexpr float kBeltThickness = 0.16f;
 constexpr float kRailHeight = 0.14f;
@@ -274,6 +277,8 @@ ConveyorObjectSpawer& BuildConveyors(Scene& scene, SceneObject& parent, const Co
         SceneObject& holder = scene.CreateObject("pool " + std::string(ConveyorObjectKindName(kind)), &root);
         auto& pool = holder.AddComponent<ObjectPool>();
         pool.prefab = MakeObjectTemplate(kind, meshes);
+        // Any kind may be the one in use when the line holds its most.
+        pool.Fill(static_cast<std::size_t>(d.maxLiveObjects));
         spawner.conveyorObjects.emplace_back(&pool);
     }
 
@@ -290,6 +295,7 @@ ConveyorObjectSpawer& BuildConveyors(Scene& scene, SceneObject& parent, const Co
     depots.exit = &Place(scene, root, "depotExit", d.depotExit);
     auto& carts = scene.CreateObject("pool ObjectDepot", &root).AddComponent<ObjectPool>();
     carts.prefab = MakeDepotTemplate(d.maxCount, meshes);
+    carts.Fill(kCartsAbout);
     depots.objectDepot = &carts;
 
     manager.conveyorObjectSpawer = &spawner;

@@ -194,6 +194,36 @@ TEST(ConveyorObjectSpawer, NoObjectWhileTheLimitIsAboutAndAgainOnceOneGoes) {
     EXPECT_EQ(s.spawner->ObjectsMade(), 2);
 }
 
+// Counts the copies of a pool that woke.
+struct Wakes : Component {
+    explicit Wakes(int& count) : count_(count) {}
+    void OnCreate() override { ++count_; }
+    int& count_;
+};
+
+TEST(ObjectPool, FilledCopiesWaitUnwokenAndAreTakenBeforeAnyIsMade) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    int woken = 0;
+    auto& pool = scene.CreateObject("pool").AddComponent<ObjectPool>();
+    pool.prefab = [&woken](Scene& sc, SceneObject* parent) -> SceneObject& {
+        SceneObject& o = sc.CreateObject("copy", parent);
+        o.AddComponent<Wakes>(woken);
+        return o;
+    };
+    pool.Fill(3);
+    EXPECT_EQ(pool.WaitingCount(), 3u);
+    EXPECT_EQ(pool.LiveCount(), 0u);
+    EXPECT_EQ(woken, 0);
+    const std::size_t objects = scene.ObjectCount();
+    for (int i = 0; i < 3; ++i) pool.Take({});
+    EXPECT_EQ(scene.ObjectCount(), objects) << "taken from the filled ones";
+    EXPECT_EQ(woken, 3) << "each wakes when taken, as a new copy would";
+    EXPECT_EQ(pool.LiveCount(), 3u);
+    pool.Take({});
+    EXPECT_EQ(scene.ObjectCount(), objects + 1) << "an empty pool makes one";
+}
+
 // A depot manager whose carts (a bare ObjectDepot with maxCount 2) come from a pool,
 // and objects from another, put into carts by hand rather than by physics.
 struct Depots {

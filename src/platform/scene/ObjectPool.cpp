@@ -3,6 +3,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
 
+#include <algorithm>
+
 namespace orbisk {
 
 namespace {
@@ -32,6 +34,21 @@ SceneObject& ObjectPool::Take(Vec3 position) {
     }
     ++live_;
     return *object;
+}
+
+void ObjectPool::Fill(std::size_t count) {
+    if (!prefab) return;
+    waiting_.reserve(std::max(count, kInitialRoom));
+    // One batch: a copy put away before the batch ends has never woken.
+    BuildScope build(GetScene());
+    while (waiting_.size() < count) {
+        SceneObject& object = GetScene().Instantiate(prefab, &Owner());
+        auto& mark = object.AddComponent<Pooled>();
+        mark.pool = this;
+        mark.putAway_ = true;
+        object.SetActive(false);
+        waiting_.emplace_back(&object);
+    }
 }
 
 void ObjectPool::Give(SceneObject& object) {

@@ -7,7 +7,8 @@
 // (its components' OnEnable resets them), a given-back one drops out of the
 // physics world, its tweens, delayed calls and routines end, and it is gone
 // until taken again. Once the pool has grown to the level's busiest moment,
-// neither taking nor giving allocates.
+// neither taking nor giving allocates; a level that knows that moment fills
+// the pool up front, so that play never has to grow it.
 
 #include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
@@ -44,6 +45,8 @@ public:
     SceneObject& Take(Vec3 position);
     /// Puts a copy made by this pool away.
     void Give(SceneObject& object);
+    /// Makes copies until `count` wait; they wake (OnCreate, OnEnable) only when taken.
+    void Fill(std::size_t count);
     /// Gives `object` back to the pool that made it, or destroys it when no pool did.
     static void Release(SceneObject& object);
 
