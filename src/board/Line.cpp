@@ -72,10 +72,10 @@ bool Line::HaveSpaceLeftOfThis(const PlacementPoint* point) const {
     return false;
 }
 
-std::vector<PlacementPoint*> Line::GetFullsAfterThis(const PlacementPoint* point) const {
-    std::vector<PlacementPoint*> run;
+void Line::GetFullsAfterThis(const PlacementPoint* point, std::vector<PlacementPoint*>& run) const {
+    run.clear();
     const int start = PositionOf(point);
-    if (start < 0) return run;
+    if (start < 0) return;
     for (std::size_t i = static_cast<std::size_t>(start); i < placementPoints.size(); ++i) {
         PlacementPoint* p = placementPoints[i].Get();
         if (!p) continue;
@@ -83,13 +83,12 @@ std::vector<PlacementPoint*> Line::GetFullsAfterThis(const PlacementPoint* point
         run.push_back(p);
     }
     std::reverse(run.begin(), run.end());
-    return run;
 }
 
-std::vector<PlacementPoint*> Line::GetFullsLeftOfThis(const PlacementPoint* point) const {
-    std::vector<PlacementPoint*> run;
+void Line::GetFullsLeftOfThis(const PlacementPoint* point, std::vector<PlacementPoint*>& run) const {
+    run.clear();
     const int start = PositionOf(point);
-    if (start < 0) return run;
+    if (start < 0) return;
     for (int i = start; i >= 0; --i) {
         PlacementPoint* p = placementPoints[static_cast<std::size_t>(i)].Get();
         if (!p) continue;
@@ -97,7 +96,6 @@ std::vector<PlacementPoint*> Line::GetFullsLeftOfThis(const PlacementPoint* poin
         run.push_back(p);
     }
     std::reverse(run.begin(), run.end());
-    return run;
 }
 
 int Line::GetConnectedCount() const {

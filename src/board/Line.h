@@ -73,10 +73,11 @@ public:
     bool HaveSpaceRightOfThis(const PlacementPoint* point) const;
     /// Some slot at or left of `point` is empty (locks not looked at).
     bool HaveSpaceLeftOfThis(const PlacementPoint* point) const;
-    /// The full run from `point` to the right, rightmost first.
-    std::vector<PlacementPoint*> GetFullsAfterThis(const PlacementPoint* point) const;
-    /// The full run from `point` to the left, leftmost first.
-    std::vector<PlacementPoint*> GetFullsLeftOfThis(const PlacementPoint* point) const;
+    /// The full run from `point` to the right, rightmost first, into `run` (emptied first; a kept
+    /// list, so that a drop allocates nothing).
+    void GetFullsAfterThis(const PlacementPoint* point, std::vector<PlacementPoint*>& run) const;
+    /// The full run from `point` to the left, leftmost first, into `run` (emptied first).
+    void GetFullsLeftOfThis(const PlacementPoint* point, std::vector<PlacementPoint*>& run) const;
     /// Consecutive full slots from position 0.
     int GetConnectedCount() const;
     bool IsAnyPlacementPointFull() const;

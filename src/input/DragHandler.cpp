@@ -17,7 +17,15 @@
 
 using orbisk::Vec3;
 
-void DragHandler::Init() { instance = this; }
+namespace {
+// Room for the run of pieces a drop moves aside: longer than a line of the board usually is.
+constexpr std::size_t kRunRoom = 16;
+} // namespace
+
+void DragHandler::Init() {
+    instance = this;
+    run_.reserve(kRunRoom);
+}
 
 void DragHandler::SetDragable(Draggable* draggable) {
     currentDraggable = draggable;
@@ -88,9 +96,11 @@ void DragHandler::CheckForPlacementPoint() {
         Line* line = point->GetOwnerLine();
         if (checker && checker->Relocate && line && !line->IsAllFull()) {
             if (line->HaveSpaceRightOfThis(point)) {
-                for (PlacementPoint* s : line->GetFullsAfterThis(point)) s->RelocateToRight();
+                line->GetFullsAfterThis(point, run_);
+                for (PlacementPoint* s : run_) s->RelocateToRight();
             } else if (line->HaveSpaceLeftOfThis(point)) {
-                for (PlacementPoint* s : line->GetFullsLeftOfThis(point)) s->RelocateToLeft();
+                line->GetFullsLeftOfThis(point, run_);
+                for (PlacementPoint* s : run_) s->RelocateToLeft();
             }
         }
         // The insertion must have freed the slot; if not (a layout the level data

@@ -12,6 +12,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransformRef.h"
 
+#include <vector>
+
 class Draggable;
 class PlacementChecker;
 class PlacementPoint;
@@ -69,4 +71,6 @@ private:
     orbisk::Vec3 BoardPointUnder(orbisk::Vec3 carried) const;
 
     orbisk::Ref<Draggable> currentDraggable;
+    // The run of pieces a drop moves aside, kept from drop to drop.
+    std::vector<PlacementPoint*> run_;
 };

@@ -142,8 +142,11 @@ TEST(LineQueries, FreeSpaceAndRunsTowardEachEnd) {
         const PlacementPoint* p = &b.Slot(0, c.at);
         EXPECT_EQ(line.HaveSpaceRightOfThis(p), c.spaceRight);
         EXPECT_EQ(line.HaveSpaceLeftOfThis(p), c.spaceLeft);
-        EXPECT_EQ(Levels(line.GetFullsAfterThis(p)), c.fullsAfter);
-        EXPECT_EQ(Levels(line.GetFullsLeftOfThis(p)), c.fullsLeft);
+        std::vector<PlacementPoint*> run;
+        line.GetFullsAfterThis(p, run);
+        EXPECT_EQ(Levels(run), c.fullsAfter);
+        line.GetFullsLeftOfThis(p, run);
+        EXPECT_EQ(Levels(run), c.fullsLeft);
     }
 }
 
@@ -159,10 +162,13 @@ TEST(LineQueries, RelocationMakesRoomTowardTheFreeSide) {
         SCOPED_TRACE(c.pattern);
         Line& line = b.GetLine(0);
         PlacementPoint* p = &b.Slot(0, c.at);
+        std::vector<PlacementPoint*> run;
         if (line.HaveSpaceRightOfThis(p)) {
-            for (PlacementPoint* s : line.GetFullsAfterThis(p)) s->RelocateToRight();
+            line.GetFullsAfterThis(p, run);
+            for (PlacementPoint* s : run) s->RelocateToRight();
         } else if (line.HaveSpaceLeftOfThis(p)) {
-            for (PlacementPoint* s : line.GetFullsLeftOfThis(p)) s->RelocateToLeft();
+            line.GetFullsLeftOfThis(p, run);
+            for (PlacementPoint* s : run) s->RelocateToLeft();
         }
         EXPECT_EQ(b.Pattern(0), c.after);
         b.Settle(0.5f);
