@@ -8,6 +8,10 @@ namespace orbisk {
 namespace {
 
 constexpr int kNewline = -1;
+// Room a layout takes when it is made, so that a label first shown in play (a price revealed with its
+// lock) or whose text grows (a figure that gains digits) does not allocate then: glyphs and lines.
+constexpr std::size_t kGlyphRoom = 32;
+constexpr std::size_t kLineRoom = 4;
 
 // Decodes one UTF-8 sequence at `i`. A malformed or cut-off sequence yields
 // one U+FFFD for its lead byte and the continuation bytes that followed it.
@@ -100,6 +104,12 @@ Vec2 TextLayout::BlockSizeEm(const Font& font, float lineSpacing) const {
     const float height = (font.Ascent() - font.Descent()) +
                          static_cast<float>(lines_.size() - 1) * font.LineHeight() * lineSpacing;
     return {width, height};
+}
+
+TextLayout::TextLayout() {
+    slots_.reserve(kGlyphRoom);
+    placed_.reserve(kGlyphRoom);
+    lines_.reserve(kLineRoom);
 }
 
 void TextLayout::Build(const Font& font, std::string_view text, const TextSettings& s) {

@@ -52,6 +52,8 @@ struct PlacedGlyph {
 /// The laid-out text of a label.
 class TextLayout {
 public:
+    /// An empty layout with room for the texts a label usually shows.
+    TextLayout();
     /// Lays out UTF-8 `text` with `font`; malformed bytes show as '?'.
     void Build(const Font& font, std::string_view text, const TextSettings& settings);
     /// Empties the layout (for a label without a font).
