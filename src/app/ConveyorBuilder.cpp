@@ -13,6 +13,7 @@
 #include "platform/render/UvScroll.h"
 #include "platform/scene/ObjectPool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -225,6 +226,9 @@ Template MakeDepotTemplate(int maxCount, std::shared_ptr<const ConveyorMeshes> m
         volume.size = kCartVolume;
         volume.center = {0, kCartVolume.y / 2, 0};
         cart.AddComponent<ObjectDepot>().maxCount = maxCount;
+        // Its load rides as its children: a full load, and as many met while driving, uncounted.
+        cart.GetTransform().ReserveChildren(cart.GetTransform().ChildCount() +
+                                            2 * static_cast<std::size_t>(std::max(maxCount, 0)));
         return cart;
     };
 }

@@ -110,6 +110,8 @@ constexpr float kFramingTextRoom = 0.35f;
 // Pieces about beyond one per slot: the two of a merge shrink for half a second while the new one
 // already stands in the slot, and a quick player merges again before they are gone.
 constexpr std::size_t kPiecesInFlight = 4;
+// Pieces under one slot's holder at once: its own, the two of a merge there, one flying in.
+constexpr std::size_t kPiecesPerHolder = 4;
 
 constexpr std::uint32_t Bit(LevelLayer layer) { return 1u << static_cast<int>(layer); }
 
@@ -165,6 +167,7 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
     SceneObject& holder = Child(scene, holder0, "numberParent");
     slot.numberParent0 = &holder0;
     slot.numberParent = &holder;
+    holder.GetTransform().ReserveChildren(kPiecesPerHolder);
 
     if (d.hasLock) {
         // A dim socket shows where a slot can be bought, before its lock is revealed.

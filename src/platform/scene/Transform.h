@@ -60,6 +60,8 @@ public:
     std::size_t ChildCount() const { return children_.size(); }
     Transform& Child(std::size_t i) const { return *children_[i]; }
     const std::vector<Transform*>& Children() const { return children_; }
+    /// Makes room for `count` children, for a holder that takes and lets go of children in play.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     /// Direct child whose object has this name, or null.
     Transform* Find(std::string_view name) const;
     /// True when `ancestor` is this transform or one of its parents.
