@@ -13,6 +13,9 @@
 
 void NumberTable::Init() {
     if (tutorial && tutorial->Value() && canAdd) canAdd->SetValue(true);
+    // The tray's pieces alive at once are at most the pieces of the level.
+    if (const NumberManager* numbers = NumberManager::instance.Get())
+        spawnedNumbers.reserve(numbers->piecesToKeep);
     for (auto& ref : spawnPoints)
         if (PlacementPoint* slot = ref.Get()) {
             slot->OnOccupy.Add(orbisk::Callback::Of<&NumberTable::CheckIfFull>(*this));
@@ -73,6 +76,9 @@ void NumberTable::SpawnNewNumber() {
     slot->Occupy(piece, true);
     if (Draggable* handle = piece->GetDraggable()) handle->SetStartPoint(&slot->GetTransform());
     piece->MoveToPlacementPoint();
+    // Pieces that merged since read empty: drop them before the list would have to grow.
+    if (spawnedNumbers.size() == spawnedNumbers.capacity())
+        std::erase_if(spawnedNumbers, [](const orbisk::Ref<Number>& n) { return !n; });
     spawnedNumbers.emplace_back(piece);
     piece->onPlaced.Add(orbisk::Callback::Of<&NumberTable::CheckIfFull>(*this));
     GetEngine().GetTweens().LocalMove(piece->Owner(), orbisk::Vec3::Zero(), 0.25f);

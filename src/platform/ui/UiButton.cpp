@@ -5,7 +5,13 @@
 
 namespace orbisk {
 
+namespace {
+// Canvases a screen stacks (the game's, its panels, the overlays): room for them before the first press.
+constexpr std::size_t kCanvasRoom = 8;
+} // namespace
+
 void UiButton::OnStart() {
+    canvases_.reserve(kCanvasRoom);
     for (Transform* t = &GetTransform(); t; t = t->Parent())
         if (UiCanvas* c = t->Object().GetComponent<UiCanvas>()) {
             canvas_ = c;
