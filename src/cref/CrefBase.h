@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ class DataFolder;
 }
 
 namespace Tavel::Cref {
+
+/// Room a variable's save writer takes for its record (a header, its class and one value, a few
+/// hundred bytes), so that its first save in play does not grow it.
+inline constexpr std::size_t kSaveRecordRoom = 512;
 
 /// Abstract base of every variable kind.
 class CrefBase : public orbisk::DataAsset {
@@ -61,7 +66,10 @@ public:
     virtual nlohmann::json ValueJson() const = 0;
 
     /// The data folder saves go to; without one, saves and loads do nothing.
-    void SetSaveFolder(orbisk::DataFolder* folder) { saveFolder_ = folder; }
+    void SetSaveFolder(orbisk::DataFolder* folder) {
+        saveFolder_ = folder;
+        if (folder) saveWriter_.Reserve(kSaveRecordRoom);
+    }
     orbisk::DataFolder* SaveFolder() const { return saveFolder_; }
     /// Name of this variable's file inside the data folder, "/Cref/<Id>.sav".
     const std::string& SaveFileName() const;

@@ -96,6 +96,12 @@ void Writer::Clear() {
     lastId_ = 0;
 }
 
+void Writer::Reserve(std::size_t bytes, std::size_t libraries) {
+    // The buffer's size is its room (see Extend); what is written stays as it is.
+    if (buffer_.size() < bytes) buffer_.resize(bytes);
+    libraries_.reserve(libraries);
+}
+
 void Writer::Grow(std::size_t count) {
     // Doubling, so a stream written value by value grows the buffer a few times only.
     constexpr std::size_t kFirstSize = 256;

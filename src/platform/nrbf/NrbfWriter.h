@@ -82,6 +82,9 @@ public:
     /// Empties the writer for the next stream, keeping its buffers: a writer kept for saves
     /// that repeat stops allocating once it has written the largest of them.
     void Clear();
+    /// Makes room for a stream of `bytes` bytes naming `libraries` libraries, so that a kept writer
+    /// allocates nothing already on its first stream of that size.
+    void Reserve(std::size_t bytes, std::size_t libraries = 1);
 
 private:
     /// Room for `count` more bytes, counted as written; the caller fills them.
