@@ -18,8 +18,9 @@ namespace {
 
 // Absorbs float noise in frame times, so a 0.5 s tween at 1/60 s frames lands on frame 30, not 31.
 constexpr double kTimeEpsilon = 1e-6;
-// A level start queues a few dozen tweens at once; start with room for them.
-constexpr std::size_t kInitialSlots = 64;
+// A level start queues a few dozen tweens at once, and a tap while every line pays and pieces
+// fly runs past sixty; start with room for them, so that play does not grow the pool.
+constexpr std::size_t kInitialSlots = 128;
 
 // Start and end values of every kind fit in four floats: a position, a rotation, a colour.
 using Four = std::array<float, 4>;
