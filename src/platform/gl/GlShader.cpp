@@ -15,28 +15,32 @@ GLuint StartCompile(GLenum type, const char* source) {
     return shader;
 }
 
-// The compile error of `shader`, or nothing when it compiled.
-std::optional<std::string> CompileError(GLuint shader, GLenum type) {
+// The info log of a shader or program whose `status` (compile or link) is not GL_TRUE, or
+// nothing when it is; the getters say which kind of object it is.
+std::optional<std::string> FailureLog(GLuint object, GLenum status, decltype(&glGetShaderiv) getIv,
+                                      decltype(&glGetShaderInfoLog) getLog) {
     GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    getIv(object, status, &ok);
     if (ok == GL_TRUE) return std::nullopt;
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getIv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    return std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return std::string(log.data());
+}
+
+// The compile error of `shader`, or nothing when it compiled.
+std::optional<std::string> CompileError(GLuint shader, GLenum type) {
+    auto log = FailureLog(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
+    if (!log) return std::nullopt;
+    return std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + *log;
 }
 
 // The link error of `program`, or nothing when it linked.
 std::optional<std::string> LinkError(GLuint program) {
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return std::nullopt;
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    return std::string("link: ") + log.data();
+    auto log = FailureLog(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
+    if (!log) return std::nullopt;
+    return "link: " + *log;
 }
 
 } // namespace
