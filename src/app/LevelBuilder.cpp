@@ -209,6 +209,8 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
         lockCollider.layer = static_cast<int>(LevelLayer::Unlock);
         lockCollider.SetEnabled(false);
         lock.collider = &lockCollider;
+        // The whole badge buys, however far a long price has widened it.
+        backdrop.hitBox = &lockCollider;
         // Hidden until the line or the previous lock of the chain reveals it.
         lockObject.SetActive(false);
         if (!d.startUnlocked) content.SetActive(false);
@@ -539,6 +541,7 @@ Template AddPlayerAndInput(const LevelBuild& b) {
     money.earnings = crefs.levelEarnings;
     auto& rays = AddManager<RaycastController>(b, "RaycastController");
     rays.layerMask = Bit(LevelLayer::Number) | Bit(LevelLayer::Unlock);
+    rays.lockMask = Bit(LevelLayer::Unlock);
     rays.slotMask = Bit(LevelLayer::Slot);
     auto& drag = AddManager<DragHandler>(b, "DragHandler");
     SceneObject& dragPoint = Child(b.scene, b.level, "DragPoint");

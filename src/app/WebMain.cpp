@@ -304,6 +304,7 @@ void FitCanvas(WebApp& app) {
     const auto [width, height] = SizeCanvas(app);
     Screen& screen = app.game->GetEngine().GetScreen();
     screen.SetSize(width, height);
+    screen.SetPixelsPerPoint(static_cast<float>(app.pixelRatio));
     float css[4] = {};
     orbisk_js_safe_insets(css);
     const auto px = [&app](float v) { return static_cast<float>(v * app.pixelRatio); };

@@ -31,9 +31,10 @@ struct Session {
 
 // The game's screen: the drawable at the run's drawing scale.
 void FitScreen(Session& s, int drawableWidth, int drawableHeight) {
-    s.game->GetEngine().GetScreen().SetSize(
-        static_cast<int>(std::lround(static_cast<float>(drawableWidth) * s.scale)),
-        static_cast<int>(std::lround(static_cast<float>(drawableHeight) * s.scale)));
+    Screen& screen = s.game->GetEngine().GetScreen();
+    screen.SetPixelsPerPoint((s.window ? s.window->PixelRatio() : 1.0f) * s.scale);
+    screen.SetSize(static_cast<int>(std::lround(static_cast<float>(drawableWidth) * s.scale)),
+                   static_cast<int>(std::lround(static_cast<float>(drawableHeight) * s.scale)));
 }
 
 // Frames go straight into the window unless they must not: multisampled, drawn at another size

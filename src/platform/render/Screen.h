@@ -10,6 +10,10 @@
 // A phone's notch, rounded corners and home indicator cover parts of the
 // surface; the page reports them as safe-area insets, and the UI canvas keeps
 // its elements inside what is left (the world still draws edge to edge).
+//
+// Touch targets are sized in points (a page's CSS pixels, a window's
+// unscaled pixels), the unit a fingertip is measured in, so the surface also
+// says how many of its pixels make one point.
 
 namespace orbisk {
 
@@ -46,11 +50,17 @@ public:
                    Positive(insets.right)};
     }
 
+    /// Device pixels per point (1 on headless runs).
+    float PixelsPerPoint() const { return pixelsPerPoint_; }
+    /// Sets the pixels per point; values that are not positive count as one.
+    void SetPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio > 0 ? ratio : 1.0f; }
+
 private:
     static float Positive(float v) { return v > 0 ? v : 0; }
 
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
+    float pixelsPerPoint_ = 1.0f;
     SafeInsets insets_;
 };
 

@@ -5,9 +5,12 @@
 // when the text is short again, so a label never spills out of its badge.
 // A backdrop may keep its left edge where it is and grow to the right only
 // (its object, label and shapes together, moves by half the growth).
+// A ray target beside it (a buy button's collider) can follow the shapes, so
+// that every part of what is drawn takes a press.
 
 #include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TransformRef.h"
 #include "platform/text/TextLabel.h"
@@ -32,6 +35,9 @@ public:
     float padding = 0.1f;
     /// Grow to the right only, keeping the left edge in place.
     bool keepLeftEdge = false;
+    /// A collider on the backdrop's parent that covers the shapes as they are drawn: it keeps
+    /// its own width as the least it spans, and its centre follows the backdrop's object.
+    Ref<BoxCollider> hitBox;
 
     /// Notes where the object rests before any growth.
     void OnStart() override;
@@ -39,7 +45,10 @@ public:
     void OnLateUpdate() override;
 
 private:
+    void FitHitBox(float halfWidth);
+
     Vec3 rest_;
+    Vec3 hitBoxRest_;
 };
 
 } // namespace orbisk
