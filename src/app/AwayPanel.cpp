@@ -65,6 +65,7 @@ void BuildAwayEarnings(Scene& scene, const GameData& data) {
     SceneObject& root = scene.CreateObject("AwayEarnings");
     auto& canvas = root.AddComponent<UiCanvas>();
     canvas.sortingOrder = kAwayPanelSortingOrder;
+    canvas.modal = true;
     root.AddComponent<UiRect>().Stretch();
     auto& earnings = root.AddComponent<AwayEarnings>();
     earnings.rule = *data.away;

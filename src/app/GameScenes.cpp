@@ -112,6 +112,7 @@ void BuildLevelCompletePanel(Scene& scene, GameData& data) {
     SceneObject& root = scene.CreateObject("LevelComplete");
     auto& canvas = root.AddComponent<UiCanvas>();
     canvas.sortingOrder = kLevelCompleteSortingOrder;
+    canvas.modal = true;
     root.AddComponent<UiRect>().Stretch();
     auto& complete = root.AddComponent<UI_LevelComplete>();
     complete.currentLevelIndex = data.currentLevelIndex;

@@ -166,6 +166,7 @@ void BuildSettings(Scene& scene, Tavel::Cref::CrefBOOL* sound, Tavel::Cref::Cref
     SceneObject& root = scene.CreateObject("Settings");
     auto& canvas = root.AddComponent<UiCanvas>();
     canvas.sortingOrder = kSettingsCanvasOrder;
+    canvas.modal = true;
     root.AddComponent<UiRect>().Stretch();
     auto& panel = root.AddComponent<SettingsPanel>();
     panel.canvas = &canvas;

@@ -14,9 +14,19 @@ void InputHandler::CheckPlacement() {
         waitTime = slot->GetPointType() == PlacementPointType::table ? 0.0f : kBoardHold;
 }
 
+bool InputHandler::PressTakenByUi() {
+    if (GetEngine().GetInput().PressClaimed()) return true;
+    RaycastController* rays = raycastController.Get();
+    return rays && rays->OverModalPanel();
+}
+
 void InputHandler::OnUpdate() {
     const orbisk::Input& input = GetEngine().GetInput();
-    if (input.PointerWentDown()) {
+    if (input.PointerWentDown() && PressTakenByUi()) {
+        // A button or an open panel took the press: the board hears nothing of this gesture.
+        ispressing = false;
+        tempVal = 0;
+    } else if (input.PointerWentDown()) {
         CheckPlacement();
         ispressing = true;
         tempVal = 0;
@@ -38,6 +48,8 @@ void InputHandler::OnUpdate() {
         tempVal += GetEngine().GetClock().DeltaTime();
         if (tempVal > waitTime) {
             ispressing = false;
+            // A button that ran after this handler in the press's frame claims the gesture late.
+            if (input.PressClaimed()) return;
             if (RaycastController* rays = raycastController.Get()) rays->ShootRayForDrag();
         }
     }

@@ -2,6 +2,7 @@
 // Turns the finger into game actions each frame: a press is a tap (and may
 // buy a slot), a hold longer than 0.125 s on a board piece (at once on a
 // tray piece) picks it up, and a release, or a second finger, drops it.
+// A press that a button or an open panel takes is theirs: the board ignores it.
 
 #include "platform/events/CallbackList.h"
 #include "platform/math/Ray.h"
@@ -42,4 +43,8 @@ public:
     /// Looks at what the press lands on: a tray slot needs no hold.
     void CheckPlacement();
     void OnUpdate() override;
+
+private:
+    /// The press belongs to the UI: a button took it or an open panel lies under the finger.
+    bool PressTakenByUi();
 };

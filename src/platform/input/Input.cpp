@@ -95,6 +95,7 @@ void Input::OnKeyUp(Key key) {
 void Input::BeginFrame() {
     wentDown_ = pendingDown_;
     wentUp_ = pendingUp_;
+    if (wentDown_) claimed_ = false; // a new gesture belongs to whoever takes its press
     held_ = liveHeld_;
     position_ = livePosition_;
     const int fingers = LiveTouchCount();

@@ -44,6 +44,11 @@ public:
     bool KeyWentDown(Key key) const { return keyWentDown_.test(Index(key)); }
     /// The key is down now.
     bool KeyHeld(Key key) const { return keyHeld_.test(Index(key)); }
+    /// A UI element took the press of this gesture (a button pressed, a panel over the board):
+    /// the world below leaves the press, and the hold and release that follow it, alone.
+    bool PressClaimed() const { return claimed_; }
+    /// Called by the UI element that takes this frame's press; holds until the next press.
+    void ClaimPress() { claimed_ = true; }
 
     // ---- Events from the window, page or script, between frames ----
 
@@ -82,6 +87,7 @@ private:
     int touchCount_ = 0;
     std::bitset<kKeyCount> keyWentDown_;
     std::bitset<kKeyCount> keyHeld_;
+    bool claimed_ = false;
 
     // What came in since the last BeginFrame.
     bool pendingDown_ = false;

@@ -40,10 +40,14 @@ bool UiButton::CoveredAt(Vec2 screen) {
 }
 
 void UiButton::OnUpdate() {
-    const Input& input = GetEngine().GetInput();
+    Input& input = GetEngine().GetInput();
     if (!input.PointerWentDown() || GetEngine().GetClock().FrameCount() == liveSince_) return;
     const Vec2 at = input.PointerPosition();
-    if (Contains(at) && !CoveredAt(at)) onClick.Invoke();
+    if (!Contains(at) || CoveredAt(at)) return;
+    // Claimed before the hook runs: a hook that closes its panel must not let the press
+    // through to what the panel covered.
+    input.ClaimPress();
+    onClick.Invoke();
 }
 
 } // namespace orbisk

@@ -154,6 +154,14 @@ bool IsPointerOverUi(const Scene& scene, Vec2 screen, std::vector<UiCanvas*>& sc
     return false;
 }
 
+bool IsPointerOverModal(const Scene& scene, Vec2 screen, std::vector<UiCanvas*>& scratch) {
+    scratch.clear();
+    scene.FindComponents(scratch);
+    for (UiCanvas* canvas : scratch)
+        if (canvas->modal && canvas->IsPointerOverUi(screen)) return true;
+    return false;
+}
+
 bool IsPointerOverUi(const Scene& scene, Vec2 screen) {
     std::vector<UiCanvas*> scratch;
     return IsPointerOverUi(scene, screen, scratch);

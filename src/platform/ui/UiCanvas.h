@@ -71,6 +71,9 @@ public:
     int sortingOrder = 0;
     /// Lay the elements out inside the screen's safe area rather than over the whole screen.
     bool keepInSafeArea = true;
+    /// A modal panel: a press on any of its elements is the panel's alone (the board under it
+    /// neither buys, nor picks up, nor counts the tap).
+    bool modal = false;
 
     /// Screen pixels per canvas unit.
     float ScaleFactor() const;
@@ -133,6 +136,8 @@ private:
 
 /// True when the screen point is over a raycast-blocking element of any live canvas of the scene.
 bool IsPointerOverUi(const Scene& scene, Vec2 screen, std::vector<UiCanvas*>& scratch);
+/// True when a modal canvas (an open panel) takes a press at `screen`; `scratch` as above.
+bool IsPointerOverModal(const Scene& scene, Vec2 screen, std::vector<UiCanvas*>& scratch);
 /// The same, for code that runs rarely (it allocates).
 bool IsPointerOverUi(const Scene& scene, Vec2 screen);
 
