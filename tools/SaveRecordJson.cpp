@@ -132,6 +132,14 @@ void PutMembers(JsonLine& line, const MainSaveLoad& r) {
 
 void PutMembers(JsonLine&, const SaveLoadSystem&) {}
 
+void PutMembers(JsonLine& line, const LastingProgress& r) {
+    line.Field("levelsCompleted", std::to_string(r.levelsCompleted))
+        .Field("stars", std::to_string(r.stars))
+        .Field("lastLineStars", std::to_string(r.lastLineStars))
+        .Field("lastMoneyStars", std::to_string(r.lastMoneyStars));
+    line.Field("totalEarned", RealToJson(r.totalEarned)).Field("bestLine", RealToJson(r.bestLine));
+}
+
 template<typename Cref>
 void PutMembers(JsonLine& line, const Cref& r) {
     PutValue(line, r);
@@ -444,6 +452,19 @@ Status Fill(Fields& f, MainSaveLoad& r) {
 
 Status Fill(Fields&, SaveLoadSystem&) { return {}; }
 
+Status Fill(Fields& f, LastingProgress& r) {
+    const std::pair<std::string_view, std::int32_t*> counts[] = {{"levelsCompleted", &r.levelsCompleted},
+                                                                 {"stars", &r.stars},
+                                                                 {"lastLineStars", &r.lastLineStars},
+                                                                 {"lastMoneyStars", &r.lastMoneyStars}};
+    for (const auto& [key, target] : counts)
+        if (auto status = Assign(*target, f.Integer<std::int32_t>(key, "an Int32 integer")); !status)
+            return status;
+    if (auto status = Assign(r.totalEarned, f.Real<double>("totalEarned", "a Double")); !status)
+        return status;
+    return Assign(r.bestLine, f.Real<double>("bestLine", "a Double"));
+}
+
 template<typename Cref>
 Status FillCref(Fields& f, Cref& r) {
     if (auto status = Fill(f, r); !status) return status;
@@ -480,7 +501,8 @@ tl::expected<SaveRecord, std::string> SaveRecordFromJson(const nlohmann::json& v
     auto filled = std::visit(
         [&fields](auto& r) -> Status {
             using Record = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<Record, MainSaveLoad> || std::is_same_v<Record, SaveLoadSystem>) {
+            if constexpr (std::is_same_v<Record, MainSaveLoad> || std::is_same_v<Record, SaveLoadSystem> ||
+                          std::is_same_v<Record, LastingProgress>) {
                 return Fill(fields, r);
             } else {
                 return FillCref(fields, r);

@@ -9,6 +9,12 @@ using Tavel::Cref::CrefBase;
 
 namespace {
 
+// Limits of the "lasting" section: a star may at most double the income, a line earns at
+// most a handful of stars, and piece levels stay two-digit.
+constexpr double kMaxIncomePerStar = 1.0;
+constexpr std::size_t kMaxLineStarLevels = 8;
+constexpr int kMaxPieceLevel = 99;
+
 LoadResult<std::vector<LevelDescription>> LoadLevels(const std::filesystem::path& assetDir,
                                                      const JsonField& list, GameData& data) {
     std::vector<LevelDescription> levels;
@@ -55,6 +61,32 @@ LoadResult<void> LoadAwayRule(const JsonField& field, GameData& data) {
     return {};
 }
 
+// game.json "lasting": how completed boards are rewarded for good.
+LoadResult<void> LoadLastingRule(const JsonField& field, GameData& data) {
+    if (!field.Present()) return {};
+    ORBISK_TRY(lasting, field.Object());
+    if (auto known = lasting.OnlyKeys({"multiplier", "incomePerStar", "lineStarLevels"}); !known)
+        return tl::unexpected(known.error());
+    ORBISK_TRY(multiplier, ReadCref<Tavel::Cref::CrefFLOAT>(lasting["multiplier"], *data.brain, "FLOAT"));
+    LastingLayer layer;
+    ORBISK_TRY(perStar, lasting["incomePerStar"].Double());
+    if (!(perStar >= 0 && perStar <= kMaxIncomePerStar))
+        return lasting["incomePerStar"].Fail("a share of the income from 0 to 1 per star");
+    layer.rule.incomePerStar = perStar;
+    const JsonField levels = lasting["lineStarLevels"];
+    ORBISK_TRY(count, levels.ArraySize());
+    if (count > kMaxLineStarLevels) return levels.Fail("a list of at most 8 piece levels");
+    layer.rule.lineStarLevels.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        ORBISK_TRY(level, levels[i].Int());
+        if (level < 1 || level > kMaxPieceLevel) return levels[i].Fail("a piece level from 1 to 99");
+        layer.rule.lineStarLevels.push_back(level);
+    }
+    layer.multiplier = multiplier;
+    data.lasting = std::move(layer);
+    return {};
+}
+
 } // namespace
 
 LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& assetDir, DataFolder* folder,
@@ -95,6 +127,8 @@ LoadResult<std::unique_ptr<GameData>> LoadGameData(const std::filesystem::path& 
     }
 
     if (auto away = LoadAwayRule(gameObject["away"], *data); !away) return tl::unexpected(away.error());
+    if (auto lasting = LoadLastingRule(gameObject["lasting"], *data); !lasting)
+        return tl::unexpected(lasting.error());
 
     const JsonField fresh = gameObject["freshEachLevel"];
     const JsonField savesOf = gameObject["savesOfLevel"];

@@ -19,6 +19,7 @@
 // belong to (core/LevelSaves.h).
 
 #include "app/LevelDescription.h"
+#include "core/LastingLayer.h"
 #include "core/LevelSaves.h"
 #include "cref/CrefBrain.h"
 #include "cref/Crefs.h"
@@ -52,6 +53,8 @@ struct GameData {
     Tavel::Cref::CrefLONG* lastSeen = nullptr;
     /// What starts afresh with each level; unused without "savesOfLevel".
     LevelSaves levelSaves;
+    /// What lasts between boards, when the game has a "lasting" section.
+    std::optional<LastingLayer> lasting;
     /// The recording hand is shown over every level (--hand, ?hand=1 on the page).
     bool recordingHand = false;
 };

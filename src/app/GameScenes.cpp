@@ -123,7 +123,7 @@ void BuildLevelCompletePanel(Scene& scene, GameData& data) {
     panel.AddComponent<UiRect>().Stretch();
     panel.AddComponent<UiImage>().color = kPanelShade;
     complete.panel = &panel;
-    SceneObject& card = MakeUiElement(scene, panel, "Card", {0.5f, 0.5f}, {900, 760}, {0, 60});
+    SceneObject& card = MakeUiElement(scene, panel, "Card", {0.5f, 0.5f}, {900, 900}, {0, 60});
     auto& cardImage = card.AddComponent<UiImage>();
     cardImage.color = kPanelCard;
     cardImage.cornerRadius = 60;
@@ -131,8 +131,13 @@ void BuildLevelCompletePanel(Scene& scene, GameData& data) {
     cardImage.outlineColor = kPanelGold;
     complete.title = &UiText(MakeUiElement(scene, card, "Title", {0.5f, 1.0f}, {820, 130}, {0, -120}),
                              "Level complete", 86, kPanelGold);
-    complete.earned = &UiText(MakeUiElement(scene, card, "Earned", {0.5f, 0.5f}, {820, 110}, {0, 60}), "", 72,
-                              Color::White());
+    complete.earned = &UiText(MakeUiElement(scene, card, "Earned", {0.5f, 0.5f}, {820, 100}, {0, 150}), "",
+                              64, Color::White());
+    complete.stars =
+        &UiText(MakeUiElement(scene, card, "Stars", {0.5f, 0.5f}, {820, 110}, {0, 30}), "", 72, kPanelGold);
+    complete.bonus = &UiText(MakeUiElement(scene, card, "Bonus", {0.5f, 0.5f}, {820, 80}, {0, -70}), "", 48,
+                             Color::White());
+    if (data.lasting) complete.lasting = &*data.lasting;
     SceneObject& button = MakeUiElement(scene, card, "NextLevel", {0.5f, 0.0f}, {620, 180}, {0, 170});
     auto& buttonImage = button.AddComponent<UiImage>();
     buttonImage.color = kNextButton;
@@ -155,6 +160,7 @@ void BuildGameScene(Scene& scene, GameData& data) {
     manager.rndLevelIndex = data.rndLevelIndex;
     manager._loader = &loader;
     if (data.levelSaves.savesOfLevel) manager.levelSaves = &data.levelSaves;
+    if (data.lasting) manager.lasting = &*data.lasting;
     for (const LevelDescription& level : data.levels) manager.Levels.push_back(MakeLevelTemplate(level));
     for (const LevelDescription& level : data.randomLevels)
         manager.RandomLevels.push_back(MakeLevelTemplate(level));

@@ -289,6 +289,7 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     gainer.riseTo = layout.textRiseTo;
     gainer.combineSeconds = layout.textCombineSeconds;
     gainer.sideStep = layout.textSideStep;
+    gainer.lastingMultiplier = level.crefs.lastingMultiplier;
     // Texts start over the line's slots, up to half a slot past its ends.
     gainer.leftmost = firstX - layout.slotSpacing * 0.5f;
     gainer.rightmost = -firstX + layout.slotSpacing * 0.5f;
@@ -447,6 +448,7 @@ void BuildLevelUi(const LevelBuild& b) {
     income.moneyText->settings.minFontSize = kLeastUiFont;
     income.money = d.crefs.moneyReal;
     income.speed = d.crefs.speed;
+    income.lastingMultiplier = d.crefs.lastingMultiplier;
 }
 
 // A rising text with its own label, made without a parent.

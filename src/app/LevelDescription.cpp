@@ -66,6 +66,10 @@ LoadResult<LevelCrefs> ReadCrefs(const JsonField& field, const CrefBrain& brain)
         ORBISK_TRY(earnings, ReadCref<CrefDOUBLE>(field["levelEarnings"], brain, "DOUBLE"));
         c.levelEarnings = earnings;
     }
+    if (field["lastingMultiplier"].Present()) {
+        ORBISK_TRY(lasting, ReadCref<CrefFLOAT>(field["lastingMultiplier"], brain, "FLOAT"));
+        c.lastingMultiplier = lasting;
+    }
     return c;
 }
 

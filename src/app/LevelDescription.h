@@ -143,6 +143,9 @@ struct LevelCrefs {
     Tavel::Cref::CrefEvent* spawnNumber = nullptr;
     /// What the level has paid so far (optional, key "levelEarnings").
     Tavel::Cref::CrefDOUBLE* levelEarnings = nullptr;
+    /// The lasting factor on every payout, from the stars of completed boards (optional, key
+    /// "lastingMultiplier").
+    Tavel::Cref::CrefFLOAT* lastingMultiplier = nullptr;
 };
 
 /// A whole level, ready to build.

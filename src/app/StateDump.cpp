@@ -68,6 +68,26 @@ nlohmann::json DumpLevel(const GameData& data, const Scene& scene, double ratio)
             {"savesOfLevel", savesOf ? nlohmann::json(savesOf->Value()) : nlohmann::json(nullptr)}};
 }
 
+// What lasts between boards, and what the level-complete panel offers for this one.
+nlohmann::json DumpLasting(const GameData& data, const Scene& scene) {
+    if (!data.lasting) return nullptr;
+    const LastingLayer& lasting = *data.lasting;
+    const LastingProgress& p = lasting.Progress();
+    nlohmann::json panel = nullptr;
+    if (UI_LevelComplete* complete = scene.FindComponent<UI_LevelComplete>();
+        complete && complete->IsShown()) {
+        const auto text = [](const orbisk::Ref<TextLabel>& label) {
+            const TextLabel* l = label.Get();
+            return l ? nlohmann::json(l->Text()) : nlohmann::json(nullptr);
+        };
+        panel = {{"stars", text(complete->stars)}, {"bonus", text(complete->bonus)}};
+    }
+    return {{"levelsCompleted", p.levelsCompleted}, {"stars", p.stars},
+            {"lastLineStars", p.lastLineStars},     {"lastMoneyStars", p.lastMoneyStars},
+            {"totalEarned", p.totalEarned},         {"bestLine", p.bestLine},
+            {"multiplier", lasting.Multiplier()},   {"panel", panel}};
+}
+
 nlohmann::json NullOr(int value, bool present) {
     return present ? nlohmann::json(value) : nlohmann::json(nullptr);
 }
@@ -344,6 +364,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     state["haptics"] = DumpHaptics(game.Haptics());
     state["tray"] = DumpTray(engine.GetScene());
     state["away"] = DumpAway(engine, pixelRatio);
+    state["lasting"] = DumpLasting(data, engine.GetScene());
     // What the player can read, then what each part of the UI adds beside the board.
     state["ui"] = DumpUi(engine, pixelRatio);
     AddUiState(game, state["ui"], pixelRatio);

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/LastingLayer.h"
 #include "core/LevelManager.h"
 #include "core/LevelSaves.h"
 #include "core/SaveLoadSystem.h"
@@ -30,6 +31,7 @@ void GameManager::OnCreate() {
     if (RandomLevels.empty()) RandomLevels = Levels;
     GetEngine().GetClock().SetTargetFrameRate(60);
     if (_loader) _loader->LoadAllCrefs();
+    if (lasting) lasting->Load(GetEngine().GetDataFolder());
     if (_PostGameAwakeEvent) _PostGameAwakeEvent->OnValueChange();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class LevelManager;
+class LastingLayer;
 class LevelSaves;
 
 namespace Tavel::Cref {
@@ -48,6 +49,8 @@ public:
     /// What starts afresh with each level (optional): reset before a level whose saves it does not hold
     /// is made.
     LevelSaves* levelSaves = nullptr;
+    /// What lasts between boards; read after the variables, so the income it adds is not reset.
+    LastingLayer* lasting = nullptr;
 
     /// The virtual camera brain (may be empty).
     static orbisk::VirtualCameraBrain* CineBrain() { return _cineBrain.Get(); }

@@ -26,6 +26,7 @@ Tavel::Cref::CrefRecord ToCref(const SaveRecord& record) {
     return std::visit(Overloaded{
                           [](const MainSaveLoad&) -> Tavel::Cref::CrefRecord { return {}; },
                           [](const SaveLoadSystem&) -> Tavel::Cref::CrefRecord { return {}; },
+                          [](const LastingProgress&) -> Tavel::Cref::CrefRecord { return {}; },
                           [](const auto& r) -> Tavel::Cref::CrefRecord { return r; },
                       },
                       record);
@@ -49,12 +50,14 @@ tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_
     orbisk::nrbf::AddRecordClasses<CrefRecordCodec>(schema);
     orbisk::nrbf::AddRecordClasses<MainSaveLoadCodec>(schema);
     orbisk::nrbf::AddRecordClasses<SaveLoadSystemCodec>(schema);
+    orbisk::nrbf::AddRecordClasses<LastingProgressCodec>(schema);
     auto graph = orbisk::nrbf::ReadStream(bytes, schema);
     if (!graph) return tl::make_unexpected(std::move(graph.error()));
 
     // The schema only lets whitelisted classes through, so the root's class tells whose record it is.
     if (HoldsRecord<MainSaveLoadCodec>(*graph)) return RecordFromGraph<MainSaveLoadCodec>(*graph);
     if (HoldsRecord<SaveLoadSystemCodec>(*graph)) return RecordFromGraph<SaveLoadSystemCodec>(*graph);
+    if (HoldsRecord<LastingProgressCodec>(*graph)) return RecordFromGraph<LastingProgressCodec>(*graph);
     if (HoldsRecord<CrefRecordCodec>(*graph)) return RecordFromGraph<CrefRecordCodec>(*graph).map(FromCref);
     return tl::make_unexpected("the stream's root is a " + std::string(graph->Root()->layout->name) +
                                ", not a save record");
@@ -65,6 +68,8 @@ std::vector<std::uint8_t> WriteSaveRecord(const SaveRecord& record) {
         return orbisk::nrbf::EncodeRecord<MainSaveLoadCodec>(*board);
     if (const auto* legacy = std::get_if<SaveLoadSystem>(&record))
         return orbisk::nrbf::EncodeRecord<SaveLoadSystemCodec>(*legacy);
+    if (const auto* lasting = std::get_if<LastingProgress>(&record))
+        return orbisk::nrbf::EncodeRecord<LastingProgressCodec>(*lasting);
     return orbisk::nrbf::EncodeRecord<CrefRecordCodec>(ToCref(record));
 }
 
@@ -76,6 +81,8 @@ std::string_view SaveRecordName(const SaveRecord& record) {
                 return "MainSaveLoad";
             } else if constexpr (std::is_same_v<Record, SaveLoadSystem>) {
                 return "SaveLoadSystem";
+            } else if constexpr (std::is_same_v<Record, LastingProgress>) {
+                return LastingProgressCodec::kName;
             } else {
                 // An empty record of the same kind names it without copying this one's strings.
                 return Tavel::Cref::CrefRecordName(Tavel::Cref::CrefRecord(std::in_place_type<Record>));

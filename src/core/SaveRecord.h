@@ -4,6 +4,7 @@
 // and the fuzzer work through this; game code uses the record's own codec.
 // It lives above every record it names: the legacy record belongs to core/.
 
+#include "core/LastingProgress.h"
 #include "core/SaveLoadSystem.h"
 #include "cref/CrefSaveReference.h"
 #include "save/MainSaveLoad.h"
@@ -18,12 +19,12 @@
 #include <variant>
 #include <vector>
 
-/// One of the ten save records.
+/// One of the eleven save records.
 using SaveRecord = std::variant<Tavel::Cref::CrefBOOLSaveReference, Tavel::Cref::CrefDOUBLESaveReference,
                                 Tavel::Cref::CrefFLOATSaveReference, Tavel::Cref::CrefINTSaveReference,
                                 Tavel::Cref::CrefLONGSaveReference, Tavel::Cref::CrefULONGSaveReference,
                                 Tavel::Cref::CrefSTRINGSaveReference, Tavel::Cref::CrefTransformSaveReference,
-                                MainSaveLoad, SaveLoadSystem>;
+                                MainSaveLoad, SaveLoadSystem, LastingProgress>;
 
 /// The record in a save file, whichever it is.
 tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_t> bytes);

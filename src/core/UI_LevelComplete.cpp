@@ -2,7 +2,9 @@
 
 #include "board/Line.h"
 #include "board/LineManager.h"
+#include "board/PlacementPoint.h"
 #include "core/GameManager.h"
+#include "core/LastingLayer.h"
 #include "cref/Crefs.h"
 #include "economy/Extends.h"
 #include "economy/MoneyComponent.h"
@@ -13,6 +15,10 @@
 #include "progression/UnlockSystem.h"
 #include "progression/UpgradeManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 // What the level paid, whole money, or 0 without a tally.
@@ -21,6 +27,14 @@ std::uint64_t LevelEarnings() {
     MoneyComponent* money = player ? player->GetMoneyComp() : nullptr;
     if (!money || !money->earnings) return 0;
     return MoneyComponent::WholeMoney(money->earnings->Value());
+}
+
+// "×1.7": a factor with one decimal, or two below 10 when one would hide a star's worth.
+std::string FactorText(double factor) {
+    const double rounded = std::round(factor * 10.0) / 10.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "\u00d7%.1f", rounded);
+    return text;
 }
 
 // The level's upgrade cards stay live under the panel; they go while it is up.
@@ -41,6 +55,30 @@ bool UI_LevelComplete::IsLevelComplete() {
     for (const orbisk::Ref<UnlockSystem>& ref : locks->UnlockSystems)
         if (const UnlockSystem* lock = ref.Get(); lock && !lock->GetIsUnlocked()) return false;
     return true;
+}
+
+BoardTally UI_LevelComplete::TallyBoard() {
+    BoardTally tally;
+    if (LineManager* lines = LineManager::instance.Get())
+        for (const orbisk::Ref<Line>& ref : lines->lines) {
+            const Line* line = ref.Get();
+            if (!line) continue;
+            int top = 0;
+            for (const auto& slot : line->placementPoints)
+                if (const PlacementPoint* p = slot.Get(); p && p->IsFull())
+                    top = std::max(top, p->GetLevel());
+            tally.topLevelOfLine.push_back(top);
+            tally.bestLine = std::max(tally.bestLine, line->CalculateMoneyGain());
+        }
+    if (UnlockManager* locks = UnlockManager::instance.Get())
+        for (const orbisk::Ref<UnlockSystem>& ref : locks->UnlockSystems)
+            if (const UnlockSystem* lock = ref.Get())
+                tally.priceScale = std::max(tally.priceScale, static_cast<double>(lock->cost));
+    PlayerController* player = PlayerController::instance.Get();
+    if (MoneyComponent* money = player ? player->GetMoneyComp() : nullptr)
+        tally.leftover = money->GetCurrentMoney();
+    tally.earned = static_cast<double>(LevelEarnings());
+    return tally;
 }
 
 void UI_LevelComplete::OnStart() {
@@ -66,8 +104,30 @@ void UI_LevelComplete::Show() {
     if (orbisk::TextLabel* t = title.Get()) t->SetText("Level " + std::to_string(level + 1) + " complete");
     if (orbisk::TextLabel* e = earned.Get())
         e->SetText("Earned $" + Tavel::Genericsystems::Extends::ToMoneyString(LevelEarnings()));
+    ShowStars(level);
     ShowCards(false);
     if (orbisk::SceneObject* p = panel.Get()) p->SetActive(true);
+}
+
+void UI_LevelComplete::ShowStars(int level) {
+    if (!lasting) return;
+    // A board rewarded before (a run stopped between the reward and the next level) shows the
+    // reward it had; it earns nothing more.
+    const bool banked = lasting->Rewarded(level);
+    const StarAward award =
+        banked ? StarAward{lasting->Progress().lastLineStars, lasting->Progress().lastMoneyStars}
+               : StarsFor(lasting->rule, TallyBoard());
+    if (orbisk::TextLabel* s = stars.Get()) {
+        std::string text = "+" + std::to_string(award.Total()) + " \u2605";
+        if (award.moneyStars > 0)
+            text += "  (" + std::to_string(award.lineStars) + " lines, " + std::to_string(award.moneyStars) +
+                    " money left)";
+        s->SetText(text);
+    }
+    if (orbisk::TextLabel* b = bonus.Get())
+        b->SetText("Every payout " +
+                   FactorText(banked ? lasting->Multiplier() : lasting->MultiplierWith(award.Total())) +
+                   " from now on");
 }
 
 void UI_LevelComplete::Hide() {
@@ -79,6 +139,9 @@ void UI_LevelComplete::Hide() {
 
 void UI_LevelComplete::NextLevel() {
     if (!shown_) return;
+    // The stars are banked before the level index moves: see LastingLayer.
+    if (lasting && currentLevelIndex)
+        lasting->Complete(currentLevelIndex->Value(), TallyBoard(), GetEngine().GetDataFolder());
     Hide();
     if (GameManager* game = GameManager::instance.Get()) game->LoadNextLevel();
 }

@@ -3,7 +3,9 @@
 // is bought and every line is full; then, once the board has held that for a
 // moment (the last piece lands, the last line lights up), the panel covers the
 // board with the level's number, what the level paid, and a button that moves
-// on to the next level. Completion is read from the board itself, never
+// on to the next level. The panel shows what the board earns for good (its
+// stars, and what they add to every later payout); the button banks them
+// before the next level is made. Completion is read from the board itself, never
 // saved: a run restarted on a complete board shows the panel again. While
 // the panel of earnings while away is open, this one waits behind it: the two
 // buttons overlap on the screen, and a press on one must not reach the other.
@@ -19,6 +21,8 @@
 #include <span>
 #include <string>
 
+class LastingLayer;
+struct BoardTally;
 class UI_AwayPanel;
 
 namespace orbisk {
@@ -41,6 +45,11 @@ public:
     orbisk::Ref<orbisk::TextLabel> title;
     /// What the level paid.
     orbisk::Ref<orbisk::TextLabel> earned;
+    /// The stars the board earns, and what every later payout gains by them (optional).
+    orbisk::Ref<orbisk::TextLabel> stars;
+    orbisk::Ref<orbisk::TextLabel> bonus;
+    /// What lasts between boards (optional): the button banks the board's stars there.
+    LastingLayer* lasting = nullptr;
     /// The button's object and the canvas it is drawn on, for where a finger presses it.
     orbisk::TransformRef button;
     orbisk::Ref<orbisk::UiCanvas> canvas;
@@ -55,6 +64,8 @@ public:
     bool IsShown() const { return shown_; }
     /// The panel's button: hides the panel and loads the next level.
     void NextLevel();
+    /// The current board as the lasting reward reads it.
+    static BoardTally TallyBoard();
     /// The middle of the button in screen pixels (y down), while the panel is shown.
     std::optional<orbisk::Vec2> ButtonScreenPoint();
 
@@ -65,6 +76,7 @@ public:
 private:
     void Show();
     void Hide();
+    void ShowStars(int level);
 
     bool shown_ = false;
     float completeFor_ = 0;

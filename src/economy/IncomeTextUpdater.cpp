@@ -84,7 +84,9 @@ void IncomeTextUpdater::OnUpdate() {
 double IncomeTextUpdater::IdleIncome() const {
     LineManager* lines = LineManager::instance.Get();
     if (!lines || !speed) return 0;
-    return lines->GetTotalGainMoney() * static_cast<double>(speed->Value() * 0.25f);
+    const double lasting = lastingMultiplier ? static_cast<double>(lastingMultiplier->Value()) : 1.0;
+    return lines->GetTotalGainMoney() * static_cast<double>(speed->Value() * 0.25f) *
+           (lasting > 1.0 && std::isfinite(lasting) ? lasting : 1.0);
 }
 
 void IncomeTextUpdater::Refresh() {

@@ -37,6 +37,8 @@ public:
     orbisk::Ref<orbisk::UiImage> incomeImage;
     /// The production speed.
     Tavel::Cref::CrefFLOAT* speed = nullptr;
+    /// The lasting factor of completed boards' stars (none: 1).
+    Tavel::Cref::CrefFLOAT* lastingMultiplier = nullptr;
     std::uint64_t startMoney = 0;
     /// Seconds since the component started running.
     float timer = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cref/Crefs.h"
 #include "economy/MoneyComponent.h"
 #include "economy/UI_FloatingText.h"
 #include "effects/CoinBurst.h"
@@ -10,10 +11,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/format/MoneyText.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/format/Rounding.h"
+
+#include <cmath>
 
 namespace {
 // One coin a payout; the coin budget keeps a busy board to a few a second.
 constexpr int kCoinsPerPayout = 1;
+// Payments are whole cents.
+constexpr int kPaymentDecimals = 2;
 } // namespace
 
 std::string MoneyGainer::ToMoneyString2(double val) {
@@ -78,7 +84,12 @@ void MoneyGainer::ShowPayout(double amount) {
     latestSum_ = amount;
 }
 
-void MoneyGainer::GainMoney(double amount) {
+void MoneyGainer::GainMoney(double payment) {
+    const double factor = lastingMultiplier ? static_cast<double>(lastingMultiplier->Value()) : 1.0;
+    // Cents, as the line's own payment: the factor is 1 or more, so nothing is ever paid less.
+    const double amount = factor > 1.0 && std::isfinite(factor)
+                              ? orbisk::RoundHalfEven(payment * factor, kPaymentDecimals)
+                              : payment;
     if (floatingText) ShowPayout(amount);
     // A line of zeros pays nothing: no coin, no sound for it.
     if (amount > 0) {

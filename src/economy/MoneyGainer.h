@@ -19,6 +19,9 @@ class UI_FloatingText;
 namespace Tavel::Genericsystems {
 class CoinBurst;
 }
+namespace Tavel::Cref {
+class CrefFLOAT;
+}
 
 /// Pays a line's income to the player.
 class MoneyGainer : public LinePayout {
@@ -35,6 +38,8 @@ public:
     float combineSeconds = 0;
     /// Texts start this far left and right of the spawn point in turn (0: all at the point)...
     float sideStep = 0;
+    /// The lasting factor of completed boards' stars on every payment (none: 1).
+    Tavel::Cref::CrefFLOAT* lastingMultiplier = nullptr;
     /// ...and never left of `leftmost` or right of `rightmost` (world x).
     float leftmost = -1e9f;
     float rightmost = 1e9f;
