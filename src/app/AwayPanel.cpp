@@ -70,6 +70,9 @@ void BuildAwayEarnings(Scene& scene, const GameData& data) {
     auto& earnings = root.AddComponent<AwayEarnings>();
     earnings.rule = *data.away;
     earnings.lastSeen = data.lastSeen;
+    earnings.speed = data.awaySpeed;
+    earnings.roundsToEarnMoney = data.awayRounds;
+    if (data.lasting) earnings.lastingMultiplier = data.lasting->multiplier;
     auto& panel = root.AddComponent<UI_AwayPanel>();
     panel.canvas = &canvas;
     earnings.panel = &panel;

@@ -40,8 +40,8 @@ LoadResult<double> Seconds(const JsonField& field, double atLeast, bool orEqual,
 LoadResult<void> LoadAwayRule(const JsonField& field, GameData& data) {
     if (!field.Present()) return {};
     ORBISK_TRY(away, field.Object());
-    if (auto known =
-            away.OnlyKeys({"lastSeen", "minimumSeconds", "incomeFraction", "capSeconds", "saveEverySeconds"});
+    if (auto known = away.OnlyKeys({"lastSeen", "minimumSeconds", "incomeFraction", "capSeconds",
+                                    "saveEverySeconds", "speed", "roundsToEarnMoney"});
         !known)
         return tl::unexpected(known.error());
     ORBISK_TRY(lastSeen, ReadCref<Tavel::Cref::CrefLONG>(away["lastSeen"], *data.brain, "LONG"));
@@ -56,8 +56,13 @@ LoadResult<void> LoadAwayRule(const JsonField& field, GameData& data) {
     rule.incomeFraction = fraction;
     rule.capSeconds = cap;
     rule.saveEverySeconds = every;
+    // The board's idle income is read through the variables every level shares.
+    ORBISK_TRY(speed, ReadCref<Tavel::Cref::CrefFLOAT>(away["speed"], *data.brain, "FLOAT"));
+    ORBISK_TRY(rounds, ReadCref<Tavel::Cref::CrefINT>(away["roundsToEarnMoney"], *data.brain, "INT"));
     data.away = rule;
     data.lastSeen = lastSeen;
+    data.awaySpeed = speed;
+    data.awayRounds = rounds;
     return {};
 }
 

@@ -51,6 +51,10 @@ struct GameData {
     std::optional<AwayRule> away;
     /// The last-seen time the rule keeps (set with `away`).
     Tavel::Cref::CrefLONG* lastSeen = nullptr;
+    /// The production speed and the rounds a payment takes, which the away earnings read the
+    /// board's idle income through (set with `away`).
+    Tavel::Cref::CrefFLOAT* awaySpeed = nullptr;
+    Tavel::Cref::CrefINT* awayRounds = nullptr;
     /// What starts afresh with each level; unused without "savesOfLevel".
     LevelSaves levelSaves;
     /// What lasts between boards, when the game has a "lasting" section.

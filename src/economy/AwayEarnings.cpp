@@ -1,7 +1,7 @@
 #include "economy/AwayEarnings.h"
 
+#include "board/LineManager.h"
 #include "cref/Crefs.h"
-#include "economy/IncomeTextUpdater.h"
 #include "economy/MoneyComponent.h"
 #include "economy/UI_AwayPanel.h"
 #include "input/PlayerController.h"
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -60,11 +61,16 @@ void AwayEarnings::OnUpdate() {
     CheckNow();
 }
 
-double AwayEarnings::IncomePerSecond() {
-    // Looked for once: finding it means a cast over every component of the scene.
-    if (!income_) income_ = GetScene().FindComponent<IncomeTextUpdater>();
-    const IncomeTextUpdater* income = income_.Get();
-    return income ? income->IdleIncome() : 0.0;
+double AwayEarnings::IdleIncomePerSecond() const {
+    const LineManager* lines = LineManager::instance.Get();
+    if (!lines || !speed) return 0;
+    // Untouched, the pulse turns at the production speed and every line pays one round each
+    // half-turn of it (|sin| falls through the beat once per pi).
+    const double roundsPerSecond = static_cast<double>(speed->Value()) / std::numbers::pi;
+    const int rounds = roundsToEarnMoney ? std::max(roundsToEarnMoney->Value(), 1) : 1;
+    const double lasting = lastingMultiplier ? static_cast<double>(lastingMultiplier->Value()) : 1.0;
+    const double factor = std::isfinite(lasting) && lasting > 1.0 ? lasting : 1.0;
+    return lines->GetTotalGainMoney() * roundsPerSecond / static_cast<double>(rounds) * factor;
 }
 
 void AwayEarnings::CheckNow() {
@@ -75,7 +81,7 @@ void AwayEarnings::CheckNow() {
     const double now = GetEngine().GetWallClock().Now();
     if (!std::isfinite(now)) return;
     ++checks_;
-    last_ = Compute(rule, lastSeen->Value(), now, IncomePerSecond());
+    last_ = Compute(rule, lastSeen->Value(), now, IdleIncomePerSecond());
     // The last-seen time is saved before the money: a kill between the two writes can lose this
     // payment, never make the next start pay it again.
     lastSeen->SetValue(WholeSeconds(now));

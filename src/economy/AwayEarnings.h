@@ -1,9 +1,10 @@
 #pragma once
 // Earnings while away: when the game comes back after the player has been
 // gone for a while, the board pays for the time away at a share of what it
-// earns per second (the income label's figure without the tap factor), up
-// to a cap. The share, the cap, the shortest absence that pays and how often
-// the last-seen time is saved are authored in game.json ("away").
+// truly earns per second when nobody taps (every line's payment, one round
+// each half-turn of the pulse, with the lasting factor of the stars; the
+// income label's figure is an estimate of its own and is not used), up to a cap. The share, the cap, the
+// shortest absence that pays and how often the last-seen time is saved are authored in game.json ("away").
 //
 // The last-seen time, a shared variable of whole seconds since 1970, is
 // saved every few seconds of play, never every frame. The time since it is
@@ -22,9 +23,10 @@
 #include <cstdint>
 
 namespace Tavel::Cref {
+class CrefFLOAT;
+class CrefINT;
 class CrefLONG;
-}
-class IncomeTextUpdater;
+} // namespace Tavel::Cref
 class UI_AwayPanel;
 
 /// The authored rule of earnings while away.
@@ -60,6 +62,14 @@ public:
     Tavel::Cref::CrefLONG* lastSeen = nullptr;
     /// The panel that tells the player what was paid.
     orbisk::Ref<UI_AwayPanel> panel;
+    /// What the board's idle income is read from: the upgraded production speed, the rounds a
+    /// payment takes and the lasting factor (each optional: no speed, no income; the others 1).
+    Tavel::Cref::CrefFLOAT* speed = nullptr;
+    Tavel::Cref::CrefINT* roundsToEarnMoney = nullptr;
+    Tavel::Cref::CrefFLOAT* lastingMultiplier = nullptr;
+
+    /// What the current board pays per second without taps.
+    double IdleIncomePerSecond() const;
 
     /// What `rule` pays for an absence from `lastSeen` to `now` at `incomePerSecond`.
     static AwayGrant Compute(const AwayRule& rule, std::int64_t lastSeen, double now, double incomePerSecond);
@@ -81,9 +91,6 @@ public:
     void OnUpdate() override;
 
 private:
-    double IncomePerSecond();
-
-    orbisk::Ref<IncomeTextUpdater> income_;
     AwayGrant last_;
     double paid_ = 0;
     double sinceCheck_ = 0;

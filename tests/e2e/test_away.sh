@@ -49,3 +49,19 @@ PY
 # The last-seen time is a shared variable's own save.
 seen="$("$ORBISK_SAVE" dump "$DATA/Cref/lastSeen.sav" | python3 -c 'import json,sys; print(json.load(sys.stdin)["Value"])')"
 [ "$seen" = "$(json_get "$WORK/earlier.json" "d['away']['lastSeen']")" ] || fail "lastSeen.sav holds $seen"
+
+# What the time away is paid at is what the board truly pays when nobody taps: the same board, left
+# alone for a minute of play, earns that per second (a payment lands every half-turn, so over a
+# minute the count is off by at most a round a line).
+cp -r "$DATA" "$WORK/idle-a" && cp -r "$DATA" "$WORK/idle-b"
+NOW=$(($(json_get "$WORK/earlier.json" "d['away']['lastSeen']") + 5))
+"$ORBISK" --headless --data-dir "$WORK/idle-a" --seconds 4 --seed 2 --now "$NOW" --dump-state "$WORK/idle-a.json"
+"$ORBISK" --headless --data-dir "$WORK/idle-b" --seconds 64 --seed 2 --now "$NOW" --dump-state "$WORK/idle-b.json"
+python3 - "$WORK/idle-a.json" "$WORK/idle-b.json" <<'PY'
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+rate = a["away"]["last"]["incomePerSecond"]
+measured = (b["money"] - a["money"]) / (b["time"] - a["time"])
+assert rate > 0 and abs(measured - rate) <= 0.03 * rate, (rate, measured)
+print(f"away: paid at {rate:.2f}/s, the idle board earns {measured:.2f}/s")
+PY

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+
+#include <cmath>
 #include <limits>
 
 namespace orbisk::testing {
@@ -66,8 +69,11 @@ TEST(AwayPanel, SaysTimesAndAmountsAsThePlayerReadsThem) {
     EXPECT_EQ(UI_AwayPanel::NoteText({3600, 3600, 12, 21600}), "") << "no note when the cap did not apply";
 }
 
-// A board that earns 12 per second (one payment of 12 at speed 4) with earnings
-// while away and its panel, on a clock the test sets.
+// A board whose line pays 12 a round at speed 4 (a round each half-turn of the pulse: 48/pi
+// a second untouched) with earnings while away and its panel, on a clock the test sets.
+constexpr double kIdleIncome = 12.0 * 4.0 / std::numbers::pi;
+const double kHourPaid = std::round(0.5 * kIdleIncome * 3600 * 100) / 100;
+
 class AwayRig {
 public:
     explicit AwayRig(std::int64_t seen) : b({"12."}, 3, true, 10, false) {
@@ -79,6 +85,8 @@ public:
         GameData data;
         data.away = kRule;
         data.lastSeen = &lastSeen;
+        data.awaySpeed = &b.speed;
+        data.awayRounds = &b.rounds;
         {
             BuildScope scope(b.engine.GetScene()); // as in the game scene: wired before it starts
             BuildAwayEarnings(b.engine.GetScene(), data);
@@ -113,16 +121,16 @@ TEST(AwayEarnings, PaysAtStartShowsTheAmountAndTheButtonOnlyClosesThePanel) {
     AwayRig rig(kSeen - 3600);
     const double before = rig.Money();
     rig.b.Settle(0.1f);
-    EXPECT_DOUBLE_EQ(rig.away->LastGrant().incomePerSecond, 12) << "the income label's figure";
-    EXPECT_DOUBLE_EQ(rig.Money() - before, 21600) << "the money is in the wallet as the panel opens";
+    EXPECT_DOUBLE_EQ(rig.away->LastGrant().incomePerSecond, kIdleIncome) << "what the board truly pays idle";
+    EXPECT_DOUBLE_EQ(rig.Money() - before, kHourPaid) << "the money is in the wallet as the panel opens";
     ASSERT_TRUE(rig.panel->IsOpen());
-    EXPECT_EQ(rig.panel->amountText->Text(), "+21.60 K");
-    EXPECT_EQ(rig.panel->detailText->Text(), "50 % of 12.0/sec for 1 h");
+    EXPECT_EQ(rig.panel->amountText->Text(), "+27.50 K");
+    EXPECT_EQ(rig.panel->detailText->Text(), "50 % of 15.3/sec for 1 h");
     EXPECT_EQ(rig.lastSeen.Value(), kSeen) << "the time away is used up";
 
     rig.PressButton();
     EXPECT_FALSE(rig.panel->IsOpen());
-    EXPECT_DOUBLE_EQ(rig.away->PaidThisRun(), 21600) << "closing the panel pays nothing more";
+    EXPECT_DOUBLE_EQ(rig.away->PaidThisRun(), kHourPaid) << "closing the panel pays nothing more";
 }
 
 TEST(AwayEarnings, SavesTheLastSeenTimeEveryFewSecondsAndPaysForAJumpOnce) {
@@ -139,7 +147,7 @@ TEST(AwayEarnings, SavesTheLastSeenTimeEveryFewSecondsAndPaysForAJumpOnce) {
     rig.now += 3600;
     rig.Play(5.5);
     ASSERT_TRUE(rig.panel->IsOpen());
-    EXPECT_NEAR(rig.away->PaidThisRun(), 0.5 * 12 * 3600, 0.5 * 12 * 6);
+    EXPECT_NEAR(rig.away->PaidThisRun(), 0.5 * kIdleIncome * 3600, 0.5 * kIdleIncome * 6);
     const double paid = rig.away->PaidThisRun();
     rig.Play(10.0);
     EXPECT_EQ(rig.away->PaidThisRun(), paid) << "the jump is paid once";
