@@ -9,6 +9,7 @@
 #include "app/UiBuild.h"
 
 #include "core/GameManager.h"
+#include "core/LevelGoal.h"
 #include "core/LogoSceneManager.h"
 #include "core/UIEffectsManager.h"
 #include "core/UI_LevelComplete.h"
@@ -29,6 +30,16 @@
 namespace orbisk {
 
 namespace {
+
+// The goal box, top left beside the money bar (which spans the middle 520 units of the canvas).
+constexpr Vec2 kGoalSize{250, 118};
+constexpr float kGoalLeft = 145;
+constexpr float kGoalCorner = 30;
+constexpr Color kGoalBackground{0.05f, 0.07f, 0.13f, 0.6f};
+constexpr Color kGoalTitle{1.0f, 0.84f, 0.30f, 1};
+constexpr Color kGoalProgress{1, 1, 1, 0.9f};
+// The full-line banner, under the money bar.
+constexpr float kBannerDown = 215;
 
 // Where the game camera stands: the board is about 10 x 11 units and must fit a 9:19.5 phone.
 constexpr float kBoardPitch = 70.0f;
@@ -61,6 +72,28 @@ void BuildLogoScene(Scene& scene) {
     label.settings.maxFontSize = 280;
 }
 
+// The goal in sight, left of the money: the level and its stars, the slots bought and lines full
+// against what the board has, and under the money a banner for each line that fills.
+void BuildGoal(Scene& scene, SceneObject& root, GameData& data) {
+    SceneObject& box =
+        MakeUiElement(scene, root, "Goal", {0.0f, 1.0f}, kGoalSize, {kGoalLeft, -kTopBarMiddle});
+    auto& goal = box.AddComponent<LevelGoal>();
+    auto& boxImage = box.AddComponent<UiImage>();
+    boxImage.color = kGoalBackground;
+    boxImage.cornerRadius = kGoalCorner;
+    boxImage.raycastTarget = false;
+    goal.title = &UiText(MakeUiElement(scene, box, "Level", {0.5f, 1.0f}, {kGoalSize.x - 20, 56}, {0, -36}),
+                         "", 44, kGoalTitle);
+    goal.progress =
+        &UiText(MakeUiElement(scene, box, "Progress", {0.5f, 0.0f}, {kGoalSize.x - 20, 44}, {0, 30}), "", 34,
+                kGoalProgress);
+    SceneObject& banner = MakeUiElement(scene, root, "LineFull", {0.5f, 1.0f}, {760, 90}, {0, -kBannerDown});
+    goal.banner = &UiText(banner, "", 56, kGoalTitle);
+    banner.SetActive(false);
+    goal.currentLevelIndex = data.currentLevelIndex;
+    if (data.lasting) goal.lasting = &*data.lasting;
+}
+
 // The money at the top (a coin and the short money form) and the tap hint near the bottom.
 void BuildGameUi(Scene& scene, GameData& data) {
     SceneObject& root = scene.CreateObject("UI");
@@ -90,6 +123,8 @@ void BuildGameUi(Scene& scene, GameData& data) {
         binder.cref = moneyReal;
         binder._text = amount.GetComponent<TextLabel>();
     }
+
+    BuildGoal(scene, root, data);
 
     // The hint sits right over the cards, under the board (which keeps clear of it).
     SceneObject& hint = MakeUiElement(scene, root, "TapHint", {0.5f, 0.0f}, {760, 96}, {0, 345});

@@ -15,6 +15,7 @@
 #include "conveyor/ObjectDepot.h"
 #include "conveyor/ObjectDepotManager.h"
 #include "core/GameManager.h"
+#include "core/LevelGoal.h"
 #include "core/LevelManager.h"
 #include "core/UI_LevelComplete.h"
 #include "cref/Crefs.h"
@@ -86,6 +87,19 @@ nlohmann::json DumpLasting(const GameData& data, const Scene& scene) {
             {"lastLineStars", p.lastLineStars},     {"lastMoneyStars", p.lastMoneyStars},
             {"totalEarned", p.totalEarned},         {"bestLine", p.bestLine},
             {"multiplier", lasting.Multiplier()},   {"panel", panel}};
+}
+
+// The goal display: what it reads and whether the full-line banner is up.
+nlohmann::json DumpGoal(const Scene& scene) {
+    const LevelGoal* goal = scene.FindComponent<LevelGoal>();
+    if (!goal) return nullptr;
+    const auto text = [](const orbisk::Ref<TextLabel>& label) {
+        const TextLabel* l = label.Get();
+        return l ? nlohmann::json(l->Text()) : nlohmann::json(nullptr);
+    };
+    return {{"title", text(goal->title)},
+            {"progress", text(goal->progress)},
+            {"banner", goal->BannerShown() ? text(goal->banner) : nlohmann::json(nullptr)}};
 }
 
 nlohmann::json NullOr(int value, bool present) {
@@ -365,6 +379,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     state["tray"] = DumpTray(engine.GetScene());
     state["away"] = DumpAway(engine, pixelRatio);
     state["lasting"] = DumpLasting(data, engine.GetScene());
+    state["goal"] = DumpGoal(engine.GetScene());
     // What the player can read, then what each part of the UI adds beside the board.
     state["ui"] = DumpUi(engine, pixelRatio);
     AddUiState(game, state["ui"], pixelRatio);

@@ -118,3 +118,4 @@ for name, events in (("press", tap(x, y, 3.6)),
     assert s["carried"] in (None, False, {}) or not s["carried"], (name, "picked a piece up", s["carried"])
 print("away: the button takes its presses and holds")
 PY
+
