@@ -19,6 +19,7 @@
 #include "cref/helper/CrefLoader.h"
 #include "economy/UI_AwayPanel.h"
 #include "economy/UI_TapToSpeedUp.h"
+#include "effects/CoinShower.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/render/Camera.h"
 #include "platform/text/TextLabel.h"
@@ -30,6 +31,11 @@
 namespace orbisk {
 
 namespace {
+
+// The completion's coin shower: enough coins to fill the screen, each the size of a thumb.
+constexpr int kShowerCoins = 28;
+constexpr Vec2 kShowerCoinSize{84, 84};
+constexpr Color kShowerCoinRim{0.85f, 0.55f, 0.05f, 1};
 
 // The goal box, top left beside the money bar (which spans the middle 520 units of the canvas).
 constexpr Vec2 kGoalSize{250, 118};
@@ -180,6 +186,23 @@ void BuildLevelCompletePanel(Scene& scene, GameData& data) {
     button.AddComponent<UiButton>().onClick.Add(Callback::Of<&UI_LevelComplete::NextLevel>(complete));
     complete.button = &button;
     UiText(MakeUiElement(scene, button, "Text", {0.5f, 0.5f}, {560, 140}), "Next level", 76, Color::White());
+
+    // Coins rain over the card as it shows; they take no taps.
+    SceneObject& rain = scene.CreateObject("CoinShower", &panel);
+    rain.AddComponent<UiRect>().Stretch();
+    auto& shower = rain.AddComponent<Tavel::Genericsystems::CoinShower>();
+    shower.canvas = &canvas;
+    for (int i = 0; i < kShowerCoins; ++i) {
+        SceneObject& coin = MakeUiElement(scene, rain, "Coin " + std::to_string(i), {0, 0}, kShowerCoinSize);
+        auto& image = coin.AddComponent<UiImage>();
+        image.color = kPanelGold;
+        image.cornerRadius = kShowerCoinSize.x / 2;
+        image.outlineWidth = 8;
+        image.outlineColor = kShowerCoinRim;
+        image.raycastTarget = false;
+        shower.coins.push_back({&coin, &image});
+    }
+    complete.shower = &shower;
 }
 
 void BuildGameScene(Scene& scene, GameData& data) {

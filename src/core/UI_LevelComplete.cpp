@@ -9,6 +9,9 @@
 #include "economy/Extends.h"
 #include "economy/MoneyComponent.h"
 #include "economy/UI_AwayPanel.h"
+#include "effects/CoinShower.h"
+#include "effects/GameSounds.h"
+#include "effects/Heptic.h"
 #include "input/PlayerController.h"
 #include "platform/engine/Engine.h"
 #include "progression/UnlockManager.h"
@@ -20,6 +23,10 @@
 #include <cstdio>
 
 namespace {
+
+// The completion's vibration: strong and round rather than sharp.
+constexpr float kBurstIntensity = 0.9f;
+constexpr float kBurstSharpness = 0.4f;
 
 // What the level paid, whole money, or 0 without a tally.
 std::uint64_t LevelEarnings() {
@@ -86,6 +93,10 @@ void UI_LevelComplete::OnStart() {
 }
 
 void UI_LevelComplete::OnUpdate() {
+    if (burstLeft_ > 0) {
+        burstLeft_ -= GetEngine().GetClock().DeltaTime();
+        if (burstLeft_ <= 0) Tavel::Genericsystems::Heptic::StopContunious();
+    }
     const UI_AwayPanel* away = awayPanel.Get();
     if (!IsLevelComplete() || (away && away->IsOpen())) {
         completeFor_ = 0;
@@ -107,6 +118,11 @@ void UI_LevelComplete::Show() {
     ShowStars(level);
     ShowCards(false);
     if (orbisk::SceneObject* p = panel.Get()) p->SetActive(true);
+    // The moment: a fanfare, a burst of vibration and coins raining over the card.
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::LevelComplete);
+    Tavel::Genericsystems::Heptic::PlayContunious(GetScene(), kBurstIntensity, kBurstSharpness);
+    burstLeft_ = kBurstSeconds;
+    if (Tavel::Genericsystems::CoinShower* coins = shower.Get()) coins->Rain();
 }
 
 void UI_LevelComplete::ShowStars(int level) {
@@ -120,8 +136,8 @@ void UI_LevelComplete::ShowStars(int level) {
     if (orbisk::TextLabel* s = stars.Get()) {
         std::string text = "+" + std::to_string(award.Total()) + " \u2605";
         if (award.moneyStars > 0)
-            text += "  (" + std::to_string(award.lineStars) + " lines, " + std::to_string(award.moneyStars) +
-                    " money left)";
+            text += "  (lines " + std::to_string(award.lineStars) + ", money " +
+                    std::to_string(award.moneyStars) + ")";
         s->SetText(text);
     }
     if (orbisk::TextLabel* b = bonus.Get())
@@ -132,6 +148,8 @@ void UI_LevelComplete::ShowStars(int level) {
 
 void UI_LevelComplete::Hide() {
     shown_ = false;
+    if (burstLeft_ > 0) Tavel::Genericsystems::Heptic::StopContunious();
+    burstLeft_ = 0;
     completeFor_ = 0;
     ShowCards(true);
     if (orbisk::SceneObject* p = panel.Get()) p->SetActive(false);
@@ -143,6 +161,7 @@ void UI_LevelComplete::NextLevel() {
     if (lasting && currentLevelIndex)
         lasting->Complete(currentLevelIndex->Value(), TallyBoard(), GetEngine().GetDataFolder());
     Hide();
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::NextLevel);
     if (GameManager* game = GameManager::instance.Get()) game->LoadNextLevel();
 }
 

@@ -22,6 +22,9 @@
 #include <string>
 
 class LastingLayer;
+namespace Tavel::Genericsystems {
+class CoinShower;
+}
 struct BoardTally;
 class UI_AwayPanel;
 
@@ -48,6 +51,10 @@ public:
     /// The stars the board earns, and what every later payout gains by them (optional).
     orbisk::Ref<orbisk::TextLabel> stars;
     orbisk::Ref<orbisk::TextLabel> bonus;
+    /// The coins that rain over the panel as it shows (optional).
+    orbisk::Ref<Tavel::Genericsystems::CoinShower> shower;
+    /// How long the completion's vibration lasts, seconds.
+    static constexpr float kBurstSeconds = 0.45f;
     /// What lasts between boards (optional): the button banks the board's stars there.
     LastingLayer* lasting = nullptr;
     /// The button's object and the canvas it is drawn on, for where a finger presses it.
@@ -80,4 +87,5 @@ private:
 
     bool shown_ = false;
     float completeFor_ = 0;
+    float burstLeft_ = 0;
 };

@@ -56,6 +56,23 @@ constexpr ToneLayer kCardPress[] = {
     {Waveform::Noise, 0, 0.01f, 1, 1, 0.1f, 0.001f, 200},
 };
 
+// A fanfare: a major arpeggio climbing two octaves to a held chord with a shimmer on top.
+constexpr ToneLayer kLevelComplete[] = {
+    {Waveform::Triangle, 0, 0.18f, kC5, kC5, 0.4f, 0.004f, 10},
+    {Waveform::Triangle, 0.1f, 0.18f, kE5, kE5, 0.4f, 0.004f, 10},
+    {Waveform::Triangle, 0.2f, 0.18f, kG5, kG5, 0.4f, 0.004f, 10},
+    {Waveform::Triangle, 0.3f, 0.9f, kC6, kC6, 0.45f, 0.006f, 3},
+    {Waveform::Sine, 0.3f, 0.9f, kE6, kE6, 0.25f, 0.006f, 3},
+    {Waveform::Sine, 0.3f, 0.9f, 2 * kG5, 2 * kG5, 0.2f, 0.006f, 3},
+    {Waveform::Sine, 0.45f, 0.5f, kB6, kB6, 0.08f, 0.01f, 6},
+};
+// A whoosh upward: off to the next board.
+constexpr ToneLayer kNextLevel[] = {
+    {Waveform::Sine, 0, 0.35f, 300, 1200, 0.4f, 0.01f, 8},
+    {Waveform::Noise, 0, 0.25f, 1, 1, 0.08f, 0.02f, 10},
+    {Waveform::Triangle, 0.25f, 0.2f, kG5, kG5, 0.35f, 0.004f, 12},
+};
+
 struct Recipe {
     std::span<const ToneLayer> layers;
     /// How loud the effect is played.
@@ -74,6 +91,8 @@ constexpr std::array<Recipe, kSoundEffectCount> kRecipes = {{
     {kPurchase, 0.7f, 0.05f},
     {kRefusal, 0.5f, 0.15f},
     {kCardPress, 0.6f, 0.05f},
+    {kLevelComplete, 0.8f, 1.0f},
+    {kNextLevel, 0.7f, 0.3f},
 }};
 
 // Pitches a run of payouts steps through: the root, third and fifth of a major chord.

@@ -21,6 +21,10 @@ std::string_view SoundEffectName(SoundEffect effect) {
         return "refusal";
     case SoundEffect::CardPress:
         return "cardPress";
+    case SoundEffect::LevelComplete:
+        return "levelComplete";
+    case SoundEffect::NextLevel:
+        return "nextLevel";
     }
     return "unknown";
 }

@@ -35,13 +35,17 @@ enum class SoundEffect {
     Refusal,
     /// An upgrade card bought.
     CardPress,
+    /// A board complete: the fanfare under the coin shower.
+    LevelComplete,
+    /// On to the next board.
+    NextLevel,
 };
 
 /// How many effects there are.
-inline constexpr int kSoundEffectCount = 7;
+inline constexpr int kSoundEffectCount = 9;
 
 /// The effect's name in state dumps: "pickUp", "place", "merge", "payout", "purchase", "refusal",
-/// "cardPress".
+/// "cardPress", "levelComplete", "nextLevel".
 std::string_view SoundEffectName(SoundEffect effect);
 
 /// Where sound requests end up on this device.

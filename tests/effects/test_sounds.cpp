@@ -54,7 +54,9 @@ TEST(GameSounds, EveryEffectIsAShortSoundWithANameOfItsOwn) {
         const auto effect = static_cast<SoundEffect>(i);
         const AudioClip clip = GameSounds::Make(effect);
         EXPECT_GT(clip.Seconds(), 0.01) << SoundEffectName(effect);
-        EXPECT_LT(clip.Seconds(), 0.5) << SoundEffectName(effect) << ": effects are short";
+        // Effects of play are short; the fanfare of a completed board is a rare moment of its own.
+        const double longest = effect == SoundEffect::LevelComplete ? 1.5 : 0.5;
+        EXPECT_LT(clip.Seconds(), longest) << SoundEffectName(effect) << ": effects are short";
         names.insert(SoundEffectName(effect));
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kSoundEffectCount));
