@@ -560,6 +560,8 @@ Template AddPlayerAndInput(const LevelBuild& b) {
     drag.refusalRiseTo = b.d.layout.textRiseTo;
     // The input layer sees the game camera only through what it is handed here.
     Camera* camera = GameManager::Cam.Get();
+    // The board's own background, from its look.
+    if (camera) camera->backgroundColor = b.d.look.colors.background;
     rays.camera = camera;
     checker.camera = camera;
     drag._camera = camera;

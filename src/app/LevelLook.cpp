@@ -113,6 +113,7 @@ void ReadColors(LookReader look, LevelColors& c) {
     look.Read("dot", c.dot);
     look.Read("light", c.light);
     look.Read("floatingText", c.floatingText);
+    look.Read("background", c.background);
     look.Close();
 }
 

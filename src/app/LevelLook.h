@@ -67,6 +67,8 @@ struct LevelColors {
     Color light{1, 1, 1, 0.45f};
     /// The rising text of a payout.
     Color floatingText{1, 1, 1, 1};
+    /// Behind the board: each board has a colour of its own.
+    Color background{0.10f, 0.12f, 0.20f, 1};
     bool operator==(const LevelColors&) const = default;
 };
 
