@@ -49,11 +49,19 @@ constexpr Color kHelpText{1, 1, 1, 0.9f};
 constexpr Color kHelpButton{0.20f, 0.62f, 0.96f, 1};
 constexpr Color kCloseButton{0.30f, 0.34f, 0.44f, 1};
 
-constexpr const char* kHowToPlay = "\u2022 Drag a piece from the tray onto a line.\n"
-                                   "\u2022 Each line pays the number its pieces spell.\n"
-                                   "\u2022 Drop a piece on an equal one in the tray to merge them.\n"
-                                   "\u2022 Tap anywhere to make the lines pay faster.\n"
-                                   "\u2022 Spend your money on new slots and on the cards.";
+constexpr const char* kHowToPlay =
+    "\u2022 Drag a piece from the tray onto a line.\n"
+    "\u2022 Each line pays the number its pieces spell; a full line pays \u00d72 or more.\n"
+    "\u2022 Drop a piece on an equal one in the tray to merge them.\n"
+    "\u2022 Tap anywhere to make the lines pay faster.\n"
+    "\u2022 Spend your money on new slots and on the cards.\n"
+    "\u2022 Buy every slot and fill every line: the board is complete.\n"
+    "\u2022 A complete board gives stars, more for high pieces and money left. Stars last: every later "
+    "board pays more.";
+// The help's text box: seven points in a smaller type than the rest of the sheet.
+constexpr float kHelpTextSize = 38;
+constexpr Vec2 kHelpBox{kCardSize.x - 2 * kMargin, 580};
+constexpr float kHelpBoxAt = -430;
 
 UiImage& Fill(SceneObject& o, Color color, float radius, bool takesPresses) {
     auto& image = o.AddComponent<UiImage>();
@@ -117,9 +125,8 @@ void BuildHelp(Scene& scene, SceneObject& card, SettingsPanel& panel) {
     SceneObject& help = MakeUiElement(scene, card, "Help", {0.5f, 0.5f}, kCardSize);
     UiText(MakeUiElement(scene, help, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, -85}),
            "How to play", 66, kText);
-    SceneObject& body =
-        MakeUiElement(scene, help, "Text", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 520}, {0, -410});
-    TextLabel& text = UiText(body, kHowToPlay, 46, kHelpText);
+    SceneObject& body = MakeUiElement(scene, help, "Text", {0.5f, 1}, kHelpBox, {0, kHelpBoxAt});
+    TextLabel& text = UiText(body, kHowToPlay, kHelpTextSize, kHelpText);
     text.settings.wordWrap = true;
     text.settings.align = TextAlign::Left;
     text.settings.lineSpacing = 1.25f;
