@@ -2,7 +2,8 @@
 // hold the locked end of the first board (every slot bought and full, a tray
 // of four pieces with no pair, the cards maxed and full) opens on the
 // level-complete panel, whose shade keeps the settings gear under it; a
-// finger on its button starts the second level afresh, and a reload keeps it.
+// finger on its button banks the board's stars (for its lines and for the money left on it) and
+// starts the second level afresh, richer by them, and a reload keeps both.
 //
 // The saves are made with orbisk-save from the native build and laid into
 // the page's storage as the journal a closed tab leaves, before the game
@@ -31,8 +32,8 @@ function lockedFirstBoard() {
     '/data/Cref/unlockLevel.sav': cref('INT', 'unlockLevel', 20),
     '/data/Cref/speedUpgrade.sav': cref('INT', 'speedUpgrade', 8),
     '/data/Cref/addCardRank.sav': cref('INT', 'addCardRank', 30),
-    '/data/Cref/money.sav': cref('DOUBLE', 'money', 1234.5),
-    '/data/Cref/moneyReal.sav': cref('ULONG', 'moneyReal', 1234),
+    '/data/Cref/money.sav': cref('DOUBLE', 'money', 5e9),
+    '/data/Cref/moneyReal.sav': cref('ULONG', 'moneyReal', 5e9),
     '/data/Cref/levelEarnings.sav': cref('DOUBLE', 'levelEarnings', 98765),
   };
   return journalText(files);
@@ -49,7 +50,7 @@ after(async () => {
   server?.kill();
 });
 
-test('a finger on the level-complete panel starts the next level afresh, and a reload keeps it', async () => {
+test('a finger on the level-complete panel banks its stars and starts the next level afresh', async () => {
   const context = await phoneContext(browser);
   const p = await context.newPage();
   const errors = [];
@@ -62,6 +63,10 @@ test('a finger on the level-complete panel starts the next level afresh, and a r
   const complete = await state(p);
   assert.equal(complete.level.currentLevelIndex, 0);
   assert.deepEqual(complete.cards.map((c) => c.text), ['Max', 'Full'], 'the locked end: nothing left to buy');
+  const offer = complete.lasting.panel;
+  assert.match(offer.stars, /^\+(\d+) \u2605 {2}\(lines 5, money \d+\)$/, 'the panel offers the stars of the lines and the money');
+  const offered = Number(offer.stars.match(/^\+(\d+)/)[1]);
+  assert.equal(offer.bonus, `Every payout \u00d7${(1 + 0.1 * offered).toFixed(1)} from now on`);
   await p.waitForTimeout(300);
   await p.screenshot({ path: join(artifacts, 'level-complete.png') });
 
@@ -81,7 +86,12 @@ test('a finger on the level-complete panel starts the next level afresh, and a r
   const next = await state(p);
   assert.equal(next.level.name, 'Orbisk Board 2');
   assert.equal(next.level.panelShown, false);
-  assert.equal(next.money, 0, 'money starts afresh');
+  assert.equal(next.money, 0, 'money starts afresh: what was left on the board became stars');
+  assert.equal(next.lasting.stars, offered, 'the stars on offer are banked');
+  assert.ok(next.lasting.lastMoneyStars > 0, 'the money left on the board is in them');
+  assert.ok(Math.abs(next.lasting.multiplier - (1 + 0.1 * offered)) < 1e-6, 'every payout is richer');
+  await p.waitForFunction(() => window.orbiskState()?.goal?.title?.startsWith('Level 2'), null, { timeout: 5000 });
+  assert.equal((await state(p)).goal.title, `Level 2  \u2605 ${offered}`, 'the goal display shows the stars carried');
   assert.equal(next.unlockCounter, 0);
   const boardSlots = next.board.slots.filter((s) => s.kind === 'normal');
   assert.equal(boardSlots.length, 30, 'five lines of six');
@@ -95,6 +105,8 @@ test('a finger on the level-complete panel starts the next level afresh, and a r
   const again = await levelOf(p);
   assert.equal(again.currentLevelIndex, 1);
   assert.equal(again.name, 'Orbisk Board 2');
+  const kept = await state(p);
+  assert.equal(kept.lasting.stars, offered, 'the stars last across a reload');
   assert.deepEqual(errors, []);
   await context.close();
 });
