@@ -37,10 +37,19 @@ constexpr int kShowerCoins = 28;
 constexpr Vec2 kShowerCoinSize{84, 84};
 constexpr Color kShowerCoinRim{0.85f, 0.55f, 0.05f, 1};
 
-// The goal box, top left beside the money bar (which spans the middle 520 units of the canvas).
-constexpr Vec2 kGoalSize{250, 118};
+// The goal box, top left beside the money bar (which spans the middle 520 units of the canvas),
+// four rows down to the foot of the income line, which the board keeps below. Its texts stay at 40
+// units or more: 12 CSS px on a 320-px phone.
+constexpr float kGoalPad = 6;
+constexpr float kGoalRow = 53;
+constexpr Vec2 kGoalSize{250, 4 * kGoalRow + 2 * kGoalPad};
 constexpr float kGoalLeft = 145;
+constexpr float kGoalTop = 24;
+constexpr float kGoalTitleSize = 46;
+constexpr float kGoalTextSize = 41;
 constexpr float kGoalCorner = 30;
+constexpr Color kGoalBarBack{1, 1, 1, 0.12f};
+constexpr Color kGoalBarFill{0.13f, 0.70f, 0.36f, 0.9f};
 constexpr Color kGoalBackground{0.05f, 0.07f, 0.13f, 0.6f};
 constexpr Color kGoalTitle{1.0f, 0.84f, 0.30f, 1};
 constexpr Color kGoalProgress{1, 1, 1, 0.9f};
@@ -82,17 +91,38 @@ void BuildLogoScene(Scene& scene) {
 // against what the board has, and under the money a banner for each line that fills.
 void BuildGoal(Scene& scene, SceneObject& root, GameData& data) {
     SceneObject& box =
-        MakeUiElement(scene, root, "Goal", {0.0f, 1.0f}, kGoalSize, {kGoalLeft, -kTopBarMiddle});
+        MakeUiElement(scene, root, "Goal", {0.0f, 1.0f}, kGoalSize, {kGoalLeft, -kGoalTop - kGoalSize.y / 2});
     auto& goal = box.AddComponent<LevelGoal>();
     auto& boxImage = box.AddComponent<UiImage>();
     boxImage.color = kGoalBackground;
     boxImage.cornerRadius = kGoalCorner;
     boxImage.raycastTarget = false;
-    goal.title = &UiText(MakeUiElement(scene, box, "Level", {0.5f, 1.0f}, {kGoalSize.x - 20, 56}, {0, -36}),
-                         "", 44, kGoalTitle);
-    goal.progress =
-        &UiText(MakeUiElement(scene, box, "Progress", {0.5f, 0.0f}, {kGoalSize.x - 20, 44}, {0, 30}), "", 34,
-                kGoalProgress);
+    const auto row = [&](const char* name, int index) -> SceneObject& {
+        return MakeUiElement(scene, box, name, {0.5f, 1.0f}, {kGoalSize.x - 2 * kGoalPad, kGoalRow},
+                             {0, -kGoalPad - kGoalRow * (static_cast<float>(index) + 0.5f)});
+    };
+    goal.title = &UiText(row("Level", 0), "", kGoalTitleSize, kGoalTitle);
+    // The slots bought, as a bar that fills, with the count on it.
+    SceneObject& bar = row("Slots", 1);
+    auto& barImage = bar.AddComponent<UiImage>();
+    barImage.color = kGoalBarBack;
+    barImage.cornerRadius = kGoalRow / 2;
+    barImage.raycastTarget = false;
+    SceneObject& fill = scene.CreateObject("Fill", &bar);
+    auto& fillRect = fill.AddComponent<UiRect>();
+    fillRect.anchorMin = {0, 0};
+    fillRect.anchorMax = {0, 1};
+    fillRect.sizeDelta = {0, 0};
+    auto& fillImage = fill.AddComponent<UiImage>();
+    fillImage.color = kGoalBarFill;
+    fillImage.cornerRadius = kGoalRow / 2;
+    fillImage.raycastTarget = false;
+    goal.slotsFill = &fillRect;
+    goal.slots =
+        &UiText(MakeUiElement(scene, bar, "Count", {0.5f, 0.5f}, {kGoalSize.x - 2 * kGoalPad, kGoalRow}), "",
+                kGoalTextSize, kGoalProgress);
+    goal.lines = &UiText(row("Lines", 2), "", kGoalTextSize, kGoalProgress);
+    goal.stars = &UiText(row("Stars", 3), "", kGoalTextSize, kGoalTitle);
     SceneObject& banner = MakeUiElement(scene, root, "LineFull", {0.5f, 1.0f}, {760, 90}, {0, -kBannerDown});
     goal.banner = &UiText(banner, "", 56, kGoalTitle);
     banner.SetActive(false);

@@ -98,7 +98,9 @@ nlohmann::json DumpGoal(const Scene& scene) {
         return l ? nlohmann::json(l->Text()) : nlohmann::json(nullptr);
     };
     return {{"title", text(goal->title)},
-            {"progress", text(goal->progress)},
+            {"slots", text(goal->slots)},
+            {"lines", text(goal->lines)},
+            {"stars", text(goal->stars)},
             {"banner", goal->BannerShown() ? text(goal->banner) : nlohmann::json(nullptr)}};
 }
 

@@ -44,31 +44,35 @@ LevelGoal::Counts LevelGoal::CountBoard() {
 
 void LevelGoal::OnUpdate() {
     const int level = currentLevelIndex ? currentLevelIndex->Value() : 0;
-    const int stars = lasting ? lasting->Progress().stars : 0;
-    if (level != shownLevel_ || stars != shownStars_) {
+    const int starCount = lasting ? lasting->Progress().stars : 0;
+    if (level != shownLevel_ || starCount != shownStars_) {
         shownLevel_ = level;
-        shownStars_ = stars;
-        if (orbisk::TextLabel* t = title.Get())
-            t->SetText("Level " + std::to_string(level + 1) +
-                       (stars > 0 ? "  \u2605 " + std::to_string(stars) : std::string()));
+        shownStars_ = starCount;
+        if (orbisk::TextLabel* t = title.Get()) t->SetText("Level " + std::to_string(level + 1));
+        if (orbisk::TextLabel* s = stars.Get())
+            s->SetText(starCount > 0 ? "\u2605 " + std::to_string(starCount) : std::string());
     }
     const Counts now = CountBoard();
     if (!(now == shown_)) {
         shown_ = now;
-        if (orbisk::TextLabel* p = progress.Get())
-            p->SetText("Slots " + std::to_string(now.slotsBought) + "/" + std::to_string(now.slots) +
-                       "  Lines " + std::to_string(now.linesFull) + "/" + std::to_string(now.lines));
+        if (orbisk::TextLabel* s = slots.Get())
+            s->SetText(std::to_string(now.slotsBought) + "/" + std::to_string(now.slots));
+        if (orbisk::UiRect* fill = slotsFill.Get())
+            fill->anchorMax.x =
+                now.slots > 0 ? static_cast<float>(now.slotsBought) / static_cast<float>(now.slots) : 0.0f;
+        if (orbisk::TextLabel* l = lines.Get())
+            l->SetText("Lines " + std::to_string(now.linesFull) + "/" + std::to_string(now.lines));
     }
-    if (LineManager* lines = LineManager::instance.Get()) {
-        if (lines != board_) {
-            board_ = lines;
+    if (LineManager* board = LineManager::instance.Get()) {
+        if (board != board_) {
+            board_ = board;
             boardAge_ = 0;
             announced_ = 0;
         }
         const bool settled = boardAge_ >= kSettleSeconds;
         boardAge_ += GetEngine().GetClock().DeltaTime();
-        for (std::size_t i = 0; i < lines->lines.size() && i < kAnnouncedLines; ++i) {
-            const Line* line = lines->lines[i].Get();
+        for (std::size_t i = 0; i < board->lines.size() && i < kAnnouncedLines; ++i) {
+            const Line* line = board->lines[i].Get();
             const unsigned long long bit = 1ull << i;
             // The multiplier pays from the moment every open slot of the line is full.
             if (!line || !line->IsAllUnlockedPointsFull() || (announced_ & bit)) continue;

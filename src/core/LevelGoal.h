@@ -1,7 +1,7 @@
 #pragma once
 // The goal in sight: which board this is and how far it is from complete.
-// A corner of the screen names the level and counts the slots bought and the
-// lines complete (every slot bought and full) against what the board has (a
+// A corner of the screen names the level, fills a bar as the slots are bought
+// and counts the lines complete (every slot bought and full) against what the board has (a
 // board is complete when both are all), with the stars carried from earlier
 // boards; and the first time each line's open slots are all full, a banner
 // says what a full line is worth ("Line full: ×2"), so the player learns the
@@ -10,6 +10,7 @@
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/text/TextLabel.h"
+#include "platform/ui/UiRect.h"
 
 namespace Tavel::Cref {
 class CrefINT;
@@ -26,8 +27,13 @@ public:
 
     /// "Level 2".
     orbisk::Ref<orbisk::TextLabel> title;
-    /// "Slots 12/25 · Lines 2/5".
-    orbisk::Ref<orbisk::TextLabel> progress;
+    /// "12/25" on a bar that fills as the slots are bought.
+    orbisk::Ref<orbisk::TextLabel> slots;
+    orbisk::Ref<orbisk::UiRect> slotsFill;
+    /// "Lines 2/5".
+    orbisk::Ref<orbisk::TextLabel> lines;
+    /// "★ 14", the stars carried from completed boards (empty before the first).
+    orbisk::Ref<orbisk::TextLabel> stars;
     /// "Line full: ×2", shown for a moment.
     orbisk::Ref<orbisk::TextLabel> banner;
     Tavel::Cref::CrefINT* currentLevelIndex = nullptr;

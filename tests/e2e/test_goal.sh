@@ -28,8 +28,8 @@ def run(seconds, *extra):
                     "--dump-state", out, *extra], check=True, stdout=subprocess.DEVNULL)
     return json.load(open(out))["goal"]
 before = run(3.8)
-assert before == {"title": "Level 1", "progress": "Slots 19/25  Lines 1/5", "banner": None}, before
+assert before == {"title": "Level 1", "slots": "19/25", "lines": "Lines 1/5", "stars": "", "banner": None}, before
 after = run(5.0, "--script", script)
-assert after["progress"] == "Slots 19/25  Lines 2/5" and after["banner"] == "Line full: \u00d72", after
+assert after["lines"] == "Lines 2/5" and after["banner"] == "Line full: \u00d72", after
 print("goal: ok")
 PY

@@ -91,7 +91,7 @@ test('a finger on the level-complete panel banks its stars and starts the next l
   assert.ok(next.lasting.lastMoneyStars > 0, 'the money left on the board is in them');
   assert.ok(Math.abs(next.lasting.multiplier - (1 + 0.1 * offered)) < 1e-6, 'every payout is richer');
   await p.waitForFunction(() => window.orbiskState()?.goal?.title?.startsWith('Level 2'), null, { timeout: 5000 });
-  assert.equal((await state(p)).goal.title, `Level 2  \u2605 ${offered}`, 'the goal display shows the stars carried');
+  assert.equal((await state(p)).goal.stars, `\u2605 ${offered}`, 'the goal display shows the stars carried');
   assert.equal(next.unlockCounter, 0);
   const boardSlots = next.board.slots.filter((s) => s.kind === 'normal');
   assert.equal(boardSlots.length, 30, 'five lines of six');
