@@ -138,6 +138,7 @@ void PutMembers(JsonLine& line, const LastingProgress& r) {
         .Field("lastLineStars", std::to_string(r.lastLineStars))
         .Field("lastMoneyStars", std::to_string(r.lastMoneyStars));
     line.Field("totalEarned", RealToJson(r.totalEarned)).Field("bestLine", RealToJson(r.bestLine));
+    line.Field("merges", std::to_string(r.merges)).Field("secondsPlayed", RealToJson(r.secondsPlayed));
 }
 
 template<typename Cref>
@@ -462,7 +463,10 @@ Status Fill(Fields& f, LastingProgress& r) {
             return status;
     if (auto status = Assign(r.totalEarned, f.Real<double>("totalEarned", "a Double")); !status)
         return status;
-    return Assign(r.bestLine, f.Real<double>("bestLine", "a Double"));
+    if (auto status = Assign(r.bestLine, f.Real<double>("bestLine", "a Double")); !status) return status;
+    if (auto status = Assign(r.merges, f.Integer<std::int64_t>("merges", "an Int64 integer")); !status)
+        return status;
+    return Assign(r.secondsPlayed, f.Real<double>("secondsPlayed", "a Double"));
 }
 
 template<typename Cref>

@@ -13,18 +13,22 @@ using orbisk::nrbf::MemberLayout;
 using orbisk::nrbf::PrimitiveMember;
 using orbisk::nrbf::PrimitiveType;
 
-constexpr std::array<MemberLayout, 6> kMembers{{
+constexpr std::array<MemberLayout, 8> kMembers{{
     {"levelsCompleted", BinaryType::Primitive, PrimitiveType::Int32},
     {"stars", BinaryType::Primitive, PrimitiveType::Int32},
     {"lastLineStars", BinaryType::Primitive, PrimitiveType::Int32},
     {"lastMoneyStars", BinaryType::Primitive, PrimitiveType::Int32},
     {"totalEarned", BinaryType::Primitive, PrimitiveType::Double},
     {"bestLine", BinaryType::Primitive, PrimitiveType::Double},
+    {"merges", BinaryType::Primitive, PrimitiveType::Int64},
+    {"secondsPlayed", BinaryType::Primitive, PrimitiveType::Double},
 }};
 constexpr ClassLayout kLayout{"LastingProgress", Tavel::Cref::kSaveLibrarySimpleName, kMembers};
 
 constexpr std::int32_t kMaxLevels = LastingProgress::kMaxLevels;
 constexpr std::int32_t kMaxStars = LastingProgress::kMaxStars;
+constexpr std::int64_t kMaxMerges = LastingProgress::kMaxMerges;
+constexpr double kMaxSecondsPlayed = LastingProgress::kMaxSecondsPlayed;
 
 std::string Outside(std::string_view what) {
     return "the lasting record's " + std::string(what) + " is outside what the game writes";
@@ -41,6 +45,8 @@ void LastingProgressCodec::WriteMembers(orbisk::nrbf::Writer& out, const Lasting
     out.Int32(record.lastMoneyStars);
     out.Double(record.totalEarned);
     out.Double(record.bestLine);
+    out.Int64(record.merges);
+    out.Double(record.secondsPlayed);
 }
 
 tl::expected<LastingProgress, std::string> LastingProgressCodec::ReadMembers(const orbisk::nrbf::ObjectGraph&,
@@ -53,12 +59,16 @@ tl::expected<LastingProgress, std::string> LastingProgressCodec::ReadMembers(con
     auto moneyStars = PrimitiveMember<std::int32_t>(root, 3);
     auto earned = PrimitiveMember<double>(root, 4);
     auto best = PrimitiveMember<double>(root, 5);
+    auto merges = PrimitiveMember<std::int64_t>(root, 6);
+    auto played = PrimitiveMember<double>(root, 7);
     if (!levels) return tl::make_unexpected(levels.error());
     if (!stars) return tl::make_unexpected(stars.error());
     if (!lineStars) return tl::make_unexpected(lineStars.error());
     if (!moneyStars) return tl::make_unexpected(moneyStars.error());
     if (!earned) return tl::make_unexpected(earned.error());
     if (!best) return tl::make_unexpected(best.error());
+    if (!merges) return tl::make_unexpected(merges.error());
+    if (!played) return tl::make_unexpected(played.error());
     // The values are checked, not trusted: a hand-edited or damaged file is refused whole.
     if (*levels < 0 || *levels > kMaxLevels) return tl::make_unexpected(Outside("levelsCompleted"));
     if (*stars < 0 || *stars > kMaxStars) return tl::make_unexpected(Outside("stars"));
@@ -66,12 +76,16 @@ tl::expected<LastingProgress, std::string> LastingProgressCodec::ReadMembers(con
         return tl::make_unexpected(Outside("last award"));
     if (!std::isfinite(*earned) || *earned < 0) return tl::make_unexpected(Outside("totalEarned"));
     if (!std::isfinite(*best) || *best < 0) return tl::make_unexpected(Outside("bestLine"));
+    if (*merges < 0 || *merges > kMaxMerges) return tl::make_unexpected(Outside("merges"));
+    if (!(*played >= 0 && *played <= kMaxSecondsPlayed)) return tl::make_unexpected(Outside("secondsPlayed"));
     r.levelsCompleted = *levels;
     r.stars = *stars;
     r.lastLineStars = *lineStars;
     r.lastMoneyStars = *moneyStars;
     r.totalEarned = *earned;
     r.bestLine = *best;
+    r.merges = *merges;
+    r.secondsPlayed = *played;
     return r;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the player keeps from every board they complete, in "/Progress.dat":
 // how many boards were completed, the stars they earned, and a few lifetime
-// figures. A level starts afresh (money, slots, cards, board); this record is
-// what does not. It is one record in one file, replaced atomically, so a
-// completion is recorded whole or not at all.
+// figures (what the boards paid, the best line, the merges made and the time
+// played), which the settings' statistics card shows. A level starts afresh (money, slots, cards, board);
+// this record is what does not. It is one record in one file, replaced atomically, so a completion is
+// recorded whole or not at all.
 
 #include "cref/CrefSaveReference.h"
 #include "platform/nrbf/ClassLayout.h"
@@ -30,6 +31,9 @@ struct LastingProgress {
     /// was not written by the game.
     static constexpr std::int32_t kMaxLevels = 1'000'000;
     static constexpr std::int32_t kMaxStars = 100'000'000;
+    /// A merge a second for a thousand years, and a thousand years of play.
+    static constexpr std::int64_t kMaxMerges = 40'000'000'000;
+    static constexpr double kMaxSecondsPlayed = 4e10;
 
     /// Boards completed: the next completion to reward is that of level index `levelsCompleted`.
     std::int32_t levelsCompleted = 0;
@@ -42,6 +46,10 @@ struct LastingProgress {
     double totalEarned = 0;
     /// The best single payment of a line on any completed board.
     double bestLine = 0;
+    /// Merges made on every board, the current one included.
+    std::int64_t merges = 0;
+    /// Seconds of play in the game scene, on every board, the current one included.
+    double secondsPlayed = 0;
 
     bool operator==(const LastingProgress&) const = default;
 };

@@ -63,6 +63,8 @@ TEST(LastingProgress, RoundTripsAndRefusesWhatTheGameNeverWrites) {
     p.lastMoneyStars = 2;
     p.totalEarned = 1.5e9;
     p.bestLine = 64224;
+    p.merges = 5'000'000'000;
+    p.secondsPlayed = 7384.25;
     const auto bytes = orbisk::nrbf::EncodeRecord<LastingProgressCodec>(p);
     auto back = ReadSaveRecord(bytes);
     ASSERT_TRUE(back) << back.error();
@@ -86,6 +88,12 @@ TEST(LastingProgress, RoundTripsAndRefusesWhatTheGameNeverWrites) {
         {"earnings not a number",
          with([](LastingProgress& r) { r.totalEarned = std::numeric_limits<double>::quiet_NaN(); })},
         {"a negative best line", with([](LastingProgress& r) { r.bestLine = -1; })},
+        {"negative merges", with([](LastingProgress& r) { r.merges = -1; })},
+        {"merges past any play",
+         with([](LastingProgress& r) { r.merges = std::numeric_limits<std::int64_t>::max(); })},
+        {"time played not a number",
+         with([](LastingProgress& r) { r.secondsPlayed = std::numeric_limits<double>::quiet_NaN(); })},
+        {"time played past any life", with([](LastingProgress& r) { r.secondsPlayed = 1e300; })},
     };
     for (const Bad& b : bad) {
         const auto encoded = orbisk::nrbf::EncodeRecord<LastingProgressCodec>(b.record);

@@ -110,7 +110,7 @@ PY
     echo "{\"record\":\"CrefINTSaveReference\",\"Value\":$2,\"ID\":\"$1\"}" | "$ORBISK_SAVE" write "$WORK/pay$with_stars/Cref/$1.sav"
   done
   if [ "$with_stars" = 1 ]; then
-    echo '{"record":"LastingProgress","levelsCompleted":1,"stars":10,"lastLineStars":10,"lastMoneyStars":0,"totalEarned":0,"bestLine":0}' |
+    echo '{"record":"LastingProgress","levelsCompleted":1,"stars":10,"lastLineStars":10,"lastMoneyStars":0,"totalEarned":0,"bestLine":0,"merges":0,"secondsPlayed":0}' |
       "$ORBISK_SAVE" write "$WORK/pay$with_stars/Progress.dat"
   fi
   run 20 "$WORK/pay$with_stars.json" "" "$WORK/pay$with_stars"
