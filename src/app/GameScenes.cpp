@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/LevelGoal.h"
 #include "core/LogoSceneManager.h"
+#include "core/PlayRecord.h"
 #include "core/UIEffectsManager.h"
 #include "core/UI_LevelComplete.h"
 #include "core/UI_Major.h"
@@ -248,7 +249,11 @@ void BuildGameScene(Scene& scene, GameData& data) {
     manager.rndLevelIndex = data.rndLevelIndex;
     manager._loader = &loader;
     if (data.levelSaves.savesOfLevel) manager.levelSaves = &data.levelSaves;
-    if (data.lasting) manager.lasting = &*data.lasting;
+    if (data.lasting) {
+        manager.lasting = &*data.lasting;
+        // Counts the time played and the merges into the lasting record.
+        gm.AddComponent<PlayRecord>().lasting = &*data.lasting;
+    }
     for (const LevelDescription& level : data.levels) manager.Levels.push_back(MakeLevelTemplate(level));
     for (const LevelDescription& level : data.randomLevels)
         manager.RandomLevels.push_back(MakeLevelTemplate(level));

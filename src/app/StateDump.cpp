@@ -83,10 +83,16 @@ nlohmann::json DumpLasting(const GameData& data, const Scene& scene) {
         };
         panel = {{"stars", text(complete->stars)}, {"bonus", text(complete->bonus)}};
     }
-    return {{"levelsCompleted", p.levelsCompleted}, {"stars", p.stars},
-            {"lastLineStars", p.lastLineStars},     {"lastMoneyStars", p.lastMoneyStars},
-            {"totalEarned", p.totalEarned},         {"bestLine", p.bestLine},
-            {"multiplier", lasting.Multiplier()},   {"panel", panel}};
+    return {{"levelsCompleted", p.levelsCompleted},
+            {"stars", p.stars},
+            {"lastLineStars", p.lastLineStars},
+            {"lastMoneyStars", p.lastMoneyStars},
+            {"totalEarned", p.totalEarned},
+            {"bestLine", p.bestLine},
+            {"merges", p.merges},
+            {"secondsPlayed", p.secondsPlayed},
+            {"multiplier", lasting.Multiplier()},
+            {"panel", panel}};
 }
 
 // The goal display: what it reads and whether the full-line banner is up.

@@ -51,6 +51,20 @@ StarAward LastingLayer::Complete(int levelIndex, const BoardTally& tally, orbisk
     return award;
 }
 
+void LastingLayer::CountMerge() {
+    // Kept inside what the reader accepts, so the record always reads back.
+    if (progress_.merges < LastingProgress::kMaxMerges) ++progress_.merges;
+}
+
+void LastingLayer::AddPlayTime(double seconds) {
+    if (!(seconds > 0)) return;
+    progress_.secondsPlayed = std::min(progress_.secondsPlayed + seconds, LastingProgress::kMaxSecondsPlayed);
+}
+
+void LastingLayer::Save(orbisk::DataFolder& folder, orbisk::nrbf::Writer& scratch) const {
+    orbisk::WriteRecordFile<LastingProgressCodec>(folder, LastingProgress::kFileName, progress_, scratch);
+}
+
 double LastingLayer::Multiplier() const { return MultiplierWith(0); }
 
 double LastingLayer::MultiplierWith(int extraStars) const {

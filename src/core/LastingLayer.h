@@ -16,6 +16,9 @@
 namespace orbisk {
 class DataFolder;
 }
+namespace orbisk::nrbf {
+class Writer;
+}
 
 namespace Tavel::Cref {
 class CrefFLOAT;
@@ -75,6 +78,14 @@ public:
     /// The factor with `extraStars` more stars.
     double MultiplierWith(int extraStars) const;
     const LastingProgress& Progress() const { return progress_; }
+
+    /// Counts one merge (the caller saves the record, see core/PlayRecord).
+    void CountMerge();
+    /// Adds `seconds` of play (the caller saves the record).
+    void AddPlayTime(double seconds);
+    /// Writes the record as it stands; `scratch` keeps its room between saves, so a save in play does
+    /// not allocate.
+    void Save(orbisk::DataFolder& folder, orbisk::nrbf::Writer& scratch) const;
 
 private:
     void PublishMultiplier();

@@ -30,6 +30,7 @@ void MergeHandler::Merge(Number* numberOnHand, Number* numberOnGround) {
         if (auto* particles = burst.GetComponent<orbisk::ParticleBurst>()) particles->Emit();
     }
     slot->Occupy(merged, true);
+    onMerged.Invoke();
     Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Merge);
     Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::SoftImpact);
 }

@@ -2,6 +2,7 @@
 // Merges two equal tray pieces: both retire with a short swell, a piece of
 // the next level takes the ground piece's slot, and a burst plays above it.
 
+#include "platform/events/CallbackList.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
@@ -16,6 +17,8 @@ public:
 
     /// Template of the burst played where the new piece appears.
     orbisk::Template mergeParticle;
+    /// Told of every merge that made a piece; the lasting record counts them (core/PlayRecord).
+    orbisk::CallbackList onMerged;
 
     /// Registers this handler during the level wiring.
     void Init() { instance = this; }

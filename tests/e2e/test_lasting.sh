@@ -128,3 +128,27 @@ printf 'not a record' > "$WORK/pay1/Progress.dat"
 run 4 "$WORK/damaged.json" "" "$WORK/pay1"
 expect_json "$WORK/damaged.json" "[d['lasting']['stars'], d['lasting']['multiplier'], d['level']['currentLevelIndex']]" '[0, 1.0, 1]'
 ls "$WORK/pay1" | grep -q '^Progress.dat.' || fail "the damaged record was not kept aside"
+
+# Merges and the time played last too. The merge script makes two merges; the count is on disk by
+# the end of the frame of each, and the time played with it and every few seconds (so a stop loses
+# at most those few seconds). A second run, on a fresh board with the record kept, adds to both.
+SCRIPTS="$ORBISK_SOURCE/tests/e2e/data"
+for round in 1 2; do
+  if [ "$round" = 2 ]; then
+    mv "$WORK/merges/Progress.dat" "$WORK/progress.kept" && rm -rf "$WORK/merges"
+    mkdir -p "$WORK/merges" && mv "$WORK/progress.kept" "$WORK/merges/Progress.dat"
+  fi
+  "$ORBISK" --headless --data-dir "$WORK/merges" --seconds 7.5 --seed 1 --level "$SCRIPTS/merge_level.json" \
+    --script "$SCRIPTS/merge.json" --dump-state "$WORK/merges$round.json"
+  "$ORBISK_SAVE" dump "$WORK/merges/Progress.dat" > "$WORK/merges$round.record"
+done
+python3 - "$WORK/merges1.record" "$WORK/merges2.record" "$WORK/merges2.json" <<'PY'
+import json, sys
+first, second = (json.load(open(p)) for p in sys.argv[1:3])
+shown = json.load(open(sys.argv[3]))["lasting"]
+assert first["merges"] == 2 and second["merges"] == 4, (first, second)
+# 7.5 s a run and the logo's 3 s not counted: 4.5 s of play a run, on disk up to the last merge.
+assert 0 < first["secondsPlayed"] <= 4.55 and first["secondsPlayed"] < second["secondsPlayed"], (first, second)
+assert shown["merges"] == 4 and abs(shown["secondsPlayed"] - first["secondsPlayed"] - 4.5) < 0.05, (first, shown)
+print("merges and time played: ok")
+PY
