@@ -3,6 +3,8 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/storage/DataFolder.h"
 
+#include <utility>
+
 namespace orbisk {
 
 Engine::Engine(std::uint64_t seed) : routines_(clock_), tweens_(clock_), random_(seed), scene_(*this) {}
@@ -16,10 +18,20 @@ void Engine::LoadScene(int index) {
     if (index >= 0 && index < SceneCount()) requestedScene_ = index;
 }
 
+void Engine::LoadScene(int index, std::function<void()> between) {
+    if (index < 0 || index >= SceneCount()) return;
+    requestedScene_ = index;
+    betweenScenes_ = std::move(between);
+}
+
 void Engine::LoadSceneNow(int index) {
     if (index < 0 || index >= SceneCount()) return;
     requestedScene_ = -1;
     scene_.DestroyAllExceptKept();
+    if (betweenScenes_) {
+        WriteFrameEndSaves();
+        std::exchange(betweenScenes_, nullptr)();
+    }
     activeScene_ = index;
     BuildScope scope(scene_);
     scenes_[static_cast<std::size_t>(index)](scene_);

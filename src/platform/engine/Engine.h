@@ -63,6 +63,10 @@ public:
     int AddScene(SceneBuilder builder);
     /// Replaces the current scene by scene `index` at the end of this frame.
     void LoadScene(int index);
+    /// The same, running `between` once the old scene is gone and the saves it asked for are written,
+    /// before the new scene is built: the one moment no scene can write a save over what `between`
+    /// puts into the data folder (an imported game).
+    void LoadScene(int index, std::function<void()> between);
     /// Replaces the current scene by scene `index` right now (start-up).
     void LoadSceneNow(int index);
     /// Build index of the scene loaded last, -1 before the first.
@@ -90,6 +94,7 @@ private:
     std::vector<SceneBuilder> scenes_;
     int activeScene_ = -1;
     int requestedScene_ = -1;
+    std::function<void()> betweenScenes_;
 };
 
 } // namespace orbisk

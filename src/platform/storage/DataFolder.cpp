@@ -212,6 +212,48 @@ tl::expected<std::string, std::string> DataFolder::MoveAside(std::string_view na
                           " earlier .corrupt copies are already there");
 }
 
+tl::expected<void, std::string> DataFolder::Rename(std::string_view from, std::string_view to) {
+    const auto source = Resolve(from);
+    const auto target = Resolve(to);
+    if (!source) return tl::unexpected(source.error());
+    if (!target) return tl::unexpected(target.error());
+    const std::string_view relative = StripLeadingSlashes(to);
+    const std::size_t slash = relative.rfind('/');
+    if (slash != std::string_view::npos)
+        if (auto made = EnsureFolder(relative.substr(0, slash)); !made) return made;
+    std::error_code ec;
+    fs::rename(*source, *target, ec);
+    if (ec)
+        return tl::unexpected("cannot move '" + source->string() + "' to '" + target->string() +
+                              "': " + ec.message());
+    AfterChange();
+    return {};
+}
+
+tl::expected<void, std::string> DataFolder::Remove(std::string_view name) {
+    const auto path = Resolve(name);
+    if (!path) return tl::unexpected(path.error());
+    std::error_code ec;
+    if (!fs::remove(*path, ec) && ec)
+        return tl::unexpected("cannot remove '" + path->string() + "': " + ec.message());
+    AfterChange();
+    return {};
+}
+
+tl::expected<void, std::string> DataFolder::RemoveFolder(std::string_view name) {
+    const auto path = Resolve(name);
+    if (!path) return tl::unexpected(path.error());
+    const std::string_view relative = StripLeadingSlashes(name);
+    if (relative.empty()) return tl::unexpected("cannot remove the data folder " + rootText_ + " itself");
+    std::error_code ec;
+    fs::remove_all(*path, ec);
+    if (ec) return tl::unexpected("cannot remove '" + path->string() + "': " + ec.message());
+    // The folder may come back later (a save made again): it must be made again then.
+    knownFolders_.clear();
+    AfterChange();
+    return {};
+}
+
 namespace {
 
 /// The cause in a save error ("cannot save 'X': cannot create ...: Permission denied" gives

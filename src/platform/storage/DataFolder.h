@@ -82,6 +82,12 @@ public:
     /// Removes the temporary files that runs killed mid-save left behind (our own naming pattern only,
     /// never those of this process); returns how many went. Call once at start-up.
     int RemoveStaleTemporaries();
+    /// Moves the file `from` over `to` in one step (creating the folder of `to`); the error names both.
+    tl::expected<void, std::string> Rename(std::string_view from, std::string_view to);
+    /// Removes the file `name`; a missing one is no error.
+    tl::expected<void, std::string> Remove(std::string_view name);
+    /// Removes the folder `name` and all it holds; a missing one is no error. Never the data folder itself.
+    tl::expected<void, std::string> RemoveFolder(std::string_view name);
     /// Renames a bad save to "<name>.corrupt" (or "<name>.N.corrupt" if taken); returns the new name.
     tl::expected<std::string, std::string> MoveAside(std::string_view name);
 
