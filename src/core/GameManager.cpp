@@ -35,19 +35,30 @@ void GameManager::OnCreate() {
     if (_PostGameAwakeEvent) _PostGameAwakeEvent->OnValueChange();
 }
 
-const orbisk::Template* GameManager::ChooseTemplate() const {
+std::optional<GameManager::LevelChoice> GameManager::ChooseLevel(int current, int rnd, std::size_t levels,
+                                                                 std::size_t randomLevels) {
+    // Without random levels of its own the game draws from its authored ones (OnCreate).
+    const bool ownRandom = randomLevels > 0;
+    if (!ownRandom) randomLevels = levels;
     // Authored data keeps both indices in range; a save edited by hand may
     // not, so out-of-range values fall back to the first template instead of
     // reading past the end.
-    const int current = currentLevelIndex ? currentLevelIndex->Value() : 0;
-    if (current > static_cast<int>(Levels.size()) - 1) {
-        const int rnd = rndLevelIndex ? rndLevelIndex->Value() : 0;
-        if (RandomLevels.empty()) return nullptr;
-        if (rnd < 0 || rnd >= static_cast<int>(RandomLevels.size())) return &RandomLevels.front();
-        return &RandomLevels[static_cast<std::size_t>(rnd)];
+    if (current > static_cast<int>(levels) - 1) {
+        if (randomLevels == 0) return std::nullopt;
+        const std::size_t at =
+            rnd < 0 || rnd >= static_cast<int>(randomLevels) ? 0 : static_cast<std::size_t>(rnd);
+        return LevelChoice{ownRandom, at};
     }
-    if (Levels.empty()) return nullptr;
-    return &Levels[static_cast<std::size_t>(current < 0 ? 0 : current)];
+    if (levels == 0) return std::nullopt;
+    return LevelChoice{false, static_cast<std::size_t>(current < 0 ? 0 : current)};
+}
+
+const orbisk::Template* GameManager::ChooseTemplate() const {
+    const auto choice =
+        ChooseLevel(currentLevelIndex ? currentLevelIndex->Value() : 0,
+                    rndLevelIndex ? rndLevelIndex->Value() : 0, Levels.size(), RandomLevels.size());
+    if (!choice) return nullptr;
+    return choice->random ? &RandomLevels[choice->index] : &Levels[choice->index];
 }
 
 void GameManager::LoadLevel() {

@@ -9,6 +9,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,6 +66,17 @@ public:
     void LoadNextLevel();
     /// Same as LoadLevel.
     void LoadCurrentLevel() { LoadLevel(); }
+
+    /// Which template the level indices select: from the random list or not, and its place there.
+    struct LevelChoice {
+        bool random = false;
+        std::size_t index = 0;
+    };
+    /// The choice LoadLevel makes among `levels` templates and `randomLevels` random ones (none: it
+    /// plays `levels` again) for the saved indices; nothing when there are no templates. An imported
+    /// save code is checked against the level this picks.
+    static std::optional<LevelChoice> ChooseLevel(int current, int rnd, std::size_t levels,
+                                                  std::size_t randomLevels);
 
     void OnCreate() override;
     void OnStart() override { LoadLevel(); }

@@ -10,10 +10,7 @@
 void MoneyComponent::OnCreate() {
     if (money) {
         money->LoadValue();
-        const double v = money->Value();
-        if (!std::isfinite(v) || v < 0)
-            Tavel::Cref::RejectLoadedValue(*money, "holds " + orbisk::FormatGeneral(v) +
-                                                       ", not an amount of money of zero or more");
+        if (auto problem = MoneyProblem(money->Value())) Tavel::Cref::RejectLoadedValue(*money, *problem);
     }
     if (!moneyReal) return;
     moneyReal->LoadValue();
@@ -51,6 +48,11 @@ void MoneyComponent::UpdateMoneyReal() {
     if (!money || !moneyReal) return;
     moneyReal->SetValue(WholeMoney(money->Value()));
     moneyReal->SaveAtFrameEnd();
+}
+
+std::optional<std::string> MoneyComponent::MoneyProblem(double amount) {
+    if (std::isfinite(amount) && amount >= 0) return std::nullopt;
+    return "holds " + orbisk::FormatGeneral(amount) + ", not an amount of money of zero or more";
 }
 
 double MoneyComponent::GetCurrentMoney() const { return money ? money->Value() : 0.0; }

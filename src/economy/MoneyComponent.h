@@ -9,6 +9,8 @@
 #include "platform/scene/Component.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace Tavel::Cref {
 class CrefDOUBLE;
@@ -32,6 +34,9 @@ public:
     void UpdateMoneyReal();
     /// The whole-number copy of an amount: its integer part, within 0 and 2^64 - 1.
     static std::uint64_t WholeMoney(double amount);
+    /// Why a saved amount of money cannot be played with (not a finite amount of zero or more), or
+    /// nothing when it can; the load and an imported save code ask the same.
+    static std::optional<std::string> MoneyProblem(double amount);
     double GetCurrentMoney() const;
 
     /// The saved money comes back as soon as the level exists.

@@ -32,15 +32,17 @@ void UnlockSystem::Init() {
     if (unlockLevel) {
         unlockLevel->LoadValue();
         // The counter counts purchases, one per listed price at most.
-        const std::int64_t purchases = unlockCost ? static_cast<std::int64_t>(unlockCost->costs.size()) : 0;
-        const std::int32_t counter = unlockLevel->Value();
-        if (unlockCost && (counter < 0 || counter > purchases))
-            Tavel::Cref::RejectLoadedValue(*unlockLevel, "holds " + std::to_string(counter) +
-                                                             " purchases, outside 0 to " +
-                                                             std::to_string(purchases));
+        if (unlockCost)
+            if (auto problem = CounterProblem(unlockLevel->Value(), unlockCost->costs.size()))
+                Tavel::Cref::RejectLoadedValue(*unlockLevel, *problem);
     }
     if (startAsUnlocked) Unlock();
     UpdateCost();
+}
+
+std::optional<std::string> UnlockSystem::CounterProblem(std::int32_t counter, std::size_t purchases) {
+    if (counter >= 0 && static_cast<std::size_t>(counter) <= purchases) return std::nullopt;
+    return "holds " + std::to_string(counter) + " purchases, outside 0 to " + std::to_string(purchases);
 }
 
 void UnlockSystem::OnStart() {

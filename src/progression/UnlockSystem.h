@@ -11,7 +11,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/TransformRef.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -62,6 +64,9 @@ public:
 
     /// Level set-up (from the slot's Init): reads the counter; opens a slot that starts unlocked.
     void Init() override;
+    /// Why a saved purchase counter cannot be played with on a board of `purchases` prices (outside 0 to
+    /// `purchases`), or nothing when it can; the load and an imported save code ask the same.
+    static std::optional<std::string> CounterProblem(std::int32_t counter, std::size_t purchases);
     /// Opens the slot: button gone, content shown, next lock revealed, lines reconnected.
     void Unlock() override;
     /// Shows the button and makes it pressable.

@@ -58,12 +58,8 @@ std::int32_t UpgradeCard::Rank() const { return cardCrefInt ? cardCrefInt->Value
 void UpgradeCard::OnStart() {
     if (cardCrefInt) {
         cardCrefInt->LoadValue();
-        const std::int32_t rank = cardCrefInt->Value();
-        const std::int32_t top = HighestRank();
-        if (rank < 0 || (top > 0 && rank > top))
-            Tavel::Cref::RejectLoadedValue(*cardCrefInt,
-                                           "holds rank " + std::to_string(rank) + ", outside 0 to " +
-                                               (top > 0 ? std::to_string(top) : std::string("any")));
+        if (auto problem = RankProblem(cardCrefInt->Value(), HighestRank()))
+            Tavel::Cref::RejectLoadedValue(*cardCrefInt, *problem);
     }
     UpdateUpgradeByRank();
     BuildUI();
@@ -105,11 +101,18 @@ bool UpgradeCard::IsAtRouteLimit() const {
     return Rank() >= limits[index];
 }
 
-std::int32_t UpgradeCard::HighestRank() const {
-    if (!data) return 0;
-    std::int32_t top = data->cardMaxLevel;
-    for (std::int32_t limit : data->maxLevelPerRoute) top = std::max(top, limit);
+std::int32_t UpgradeCard::HighestRank() const { return data ? HighestRankOf(*data) : 0; }
+
+std::int32_t UpgradeCard::HighestRankOf(const SO_Upgrade& data) {
+    std::int32_t top = data.cardMaxLevel;
+    for (std::int32_t limit : data.maxLevelPerRoute) top = std::max(top, limit);
     return top;
+}
+
+std::optional<std::string> UpgradeCard::RankProblem(std::int32_t rank, std::int32_t top) {
+    if (rank >= 0 && (top <= 0 || rank <= top)) return std::nullopt;
+    return "holds rank " + std::to_string(rank) + ", outside 0 to " +
+           (top > 0 ? std::to_string(top) : std::string("any"));
 }
 
 bool UpgradeCard::isCardMaxed() {

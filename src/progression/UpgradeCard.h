@@ -14,6 +14,7 @@
 #include "platform/scene/Component.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -62,6 +63,11 @@ public:
     std::int32_t Rank() const;
     /// The highest rank the card's data allows (its maximum or its highest route limit); 0 when unbounded.
     std::int32_t HighestRank() const;
+    /// The highest rank `data` sells (0: no top).
+    static std::int32_t HighestRankOf(const SO_Upgrade& data);
+    /// Why a saved rank cannot be played with under the top rank `top` (0: no top), or nothing when it
+    /// can; the load and an imported save code ask the same.
+    static std::optional<std::string> RankProblem(std::int32_t rank, std::int32_t top);
     /// The maxed label a card shows ("Max"; the add-piece card says "Full" while the tray is full).
     const std::string& TextOnCard() const { return textOnCard; }
 
