@@ -54,6 +54,7 @@ std::string UsageText() {
            "  --seed N             seed of the random numbers, so runs repeat\n"
            "  --script FILE        play the timed pointer events of a JSON script\n"
            "  --level FILE         play this level file instead of the game's levels\n"
+           "  --import-save FILE   replace the saves with the save code in FILE (checked first)\n"
            "  --hand               show the recording hand, which follows the mouse (any level)\n"
            "  --now SECONDS        the time of day at start (seconds since 1970), running with game time\n"
            "  --dump-state FILE    write the game state as JSON at the end ('-': standard output)\n"
@@ -79,16 +80,17 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--data-dir" || a == "--assets" || a == "--dump-state" || a == "--screenshot" ||
-                   a == "--script" || a == "--level") {
+                   a == "--script" || a == "--level" || a == "--import-save") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());
             if (**v == '\0') return tl::unexpected(std::string(a) + " needs a non-empty value");
-            (a == "--data-dir"     ? cl.dataDir
-             : a == "--assets"     ? cl.assetDir
-             : a == "--screenshot" ? cl.screenshot
-             : a == "--script"     ? cl.script
-             : a == "--level"      ? cl.level
-                                   : cl.dumpState) = std::string(*v);
+            (a == "--data-dir"      ? cl.dataDir
+             : a == "--assets"      ? cl.assetDir
+             : a == "--screenshot"  ? cl.screenshot
+             : a == "--script"      ? cl.script
+             : a == "--level"       ? cl.level
+             : a == "--import-save" ? cl.importSave
+                                    : cl.dumpState) = std::string(*v);
         } else if (a == "--msaa") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());

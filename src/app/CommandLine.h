@@ -4,6 +4,7 @@
 //   orbisk [--headless] [--data-dir DIR] [--assets DIR] [--seconds S | --frames N]
 //          [--dt SECONDS] [--seed N] [--dump-state FILE|-] [--screenshot FILE]
 //          [--script FILE] [--level FILE] [--now SECONDS] [--hand] [--msaa auto|on|off] [--scale S]
+//          [--import-save FILE]
 
 #include "platform/render/Multisampling.h"
 
@@ -35,6 +36,9 @@ struct CommandLine {
     std::optional<std::string> script;
     /// A level file played instead of the game's own levels.
     std::optional<std::string> level;
+    /// A save code file that replaces the saves in the data folder before the game starts (checked whole
+    /// first: a code the game refuses replaces nothing and the run stops).
+    std::optional<std::string> importSave;
     /// The time of day at start, in seconds since 1970; it then runs with game time.
     /// Without it the game reads the system clock.
     std::optional<double> now;

@@ -2,6 +2,9 @@
 
 #include "app/GameScenes.h"
 #include "effects/GameSounds.h"
+#include "platform/storage/SaveReplacement.h"
+
+#include <cstdio>
 
 #include <utility>
 
@@ -28,6 +31,9 @@ Game::Start(const CommandLine& cl, DataFolder::Options folderOptions, LevelLoadi
         new Game(std::make_unique<DataFolder>(dataDir, std::move(folderOptions)), cl.seed));
     // A run killed mid-save leaves its temporary file behind; nothing else ever removes it.
     game->folder_->RemoveStaleTemporaries();
+    // An import that a kill interrupted is finished (or, never committed, dropped) before any save is read.
+    if (auto recovered = RecoverSaveReplacement(*game->folder_))
+        std::fprintf(stderr, "%s\n", recovered->c_str());
     // A run told what time it is keeps that clock going with game time, so a scripted
     // or headless run sees the same time of day however fast it plays.
     if (cl.now) {
@@ -39,6 +45,19 @@ Game::Start(const CommandLine& cl, DataFolder::Options folderOptions, LevelLoadi
     auto data = LoadGameData(assetDir, game->folder_.get(), levelFile, levels);
     if (!data) return tl::unexpected(data.error().Message());
     game->data_ = std::move(*data);
+    game->saves_ = std::make_unique<SaveTransfer>(game->engine_, *game->folder_, *game->data_);
+    game->data_->saves = game->saves_.get();
+    // A save code named on the command line is checked whole before it replaces anything.
+    if (cl.importSave) {
+        auto checked = SaveTransfer::CheckFile(*cl.importSave, *game->data_);
+        if (!checked) return tl::unexpected("--import-save " + *cl.importSave + ": " + checked.error());
+        if (auto replaced = SaveTransfer::Replace(*game->folder_, *game->data_, *checked,
+                                                  game->engine_.GetWallClock().Now());
+            !replaced)
+            return tl::unexpected("--import-save " + *cl.importSave + ": " + replaced.error());
+        std::printf("orbisk: imported the save code in %s into %s\n", cl.importSave->c_str(),
+                    game->folder_->Path().c_str());
+    }
     if (levels == LevelLoading::Later) game->pendingLevels_ = PendingLevels{assetDir, levelFile};
     game->data_->recordingHand = cl.hand;
     // Haptics go to the recorder unless a platform backend (the web page) takes over.

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameData.h"
+#include "app/SaveTransfer.h"
 #include "effects/HapticRecorder.h"
 #include "effects/SoundRecorder.h"
 #include "platform/engine/Engine.h"
@@ -49,6 +50,8 @@ public:
     /// Plays the game's sounds on `device` from now on (made and handed over here; the device starts
     /// at the first touch). It must outlive the game.
     void UseAudio(AudioDevice& device);
+    /// What the settings' save buttons work through; the page sets where codes go and come from.
+    SaveTransfer& Saves() { return *saves_; }
 
 private:
     Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed);
@@ -61,6 +64,7 @@ private:
 
     std::unique_ptr<DataFolder> folder_;
     std::unique_ptr<GameData> data_;
+    std::unique_ptr<SaveTransfer> saves_;
     std::optional<PendingLevels> pendingLevels_;
     Tavel::Genericsystems::HapticRecorder ownHaptics_;
     Tavel::Genericsystems::HapticRecorder* haptics_ = &ownHaptics_;

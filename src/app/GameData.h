@@ -32,6 +32,8 @@
 #include <optional>
 #include <vector>
 
+class SaveExchange;
+
 namespace orbisk {
 
 class DataFolder;
@@ -61,6 +63,8 @@ struct GameData {
     std::optional<LastingLayer> lasting;
     /// The recording hand is shown over every level (--hand, ?hand=1 on the page).
     bool recordingHand = false;
+    /// Where the settings' save buttons export and import (set by the run, app/SaveTransfer).
+    SaveExchange* saves = nullptr;
 };
 
 /// When the level files are read: with the rest, or later by `LoadGameLevels` (the web page draws

@@ -264,8 +264,13 @@ void BuildGameScene(Scene& scene, GameData& data) {
     BuildAwayEarnings(scene, data);
     BuildLevelCompletePanel(scene, data);
     BuildGuide(scene, dynamic_cast<Tavel::Cref::CrefINT*>(data.brain->Find("tutorialStep")));
-    BuildSettings(scene, dynamic_cast<Tavel::Cref::CrefBOOL*>(data.brain->Find("soundOn")),
-                  dynamic_cast<Tavel::Cref::CrefBOOL*>(data.brain->Find("hapticsOn")));
+    SettingsParts settings;
+    settings.sound = dynamic_cast<Tavel::Cref::CrefBOOL*>(data.brain->Find("soundOn"));
+    settings.vibration = dynamic_cast<Tavel::Cref::CrefBOOL*>(data.brain->Find("hapticsOn"));
+    settings.levelEarnings = dynamic_cast<Tavel::Cref::CrefDOUBLE*>(data.brain->Find("levelEarnings"));
+    if (data.lasting) settings.lasting = &*data.lasting;
+    settings.saves = data.saves;
+    BuildSettings(scene, settings);
     SceneObject& effects = scene.CreateObject("UIEffects");
     auto& effectsManager = effects.AddComponent<Tavel::Core::UIEffectsManager>();
     effectsManager.MyCam = &effects.AddComponent<Camera>();

@@ -4,6 +4,7 @@
 #include "app/UiBuild.h"
 #include "core/SettingSwitch.h"
 #include "core/SettingsPanel.h"
+#include "core/StatsCard.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
@@ -32,13 +33,31 @@ constexpr float kGearSpan = 96, kToothWidth = 26, kCornerTeeth = 70, kGearBody =
 constexpr Color kButtonBack{0.05f, 0.07f, 0.13f, 0.85f};
 constexpr Color kIcon{0.86f, 0.89f, 0.96f, 1};
 
-// The sheet rises from the bottom of the screen, where a thumb reaches every control.
-constexpr Vec2 kCardSize{1000, 900};
+// The sheet rises from the bottom of the screen, where a thumb reaches every control. Rows are placed
+// down from the card's top edge.
+constexpr Vec2 kCardSize{1000, 1500};
 constexpr float kCardBottom = 50;
 constexpr float kMargin = 60;
 constexpr float kRowHeight = 110;
-constexpr float kFirstRow = -220, kSecondRow = -360;
+constexpr float kTitleRow = -85;
+constexpr float kFirstRow = -210, kSecondRow = -340;
+constexpr float kSaveRow = -940, kMessageRow = -1050, kHelpRow = -1180, kCloseRow = -1340;
 constexpr Vec2 kWideButton{880, 130};
+constexpr Vec2 kHalfButton{425, 130};
+constexpr float kHalfButtonX = 227.5f;
+constexpr Vec2 kMessageSize{880, 80};
+constexpr float kMessageText = 38;
+// The statistics: a darker box of five rows, each a name at the left and its value at the right.
+constexpr Vec2 kStatsSize{880, 470};
+constexpr float kStatsTop = -410;
+constexpr float kStatsTitleRow = -50, kStatsFirstRow = -125, kStatsRowStep = 68;
+constexpr float kStatsInset = 40;
+constexpr Vec2 kStatsRowSize{390, 64};
+constexpr float kStatsTitleText = 50, kStatsText = 42;
+// The question an import asks: its title, what the new game holds, and the two answers.
+constexpr Vec2 kQuestionSize{880, 560};
+constexpr float kQuestionTop = -200;
+constexpr float kQuestionText = 48;
 constexpr Vec2 kSwitchSize{200, 110};
 constexpr float kKnobSize = 90;
 constexpr Color kDim{0, 0, 0, 0.55f};
@@ -48,6 +67,12 @@ constexpr Color kText{1, 1, 1, 1};
 constexpr Color kHelpText{1, 1, 1, 0.9f};
 constexpr Color kHelpButton{0.20f, 0.62f, 0.96f, 1};
 constexpr Color kCloseButton{0.30f, 0.34f, 0.44f, 1};
+constexpr Color kSaveButton{0.16f, 0.52f, 0.46f, 1};
+constexpr Color kReplaceButton{0.84f, 0.30f, 0.26f, 1};
+constexpr Color kStatsBack{0.07f, 0.09f, 0.16f, 1};
+constexpr Color kStatsName{1, 1, 1, 0.75f};
+constexpr Color kStatsValue{1.0f, 0.84f, 0.30f, 1};
+constexpr Color kMessageColor{1, 1, 1, 0.85f};
 
 constexpr const char* kHowToPlay =
     "\u2022 Drag a piece from the tray onto a line.\n"
@@ -76,12 +101,17 @@ void OnPress(SceneObject& o, Target& target) {
     o.AddComponent<UiButton>().onClick.Add(Callback::Of<Fn>(target));
 }
 
+SceneObject& Button(Scene& scene, SceneObject& parent, const char* name, Vec2 at, Vec2 size,
+                    std::string_view text, Color color) {
+    SceneObject& o = MakeUiElement(scene, parent, name, {0.5f, 1}, size, at);
+    Fill(o, color, size.y / 2, true);
+    UiText(MakeUiElement(scene, o, "Text", {0.5f, 0.5f}, size - Vec2{60, 30}), text, 56, kText);
+    return o;
+}
+
 SceneObject& WideButton(Scene& scene, SceneObject& parent, const char* name, float y, std::string_view text,
                         Color color) {
-    SceneObject& o = MakeUiElement(scene, parent, name, {0.5f, 1}, kWideButton, {0, y});
-    Fill(o, color, kWideButton.y / 2, true);
-    UiText(MakeUiElement(scene, o, "Text", {0.5f, 0.5f}, kWideButton - Vec2{60, 30}), text, 56, kText);
-    return o;
+    return Button(scene, parent, name, {0, y}, kWideButton, text, color);
 }
 
 // A gear from four shapes: two crossed bars give the teeth up, down and to the sides, the corners of
@@ -123,7 +153,7 @@ void BuildSwitchRow(Scene& scene, SceneObject& parent, const char* name, float y
 
 void BuildHelp(Scene& scene, SceneObject& card, SettingsPanel& panel) {
     SceneObject& help = MakeUiElement(scene, card, "Help", {0.5f, 0.5f}, kCardSize);
-    UiText(MakeUiElement(scene, help, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, -85}),
+    UiText(MakeUiElement(scene, help, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, kTitleRow}),
            "How to play", 66, kText);
     SceneObject& body = MakeUiElement(scene, help, "Text", {0.5f, 1}, kHelpBox, {0, kHelpBoxAt});
     TextLabel& text = UiText(body, kHowToPlay, kHelpTextSize, kHelpText);
@@ -131,14 +161,65 @@ void BuildHelp(Scene& scene, SceneObject& card, SettingsPanel& panel) {
     text.settings.align = TextAlign::Left;
     text.settings.lineSpacing = 1.25f;
     text.fontStyle = FontStyle::Regular;
-    OnPress<&SettingsPanel::CloseHelp>(WideButton(scene, help, "Back Button", -790, "Got it", kHelpButton),
-                                       panel);
+    OnPress<&SettingsPanel::CloseHelp>(
+        WideButton(scene, help, "Back Button", kCloseRow, "Got it", kHelpButton), panel);
     panel.help = &help;
 }
 
+// One row of the statistics: the name at the left, the value (filled in by the card) at the right.
+Ref<TextLabel> StatsRow(Scene& scene, SceneObject& box, const char* name, int row) {
+    const float y = kStatsFirstRow - kStatsRowStep * static_cast<float>(row);
+    TextLabel& label = UiText(MakeUiElement(scene, box, std::string(name) + " Name", {0, 1}, kStatsRowSize,
+                                            {kStatsInset + kStatsRowSize.x / 2, y}),
+                              name, kStatsText, kStatsName);
+    label.settings.align = TextAlign::Left;
+    label.fontStyle = FontStyle::Regular;
+    TextLabel& value = UiText(MakeUiElement(scene, box, std::string(name) + " Value", {1, 1}, kStatsRowSize,
+                                            {-kStatsInset - kStatsRowSize.x / 2, y}),
+                              "", kStatsText, kStatsValue);
+    value.settings.align = TextAlign::Right;
+    return &value;
+}
+
+void BuildStats(Scene& scene, SceneObject& content, const SettingsParts& parts) {
+    SceneObject& box =
+        MakeUiElement(scene, content, "Statistics", {0.5f, 1}, kStatsSize, {0, kStatsTop - kStatsSize.y / 2});
+    Fill(box, kStatsBack, 40, false);
+    auto& stats = box.AddComponent<StatsCard>();
+    stats.lasting = parts.lasting;
+    stats.levelEarnings = parts.levelEarnings;
+    UiText(MakeUiElement(scene, box, "Title", {0.5f, 1}, {kStatsSize.x - 2 * kStatsInset, 70},
+                         {0, kStatsTitleRow}),
+           "Statistics", kStatsTitleText, kText);
+    stats.played = StatsRow(scene, box, "Time played", 0);
+    stats.earned = StatsRow(scene, box, "Total earned", 1);
+    stats.levels = StatsRow(scene, box, "Levels completed", 2);
+    stats.merges = StatsRow(scene, box, "Merges", 3);
+    stats.bestLine = StatsRow(scene, box, "Best line", 4);
+}
+
+// The question an import asks before it replaces the game: shown instead of the sheet's content.
+void BuildConfirm(Scene& scene, SceneObject& card, SettingsPanel& panel) {
+    SceneObject& confirm = MakeUiElement(scene, card, "Confirm Import", {0.5f, 0.5f}, kCardSize);
+    UiText(
+        MakeUiElement(scene, confirm, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, kTitleRow}),
+        "Replace this game?", 66, kText);
+    SceneObject& body = MakeUiElement(scene, confirm, "Question", {0.5f, 1}, kQuestionSize,
+                                      {0, kQuestionTop - kQuestionSize.y / 2});
+    TextLabel& text = UiText(body, "", kQuestionText, kHelpText);
+    text.settings.wordWrap = true;
+    text.settings.lineSpacing = 1.25f;
+    text.fontStyle = FontStyle::Regular;
+    panel.question = &text;
+    OnPress<&SettingsPanel::ReplaceGame>(
+        WideButton(scene, confirm, "Replace Button", kHelpRow, "Replace", kReplaceButton), panel);
+    OnPress<&SettingsPanel::KeepGame>(
+        WideButton(scene, confirm, "Keep Button", kCloseRow, "Keep this game", kCloseButton), panel);
+    panel.confirm = &confirm;
+}
+
 // The backdrop, the card and what is on it; the panel learns its parts.
-SceneObject& BuildSheet(Scene& scene, SceneObject& root, SettingsPanel& panel, Tavel::Cref::CrefBOOL* sound,
-                        Tavel::Cref::CrefBOOL* vibration) {
+SceneObject& BuildSheet(Scene& scene, SceneObject& root, SettingsPanel& panel, const SettingsParts& parts) {
     SceneObject& sheet = scene.CreateObject("Sheet", &root);
     sheet.AddComponent<UiRect>().Stretch();
     SceneObject& backdrop = scene.CreateObject("Backdrop", &sheet);
@@ -155,21 +236,35 @@ SceneObject& BuildSheet(Scene& scene, SceneObject& root, SettingsPanel& panel, T
 
     SceneObject& content = MakeUiElement(scene, card, "Content", {0.5f, 0.5f}, kCardSize);
     panel.content = &content;
-    UiText(MakeUiElement(scene, content, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, -85}),
-           "Settings", 66, kText);
-    BuildSwitchRow(scene, content, "Sound", kFirstRow, sound);
-    BuildSwitchRow(scene, content, "Vibration", kSecondRow, vibration);
+    UiText(
+        MakeUiElement(scene, content, "Title", {0.5f, 1}, {kCardSize.x - 2 * kMargin, 100}, {0, kTitleRow}),
+        "Settings", 66, kText);
+    BuildSwitchRow(scene, content, "Sound", kFirstRow, parts.sound);
+    BuildSwitchRow(scene, content, "Vibration", kSecondRow, parts.vibration);
+    BuildStats(scene, content, parts);
+    OnPress<&SettingsPanel::ExportSave>(Button(scene, content, "Export Button", {-kHalfButtonX, kSaveRow},
+                                               kHalfButton, "Export save", kSaveButton),
+                                        panel);
+    OnPress<&SettingsPanel::ImportSave>(Button(scene, content, "Import Button", {kHalfButtonX, kSaveRow},
+                                               kHalfButton, "Import save", kSaveButton),
+                                        panel);
+    TextLabel& message =
+        UiText(MakeUiElement(scene, content, "Message", {0.5f, 1}, kMessageSize, {0, kMessageRow}), "",
+               kMessageText, kMessageColor);
+    message.fontStyle = FontStyle::Regular;
+    panel.message = &message;
     OnPress<&SettingsPanel::ShowHelp>(
-        WideButton(scene, content, "Help Button", -530, "How to play", kHelpButton), panel);
-    OnPress<&SettingsPanel::Close>(WideButton(scene, content, "Close Button", -700, "Close", kCloseButton),
-                                   panel);
+        WideButton(scene, content, "Help Button", kHelpRow, "How to play", kHelpButton), panel);
+    OnPress<&SettingsPanel::Close>(
+        WideButton(scene, content, "Close Button", kCloseRow, "Close", kCloseButton), panel);
     BuildHelp(scene, card, panel);
+    BuildConfirm(scene, card, panel);
     return sheet;
 }
 
 } // namespace
 
-void BuildSettings(Scene& scene, Tavel::Cref::CrefBOOL* sound, Tavel::Cref::CrefBOOL* vibration) {
+void BuildSettings(Scene& scene, const SettingsParts& parts) {
     SceneObject& root = scene.CreateObject("Settings");
     auto& canvas = root.AddComponent<UiCanvas>();
     canvas.sortingOrder = kSettingsCanvasOrder;
@@ -177,9 +272,10 @@ void BuildSettings(Scene& scene, Tavel::Cref::CrefBOOL* sound, Tavel::Cref::Cref
     root.AddComponent<UiRect>().Stretch();
     auto& panel = root.AddComponent<SettingsPanel>();
     panel.canvas = &canvas;
+    panel.saves = parts.saves;
     BuildGear(scene, panel);
-    panel.sheetTemplate = [sound, vibration](Scene& s, SceneObject* parent) -> SceneObject& {
-        return BuildSheet(s, *parent, *parent->GetComponent<SettingsPanel>(), sound, vibration);
+    panel.sheetTemplate = [parts](Scene& s, SceneObject* parent) -> SceneObject& {
+        return BuildSheet(s, *parent, *parent->GetComponent<SettingsPanel>(), parts);
     };
 }
 

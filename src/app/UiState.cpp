@@ -2,12 +2,14 @@
 
 #include "core/SettingSwitch.h"
 #include "core/SettingsPanel.h"
+#include "core/StatsCard.h"
 #include "core/TutorialGuide.h"
 #include "core/TutorialHand.h"
 #include "cref/Crefs.h"
 #include "effects/CoinBurst.h"
 #include "effects/SoundRecorder.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/text/TextLabel.h"
 #include "platform/ui/UiCanvas.h"
 
 namespace orbisk {
@@ -20,9 +22,10 @@ struct Control {
     const char* object;
 };
 constexpr Control kControls[] = {
-    {"settings", "Gear"},     {"sound", "Sound Switch"}, {"vibration", "Vibration Switch"},
-    {"help", "Help Button"},  {"close", "Close Button"}, {"back", "Back Button"},
-    {"backdrop", "Backdrop"},
+    {"settings", "Gear"},          {"sound", "Sound Switch"},       {"vibration", "Vibration Switch"},
+    {"help", "Help Button"},       {"close", "Close Button"},       {"back", "Back Button"},
+    {"backdrop", "Backdrop"},      {"exportSave", "Export Button"}, {"importSave", "Import Button"},
+    {"replace", "Replace Button"}, {"keep", "Keep Button"},
 };
 
 nlohmann::json ScreenPoint(UiCanvas& canvas, Vec2 at, double ratio) {
@@ -101,7 +104,24 @@ void AddUiState(Game& game, nlohmann::json& ui, double pixelRatio) {
     Scene& scene = game.GetEngine().GetScene();
     ui["tutorial"] = DumpTutorial(scene, game.Data(), pixelRatio);
     SettingsPanel* panel = scene.FindComponent<SettingsPanel>();
-    ui["panels"] = {{"settings", panel && panel->IsOpen()}, {"help", panel && panel->IsHelpOpen()}};
+    ui["panels"] = {{"settings", panel && panel->IsOpen()},
+                    {"help", panel && panel->IsHelpOpen()},
+                    {"confirmImport", panel && panel->IsConfirmOpen()}};
+    // What the settings say about the last export or import, and what an import asks before it replaces.
+    const auto text = [](const Ref<TextLabel>& label) {
+        const TextLabel* l = label.Get();
+        return l ? nlohmann::json(l->Text()) : nlohmann::json(nullptr);
+    };
+    ui["saves"] = {
+        {"message", panel ? nlohmann::json(panel->Message()) : nlohmann::json(nullptr)},
+        {"question", panel && panel->IsConfirmOpen() ? text(panel->question) : nlohmann::json(nullptr)}};
+    const auto* stats = scene.FindComponent<StatsCard>();
+    ui["statistics"] = stats ? nlohmann::json{{"timePlayed", text(stats->played)},
+                                              {"totalEarned", text(stats->earned)},
+                                              {"levelsCompleted", text(stats->levels)},
+                                              {"merges", text(stats->merges)},
+                                              {"bestLine", text(stats->bestLine)}}
+                             : nlohmann::json(nullptr);
     ui["switches"] = {{"sound", game.Sounds().Enabled()}, {"vibration", game.Haptics().Enabled()}};
     ui["sounds"] = DumpSounds(game);
     const auto* coins = scene.FindComponent<Tavel::Genericsystems::CoinBurst>();

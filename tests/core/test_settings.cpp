@@ -18,7 +18,10 @@ struct SettingsRig {
             flag->SetDefaultValue(true);
             flag->Init();
         }
-        BuildSettings(engine.GetScene(), &sound, &vibration);
+        SettingsParts parts;
+        parts.sound = &sound;
+        parts.vibration = &vibration;
+        BuildSettings(engine.GetScene(), parts);
         panel = engine.GetScene().FindComponent<SettingsPanel>();
         engine.Frame(kDt);
     }
@@ -61,7 +64,7 @@ TEST(Settings, TheGearOpensTheSwitchesAndTheHelpAndEveryWayOutCloses) {
     rig.Press("Sound Switch");
     EXPECT_TRUE(rig.sound.Value()) << "a second press switches it back";
 
-    rig.Press("Card", {0, -420});
+    rig.Press("Card", {0, -720});
     EXPECT_TRUE(rig.panel->IsOpen()) << "a press on the card, below its buttons, keeps it open";
     rig.Press("Help Button");
     EXPECT_TRUE(rig.panel->IsHelpOpen());
