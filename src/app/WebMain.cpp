@@ -163,6 +163,17 @@ EM_JS(void, orbisk_js_context_renderer, (char* out, int size), {
     }
     stringToUTF8(name, out, size);
 });
+// The settings' save buttons (web/save-transfer.js): the code to the clipboard and a download, how that
+// went as a number (0 downloaded, 1 copied and downloaded, 2 copied, 3 neither); and the overlay that
+// takes a paste or a file, whose text comes back through orbisk_web_offer_save.
+EM_JS(int, orbisk_js_export_save, (const char* code),
+      { return Module["orbiskExportSave"] ? Module["orbiskExportSave"](UTF8ToString(code)) : 3; });
+EM_JS(void, orbisk_js_ask_for_save, (), {
+    if (Module["orbiskAskForSave"]) Module["orbiskAskForSave"]();
+});
+// Copies the text being offered into `out` (`size` bytes, its terminating zero included).
+EM_JS(void, orbisk_js_take_offered_save, (char* out, int size),
+      { stringToUTF8(String(Module["orbiskOfferedSave"] || ""), out, size); });
 EM_JS(void, orbisk_js_mount_and_start, (void* app, const char* folderName), {
     Module["orbiskApp"] = app;
     Module["orbiskOpenSaves"](
@@ -185,6 +196,8 @@ constexpr float kMaxScale = 2.0f;
 // The range a forced scale may take.
 constexpr float kMinForcedScale = 0.25f;
 constexpr float kMaxForcedScale = 4.0f;
+// A pasted or picked text longer than this is no save code: it is refused without being copied in.
+constexpr int kMaxOfferedSaveBytes = 2 * 1024 * 1024;
 
 // Everything the page runs on; one lives for the page's life.
 // Vibrations through the browser's vibration call (phones that have one); what
@@ -529,6 +542,21 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     // The game tells the time from the page's clock (what the player's device says it is).
     app.game->GetEngine().GetWallClock().SetSource([] { return orbisk_js_now_ms() / 1000.0; });
     app.game->UseAudio(app.audio);
+    // Save codes go to the clipboard and a download, and come from a paste or a picked file.
+    SaveTransfer& saves = app.game->Saves();
+    saves.deliver = [](const std::string& code) -> std::string {
+        switch (orbisk_js_export_save(code.c_str())) {
+        case 0:
+            return "Downloaded as orbisk-save.txt";
+        case 1:
+            return "Copied, and downloaded as orbisk-save.txt";
+        case 2:
+            return "Copied the save code";
+        default:
+            return "Cannot export: this browser keeps no file";
+        }
+    };
+    saves.ask = [] { orbisk_js_ask_for_save(); };
     app.loop.emplace(*app.game, std::nullopt, std::nullopt);
     orbisk_js_mark("orbisk-game-started");
     if (auto fonts = app.game->GetEngine().GetFonts().Preload(); !fonts) ShowError(fonts.error());
@@ -542,6 +570,22 @@ EMSCRIPTEN_KEEPALIVE void orbisk_web_start(void* user) {
     ListenForInput(app);
     orbisk_js_started();
     emscripten_set_main_loop_arg(Frame, &app, 0, EM_FALSE);
+}
+
+/// Called by the import overlay with the byte length of the text it offers (web/save-transfer.js):
+/// the game checks it and asks the player before anything is replaced.
+EMSCRIPTEN_KEEPALIVE void orbisk_web_offer_save(void* user, int bytes) {
+    using namespace orbisk;
+    WebApp& app = *static_cast<WebApp*>(user);
+    if (!app.game) return;
+    if (bytes < 0 || bytes > kMaxOfferedSaveBytes) {
+        app.game->Saves().Refuse("the text is far larger than any save code");
+        return;
+    }
+    std::string text(static_cast<std::size_t>(bytes) + 1, '\0');
+    orbisk_js_take_offered_save(text.data(), bytes + 1);
+    text.resize(static_cast<std::size_t>(bytes));
+    app.game->Saves().Offer(text);
 }
 
 /// The state dump as JSON text, for `window.orbiskState()`; valid until the next call.
