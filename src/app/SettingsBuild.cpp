@@ -33,15 +33,16 @@ constexpr float kGearSpan = 96, kToothWidth = 26, kCornerTeeth = 70, kGearBody =
 constexpr Color kButtonBack{0.05f, 0.07f, 0.13f, 0.85f};
 constexpr Color kIcon{0.86f, 0.89f, 0.96f, 1};
 
-// The sheet rises from the bottom of the screen, where a thumb reaches every control. Rows are placed
+// The sheet rises from the bottom of the screen, where a thumb reaches every control: the statistics,
+// which are only read, take the top of the card and every control lies below them. Rows are placed
 // down from the card's top edge.
 constexpr Vec2 kCardSize{1000, 1500};
 constexpr float kCardBottom = 50;
 constexpr float kMargin = 60;
 constexpr float kRowHeight = 110;
 constexpr float kTitleRow = -85;
-constexpr float kFirstRow = -210, kSecondRow = -340;
-constexpr float kSaveRow = -940, kMessageRow = -1050, kHelpRow = -1180, kCloseRow = -1340;
+constexpr float kFirstRow = -720, kSecondRow = -840;
+constexpr float kSaveRow = -965, kMessageRow = -1075, kHelpRow = -1190, kCloseRow = -1340;
 constexpr Vec2 kWideButton{880, 130};
 constexpr Vec2 kHalfButton{425, 130};
 constexpr float kHalfButtonX = 227.5f;
@@ -49,7 +50,7 @@ constexpr Vec2 kMessageSize{880, 80};
 constexpr float kMessageText = 38;
 // The statistics: a darker box of five rows, each a name at the left and its value at the right.
 constexpr Vec2 kStatsSize{880, 470};
-constexpr float kStatsTop = -410;
+constexpr float kStatsTop = -160;
 constexpr float kStatsTitleRow = -50, kStatsFirstRow = -125, kStatsRowStep = 68;
 constexpr float kStatsInset = 40;
 constexpr Vec2 kStatsRowSize{390, 64};

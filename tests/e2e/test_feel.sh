@@ -35,7 +35,7 @@ centre() { json_get "$1" "[round(r['x'] + r['width'] / 2) if '$3' == 'x' else ro
 gear_x="$(centre "$WORK/back.json" settings x)"; gear_y="$(centre "$WORK/back.json" settings y)"
 echo "[{\"t\": 3.5, \"tap\": {\"x\": $gear_x, \"y\": $gear_y}}]" > "$WORK/open.json"
 "$ORBISK" --headless --data-dir "$WORK/peek" --seconds 3.6 --script "$WORK/open.json" --dump-state "$WORK/open-state.json"
-expect_json "$WORK/open-state.json" 'd["ui"]["panels"]' '{"help": false, "settings": true}'
+expect_json "$WORK/open-state.json" 'd["ui"]["panels"]' '{"confirmImport": false, "help": false, "settings": true}'
 python3 - "$WORK/open-state.json" "$gear_x" "$gear_y" > "$WORK/switch.json" <<'PY'
 import json, sys
 c = json.load(open(sys.argv[1]))["ui"]["controls"]
