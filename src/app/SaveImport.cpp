@@ -45,7 +45,8 @@ const SaveRecord* RecordNamed(const std::vector<Decoded>& decoded, std::string_v
 }
 
 template<class Record>
-std::optional<decltype(Record::Value)> CrefValueIn(const std::vector<Decoded>& decoded, const CrefBase* cref) {
+std::optional<decltype(Record::Value)> CrefValueIn(const std::vector<Decoded>& decoded,
+                                                   const CrefBase* cref) {
     if (!cref) return std::nullopt;
     const SaveRecord* record = RecordNamed(decoded, CrefSaveName(*cref));
     const auto* typed = record ? std::get_if<Record>(record) : nullptr;
@@ -64,16 +65,18 @@ const LevelDescription* LevelOf(const GameData& data, const std::vector<Decoded>
 }
 
 // The values the level's owners check when they load them (MoneyComponent, UnlockSystem, UpgradeCard).
-tl::expected<void, std::string> CheckValues(const LevelDescription& level, const std::vector<Decoded>& decoded) {
+tl::expected<void, std::string> CheckValues(const LevelDescription& level,
+                                            const std::vector<Decoded>& decoded) {
     using Int = Tavel::Cref::CrefINTSaveReference;
     const LevelCrefs& crefs = level.crefs;
     if (auto money = CrefValueIn<Tavel::Cref::CrefDOUBLESaveReference>(decoded, crefs.money))
-        if (auto problem = MoneyComponent::MoneyProblem(*money)) return Refuse(CrefSaveName(*crefs.money), *problem);
+        if (auto problem = MoneyComponent::MoneyProblem(*money))
+            return Refuse(CrefSaveName(*crefs.money), *problem);
     if (auto counter = CrefValueIn<Int>(decoded, crefs.unlockLevel); counter && level.unlockCost)
         if (auto problem = UnlockSystem::CounterProblem(*counter, level.unlockCost->costs.size()))
             return Refuse(CrefSaveName(*crefs.unlockLevel), *problem);
-    const std::pair<const Tavel::Cref::CrefINT*, const SO_Upgrade*> cards[] = {{crefs.speedUpgrade, level.speedCard},
-                                                                              {crefs.addCardRank, level.addCard}};
+    const std::pair<const Tavel::Cref::CrefINT*, const SO_Upgrade*> cards[] = {
+        {crefs.speedUpgrade, level.speedCard}, {crefs.addCardRank, level.addCard}};
     for (const auto& [rank, card] : cards)
         if (auto value = CrefValueIn<Int>(decoded, rank); value && card)
             if (auto problem = UpgradeCard::RankProblem(*value, UpgradeCard::HighestRankOf(*card)))
@@ -84,7 +87,8 @@ tl::expected<void, std::string> CheckValues(const LevelDescription& level, const
 } // namespace
 
 std::vector<std::string> KnownSaveNames(const GameData& data) {
-    std::vector<std::string> names{SaveLoadSystem::kFileName, MainSaveLoad::kFileName, LastingProgress::kFileName};
+    std::vector<std::string> names{SaveLoadSystem::kFileName, MainSaveLoad::kFileName,
+                                   LastingProgress::kFileName};
     for (const CrefBase* cref : data.brain->allCrefs)
         if (!RecordOfKind(cref->KindName()).empty() && IsPlainSaveName(CrefSaveName(*cref)))
             names.push_back(CrefSaveName(*cref));
@@ -112,8 +116,8 @@ tl::expected<CheckedImport, std::string> CheckSaveCode(std::string_view code, co
         auto record = ReadSaveRecord(file.bytes);
         if (!record) return Refuse(file.name, "is damaged: " + record.error());
         if (SaveRecordName(*record) != expected)
-            return Refuse(file.name, "holds a " + std::string(SaveRecordName(*record)) + ", not the " + expected +
-                                         " the game keeps there");
+            return Refuse(file.name, "holds a " + std::string(SaveRecordName(*record)) + ", not the " +
+                                         expected + " the game keeps there");
         decoded.push_back({file.name, std::move(*record)});
     }
     if (const LevelDescription* level = LevelOf(data, decoded))
@@ -122,8 +126,8 @@ tl::expected<CheckedImport, std::string> CheckSaveCode(std::string_view code, co
     CheckedImport checked;
     using Int = Tavel::Cref::CrefINTSaveReference;
     checked.summary.level = CrefValueIn<Int>(decoded, data.currentLevelIndex).value_or(0) + 1;
-    checked.summary.money = CrefValueIn<Tavel::Cref::CrefDOUBLESaveReference>(decoded, data.brain->Find("money"))
-                                .value_or(0.0);
+    checked.summary.money =
+        CrefValueIn<Tavel::Cref::CrefDOUBLESaveReference>(decoded, data.brain->Find("money")).value_or(0.0);
     if (const SaveRecord* lasting = RecordNamed(decoded, LastingProgress::kFileName))
         checked.summary.stars = std::get<LastingProgress>(*lasting).stars;
     checked.files = std::move(*files);
@@ -147,8 +151,8 @@ tl::expected<std::string, std::string> MakeSaveCode(const DataFolder& folder, co
 std::string DescribeImport(const ImportSummary& summary) {
     return "The game on this device is replaced by the one in the save code: level " +
            std::to_string(summary.level) + ", $" +
-           Tavel::Genericsystems::Extends::ToMoneyString(MoneyComponent::WholeMoney(summary.money)) + " and " +
-           std::to_string(summary.stars) + (summary.stars == 1 ? " star." : " stars.");
+           Tavel::Genericsystems::Extends::ToMoneyString(MoneyComponent::WholeMoney(summary.money)) +
+           " and " + std::to_string(summary.stars) + (summary.stars == 1 ? " star." : " stars.");
 }
 
 } // namespace orbisk

@@ -39,7 +39,8 @@ double CurrentBestLine() {
 } // namespace
 
 std::string StatsCard::PlayTimeText(double seconds) {
-    const auto whole = static_cast<long long>(std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0);
+    const auto whole =
+        static_cast<long long>(std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0);
     char text[32];
     if (whole < kMinute)
         std::snprintf(text, sizeof text, "%llds", whole);

@@ -41,7 +41,9 @@ BundleEntry Cref(const std::string& id, V value) {
 // A game on the third level with money, purchases, card ranks, a board and stars.
 std::vector<BundleEntry> AGame() {
     MainSaveLoad board;
-    for (int i = 0; i < 6; ++i) board.SavedPlacementReferences.Add(MainSaveLoad::PlacementReferences{i < 3, i < 3 ? 2 : -1, i < 4, i});
+    for (int i = 0; i < 6; ++i)
+        board.SavedPlacementReferences.Add(
+            MainSaveLoad::PlacementReferences{i < 3, i < 3 ? 2 : -1, i < 4, i});
     LastingProgress lasting;
     lasting.levelsCompleted = 2;
     lasting.stars = 7;
@@ -144,7 +146,8 @@ TEST_F(SaveImport, AGameExportedFromOneFolderPlaysTheSameInAnother) {
     auto checked = CheckSaveCode(*code, data);
     ASSERT_TRUE(checked) << checked.error();
     std::map<std::string, std::string> carried;
-    for (const BundleEntry& e : checked->files) carried[e.name.substr(1)] = std::string(e.bytes.begin(), e.bytes.end());
+    for (const BundleEntry& e : checked->files)
+        carried[e.name.substr(1)] = std::string(e.bytes.begin(), e.bytes.end());
     EXPECT_EQ(carried, before) << "every save of the game, byte for byte";
 }
 
@@ -196,10 +199,12 @@ TEST_F(SaveImport, AHostileCodeChangesNothing) {
         {"money not a number",
          SaveCodeText(with(Cref<CrefDOUBLESaveReference>("money", std::numeric_limits<double>::quiet_NaN()))),
          "zero or more"},
-        {"more purchases than the level sells", SaveCodeText(with(Cref<CrefINTSaveReference>("unlockLevel", 999))),
-         "purchases, outside"},
-        {"a card rank below zero", SaveCodeText(with(Cref<CrefINTSaveReference>("speedUpgrade", -1))), "rank"},
-        {"a card rank past the top", SaveCodeText(with(Cref<CrefINTSaveReference>("speedUpgrade", 100000))), "rank"},
+        {"more purchases than the level sells",
+         SaveCodeText(with(Cref<CrefINTSaveReference>("unlockLevel", 999))), "purchases, outside"},
+        {"a card rank below zero", SaveCodeText(with(Cref<CrefINTSaveReference>("speedUpgrade", -1))),
+         "rank"},
+        {"a card rank past the top", SaveCodeText(with(Cref<CrefINTSaveReference>("speedUpgrade", 100000))),
+         "rank"},
         {"negative stars", SaveCodeText(with({"/Progress.dat", Record(badStars)})), "is damaged"},
         {"no saves at all", SaveCodeText(std::vector<BundleEntry>{}), "no saves"},
         {"a text that is no code", "hello", "not a save code"},

@@ -46,7 +46,8 @@ TEST(SaveBundle, HostileCodesAreRefusedWithTheirReason) {
     std::string flipped = good;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
     std::vector<BundleEntry> many;
-    for (std::size_t i = 0; i <= kMaxBundleEntries; ++i) many.push_back({"/Cref/v" + std::to_string(i) + ".sav", {}});
+    for (std::size_t i = 0; i <= kMaxBundleEntries; ++i)
+        many.push_back({"/Cref/v" + std::to_string(i) + ".sav", {}});
     struct Case {
         const char* what;
         std::string code;
@@ -67,7 +68,8 @@ TEST(SaveBundle, HostileCodesAreRefusedWithTheirReason) {
         {"two folders deep", CodeOf({{"/a/b/c.sav", {}}}), "outside the game's saves"},
         {"an empty step", CodeOf({{"/Cref//money.sav", {}}}), "outside the game's saves"},
         {"a backslash", CodeOf({{"/Cref\\money.sav", {}}}), "outside the game's saves"},
-        {"a file past any save", CodeOf({{"/MainSaveLoad.dat", std::vector<std::uint8_t>(kMaxBundleEntryBytes + 1)}}),
+        {"a file past any save",
+         CodeOf({{"/MainSaveLoad.dat", std::vector<std::uint8_t>(kMaxBundleEntryBytes + 1)}}),
          "larger than any save"},
         {"one file twice", CodeOf({{"/TavelCore.dat", Bytes("a")}, {"/TavelCore.dat", Bytes("b")}}), "twice"},
         {"more files than a game has", CodeOf(many), "more files"},

@@ -29,7 +29,8 @@ std::map<std::string, std::string> Contents(const fs::path& root) {
     return found;
 }
 
-const std::vector<std::string> kKnown{"/TavelCore.dat", "/MainSaveLoad.dat", "/Cref/money.sav", "/Cref/speed.sav"};
+const std::vector<std::string> kKnown{"/TavelCore.dat", "/MainSaveLoad.dat", "/Cref/money.sav",
+                                      "/Cref/speed.sav"};
 
 // The old game: every known save but one, and a damaged copy set aside earlier.
 void PlantOldGame(DataFolder& folder) {
@@ -81,10 +82,12 @@ TEST(SaveReplacement, AKillAtAnyStepLeavesTheOldGameOrTheNew) {
     };
     const Case cases[] = {
         {"while staging",
-         [](DataFolder& f) { ASSERT_TRUE(f.Write(std::string(kStagedSavesFolder) + "/TavelCore.dat", Bytes("new core"))); },
+         [](DataFolder& f) {
+             ASSERT_TRUE(f.Write(std::string(kStagedSavesFolder) + "/TavelCore.dat", Bytes("new core")));
+         },
          &kOld},
-        {"once everything was staged", [](DataFolder& f) { ASSERT_TRUE(StageSaveReplacement(f, kNewGame, kKnown)); },
-         &kOld},
+        {"once everything was staged",
+         [](DataFolder& f) { ASSERT_TRUE(StageSaveReplacement(f, kNewGame, kKnown)); }, &kOld},
         {"right after the commit",
          [](DataFolder& f) {
              ASSERT_TRUE(StageSaveReplacement(f, kNewGame, kKnown));
@@ -125,7 +128,8 @@ TEST(SaveReplacement, AMarkerTheGameNeverWroteReplacesNothing) {
     DataFolder folder(dir.Path());
     PlantOldGame(folder);
     ASSERT_TRUE(StageSaveReplacement(folder, kNewGame, kKnown));
-    ASSERT_TRUE(folder.Write(kReplacementMarker, Bytes("orbisk save replacement 1\nput /../../etc/passwd\n")));
+    ASSERT_TRUE(
+        folder.Write(kReplacementMarker, Bytes("orbisk save replacement 1\nput /../../etc/passwd\n")));
     const auto told = RecoverSaveReplacement(folder);
     ASSERT_TRUE(told);
     EXPECT_NE(told->find("could not be finished"), std::string::npos) << *told;

@@ -55,7 +55,9 @@ std::uint8_t Base64Value(char c) {
     return at == std::string_view::npos ? kNotBase64 : static_cast<std::uint8_t>(at);
 }
 
-tl::unexpected<std::string> Refuse(std::string why) { return tl::unexpected("the save code " + std::move(why)); }
+tl::unexpected<std::string> Refuse(std::string why) {
+    return tl::unexpected("the save code " + std::move(why));
+}
 
 } // namespace
 
@@ -91,7 +93,8 @@ std::vector<std::uint8_t> EncodeSaveBundle(std::span<const BundleEntry> entries)
 tl::expected<std::vector<BundleEntry>, std::string> DecodeSaveBundle(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxBundleBytes) return Refuse("is larger than any game's saves");
     if (bytes.size() < kHeaderBytes + kChecksumBytes) return Refuse("is cut short");
-    if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return Refuse("is not a save code of Orbisk");
+    if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
+        return Refuse("is not a save code of Orbisk");
     if (bytes[kMagic.size()] != kVersion) return Refuse("comes from another version of the game");
     // The checksum first: a cut or changed code says so, rather than whatever the damage looks like.
     const std::size_t body = bytes.size() - kChecksumBytes;

@@ -42,7 +42,8 @@ tl::expected<std::vector<Step>, std::string> ReadMarker(DataFolder& folder) {
         const std::string_view line(text.data() + at, end - at);
         at = end + 1;
         if (!titled) {
-            if (line != kMarkerTitle) return tl::unexpected(std::string("the marker is not one the game wrote"));
+            if (line != kMarkerTitle)
+                return tl::unexpected(std::string("the marker is not one the game wrote"));
             titled = true;
             continue;
         }
@@ -53,7 +54,8 @@ tl::expected<std::vector<Step>, std::string> ReadMarker(DataFolder& folder) {
         } else if (line.substr(0, kDrop.size()) == kDrop) {
             step.name = line.substr(kDrop.size());
         } else {
-            return tl::unexpected("the marker holds a line the game never writes: '" + std::string(line) + "'");
+            return tl::unexpected("the marker holds a line the game never writes: '" + std::string(line) +
+                                  "'");
         }
         if (!IsPlainSaveName(step.name))
             return tl::unexpected("the marker names '" + step.name + "', which is not a save");
@@ -129,14 +131,15 @@ std::optional<std::string> RecoverSaveReplacement(DataFolder& folder) {
             // Not a marker this game wrote whole: the replacement cannot be finished, so it is dropped.
             (void)folder.MoveAside(kReplacementMarker);
             (void)folder.RemoveFolder(kStagedSavesFolder);
-            return "orbisk: " + root + ": an interrupted save import could not be finished (" + applied.error() +
-                   "); kept the saves as they are";
+            return "orbisk: " + root + ": an interrupted save import could not be finished (" +
+                   applied.error() + "); kept the saves as they are";
         }
         return "orbisk: " + root + ": finished the save import that was interrupted";
     }
     if (folder.DirectoryExists(kStagedSavesFolder)) {
         (void)folder.RemoveFolder(kStagedSavesFolder);
-        return "orbisk: " + root + ": a save import was interrupted before it replaced anything; kept the game";
+        return "orbisk: " + root +
+               ": a save import was interrupted before it replaced anything; kept the game";
     }
     return std::nullopt;
 }
