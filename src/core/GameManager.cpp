@@ -3,6 +3,7 @@
 #include "core/LastingLayer.h"
 #include "core/LevelManager.h"
 #include "core/LevelSaves.h"
+#include "core/LevelSource.h"
 #include "core/SaveLoadSystem.h"
 #include "cref/CrefBrain.h"
 #include "cref/Crefs.h"
@@ -54,9 +55,14 @@ std::optional<GameManager::LevelChoice> GameManager::ChooseLevel(int current, in
 }
 
 const orbisk::Template* GameManager::ChooseTemplate() const {
+    const int current = currentLevelIndex ? currentLevelIndex->Value() : 0;
+    // Past the authored levels every index is a board of its own when the game makes them.
+    // LoadNextLevel still draws and saves rndLevelIndex, which older saves hold, but then it
+    // no longer chooses anything; it does only for a game without such a source.
+    if (current > static_cast<int>(Levels.size()) - 1 && pastAuthored)
+        if (const orbisk::Template* made = pastAuthored->LevelAt(current)) return made;
     const auto choice =
-        ChooseLevel(currentLevelIndex ? currentLevelIndex->Value() : 0,
-                    rndLevelIndex ? rndLevelIndex->Value() : 0, Levels.size(), RandomLevels.size());
+        ChooseLevel(current, rndLevelIndex ? rndLevelIndex->Value() : 0, Levels.size(), RandomLevels.size());
     if (!choice) return nullptr;
     return choice->random ? &RandomLevels[choice->index] : &Levels[choice->index];
 }

@@ -17,6 +17,7 @@
 class LevelManager;
 class LastingLayer;
 class LevelSaves;
+class LevelSource;
 
 namespace Tavel::Cref {
 class CrefBrain;
@@ -41,8 +42,10 @@ public:
 
     /// Level templates, played in order.
     std::vector<orbisk::Template> Levels;
-    /// Templates played once the player is past the last of Levels.
+    /// Templates played once the player is past the last of Levels, when there is no `pastAuthored`.
     std::vector<orbisk::Template> RandomLevels;
+    /// Makes the levels past the last of Levels from their index (optional).
+    LevelSource* pastAuthored = nullptr;
     Tavel::Cref::CrefBrain* _crefBrain = nullptr;
     Tavel::Cref::CrefEvent* _PostGameAwakeEvent = nullptr;
     Tavel::Cref::CrefINT* currentLevelIndex = nullptr;

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/LevelSaves.h"
+#include "core/LevelSource.h"
 #include "core/OrbiskLevelManager.h"
 #include "core/SaveLoadSystem.h"
 #include "core/UIEffectsManager.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,41 @@ TEST_F(GameManagerTest, LevelChoiceTable) {
         EXPECT_EQ(LevelManager::instance.Get(), GameManager::activeLevel.Get());
     }
     EXPECT_EQ(engine.GetScene().Find("level0"), nullptr) << "the previous level is gone at once";
+}
+
+// Past the authored levels the level source makes the board of each index; an index it has nothing
+// for falls back to the random list. Inside the authored range it is never asked.
+TEST_F(GameManagerTest, PastTheAuthoredLevelsTheSourceMakesEachIndex) {
+    struct Source : LevelSource {
+        std::vector<std::string>* log = nullptr;
+        std::optional<orbisk::Template> made;
+        std::vector<int> asked;
+        const orbisk::Template* LevelAt(int index) override {
+            asked.push_back(index);
+            if (index == 9) return nullptr;
+            made = Level("made" + std::to_string(index), *log);
+            return &*made;
+        }
+    } source;
+    source.log = &log;
+    struct Case {
+        int current, rnd;
+        const char* expected;
+    };
+    const Case cases[] = {{1, 1, "level1"}, {2, 0, "made2"}, {7, 1, "made7"}, {9, 1, "random1"}};
+    GameManager& gm = Build(2, 2);
+    gm.pastAuthored = &source;
+    engine.Frame(0.1f);
+    for (const Case& c : cases) {
+        current.SetValue(c.current);
+        rnd.SetValue(c.rnd);
+        gm.LoadLevel();
+        EXPECT_EQ(LevelName(), c.expected) << c.current << "/" << c.rnd;
+    }
+    EXPECT_EQ(source.asked, (std::vector<int>{2, 7, 9}));
+    current.SetValue(7);
+    gm.LoadNextLevel();
+    EXPECT_EQ(LevelName(), "made8") << "the next level past the authored ones is the source's too";
 }
 
 TEST_F(GameManagerTest, FirstLoadDestroysNothing) {
