@@ -173,6 +173,11 @@ LoadResult<void> LoadGameLevels(GameData& data, const std::filesystem::path& ass
     ORBISK_TRY(levels, LoadLevels(assetDir, game["levels"], data));
     if (levels.empty()) return game["levels"].Fail("a list of at least one level file");
     ORBISK_TRY(randomLevels, LoadLevels(assetDir, game["randomLevels"], data));
+    if (const JsonField rules = game["generated"]; rules.Present()) {
+        ORBISK_TRY(generator,
+                   LevelGenerator::Read(rules, assetDir, static_cast<int>(levels.size()), *data.brain));
+        data.generated = std::move(generator);
+    }
     data.levels = std::move(levels);
     data.randomLevels = std::move(randomLevels);
     return {};

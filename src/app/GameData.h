@@ -4,7 +4,7 @@
 //
 // assets/game.json:
 //   {"crefs": "crefs.json",
-//    "levels": ["levels/level0.json"], "randomLevels": [],
+//    "levels": ["levels/level0.json"], "generated": {...},
 //    "currentLevelIndex": "currentLevelIndex", "rndLevelIndex": "rndLevelIndex",
 //    "postGameAwakeEvent": "postGameAwake",
 //    "loader": ["currentLevelIndex", "rndLevelIndex", "savesOfLevel"],
@@ -12,6 +12,10 @@
 //             "capSeconds": 7200, "saveEverySeconds": 5},
 //    "freshEachLevel": ["money", "moneyReal", ...], "savesOfLevel": "savesOfLevel"}
 //
+// "generated" (LevelGenerator.h) makes a new board for every index past the
+// authored levels. A game without it plays "randomLevels" there instead (a
+// list of level files drawn by rndLevelIndex; without one, the authored
+// levels again).
 // Without "away" the game pays nothing for the time it was closed.
 // "freshEachLevel" and "savesOfLevel" are optional and go together: the
 // variables that every level starts with at their defaults (the board save
@@ -19,6 +23,7 @@
 // belong to (core/LevelSaves.h).
 
 #include "app/LevelDescription.h"
+#include "app/LevelGenerator.h"
 #include "core/LastingLayer.h"
 #include "core/LevelSaves.h"
 #include "cref/CrefBrain.h"
@@ -49,6 +54,8 @@ struct GameData {
     std::vector<Tavel::Cref::CrefBase*> loader;
     std::vector<LevelDescription> levels;
     std::vector<LevelDescription> randomLevels;
+    /// What makes the levels past the authored ones, when game.json has rules for them.
+    std::optional<LevelGenerator> generated;
     /// The rule of earnings while away, when the game has one.
     std::optional<AwayRule> away;
     /// The last-seen time the rule keeps (set with `away`).

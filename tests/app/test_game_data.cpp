@@ -79,9 +79,12 @@ TEST_F(GameFiles, LevelsReadLaterAreTheSameAndReportTheirErrorsThen) {
     auto later = LoadWith([](json&) {}, LevelLoading::Later);
     ASSERT_TRUE(later) << later.error().Message();
     EXPECT_TRUE((*later)->levels.empty());
+    EXPECT_FALSE((*later)->generated) << "the rules of the generated levels come with the level files";
     ASSERT_TRUE(LoadGameLevels(**later, dir.Path()));
     ASSERT_EQ((*later)->levels.size(), (*now)->levels.size());
     ASSERT_EQ((*later)->randomLevels.size(), (*now)->randomLevels.size());
+    ASSERT_TRUE((*now)->generated && (*later)->generated);
+    EXPECT_EQ((*later)->generated->LevelFile(9).root, (*now)->generated->LevelFile(9).root);
     for (std::size_t i = 0; i < (*now)->levels.size(); ++i)
         EXPECT_EQ((*later)->levels[i].name, (*now)->levels[i].name) << i;
 
