@@ -2,6 +2,7 @@
 
 #include "app/AwayPanel.h"
 #include "app/FeedbackBuild.h"
+#include "app/GeneratedLevels.h"
 #include "app/GuideBuild.h"
 #include "app/LevelBuilder.h"
 #include "app/RecordingHand.h"
@@ -257,6 +258,12 @@ void BuildGameScene(Scene& scene, GameData& data) {
     for (const LevelDescription& level : data.levels) manager.Levels.push_back(MakeLevelTemplate(level));
     for (const LevelDescription& level : data.randomLevels)
         manager.RandomLevels.push_back(MakeLevelTemplate(level));
+    // Past the authored levels, a new board for every index.
+    if (data.generated) {
+        auto& generated = gm.AddComponent<GeneratedLevels>();
+        generated.data = &data;
+        manager.pastAuthored = &generated;
+    }
 
     AddBoardCamera(scene);
 

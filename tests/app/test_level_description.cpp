@@ -90,7 +90,8 @@ TEST_F(LevelFiles, EveryShippedLevelLoadsAndEachAddsToTheOneBefore) {
     ASSERT_GE(levels.size(), 6u) << "the first board and at least five after it";
     for (const LevelDescription& level : levels)
         EXPECT_TRUE(level.conveyors.present) << level.file << " has no production line";
-    EXPECT_FALSE((*data)->randomLevels.empty());
+    EXPECT_TRUE((*data)->generated) << "the levels after the authored ones are new boards";
+    EXPECT_TRUE((*data)->randomLevels.empty()) << "no authored board is played again";
     EXPECT_NE((*data)->levelSaves.savesOfLevel, nullptr);
     // Something grows from each level to the next: the board, the multipliers, the tray or the pieces.
     auto size = [](const LevelDescription& d) {

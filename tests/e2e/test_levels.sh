@@ -5,7 +5,7 @@
 # button moves on to the next level, which starts afresh while the level index
 # carries over; a restart keeps the new level. A run killed after the new index
 # was saved finishes the change at the next start. Past the last authored level
-# the levels are drawn from the random list, and a restart keeps the draw. Back after hours on a
+# each index is a new board, and a restart plays the same one. Back after hours on a
 # complete board, the panel of earnings while away goes first.
 source "$(dirname "$0")/lib.sh"
 DATA="$WORK/data"
@@ -101,17 +101,25 @@ assert len([s for s in d["board"]["slots"] if s["kind"] == "normal"]) == 36, "6 
 print("killed mid-change: ok")
 PY
 
-# Past the last authored level (index 5), the next one is drawn from the random list and stays drawn.
+# Past the last authored level (index 5) the next one is a board of its own, made from its index,
+# dearer than the last authored one; a restart plays the same board.
 save_cref INT currentLevelIndex 5
 save_cref INT savesOfLevel 5
 echo '[{"t": 4.0, "call": {"object": "GameManager", "op": "LoadNextLevel"}}]' > "$WORK/past.json"
-run 4.5 "$WORK/random.json" "$WORK/past.json"
-run 3.5 "$WORK/random-again.json"
-python3 - "$WORK/random.json" "$WORK/random-again.json" <<'PY'
+run 3.5 "$WORK/last.json"
+run 4.5 "$WORK/generated.json" "$WORK/past.json"
+run 3.5 "$WORK/generated-again.json"
+python3 - "$WORK/last.json" "$WORK/generated.json" "$WORK/generated-again.json" <<'PY'
 import json, sys
-a, b = (json.load(open(p))["level"] for p in sys.argv[1:])
-assert a["currentLevelIndex"] == 6 and a["savesOfLevel"] == 6, a
-assert a["name"] == ["Orbisk Board 4", "Orbisk Board 5", "Orbisk Board 6"][a["rndLevelIndex"]], a
-assert (b["currentLevelIndex"], b["rndLevelIndex"], b["name"]) == (6, a["rndLevelIndex"], a["name"]), (a, b)
-print("random levels: ok")
+last, a, b = (json.load(open(p)) for p in sys.argv[1:])
+assert last["level"]["name"] == "Orbisk Board 6", last["level"]
+assert (a["level"]["currentLevelIndex"], a["level"]["savesOfLevel"]) == (6, 6), a["level"]
+assert a["level"]["name"] == "Orbisk Board 7", a["level"]
+price = lambda d: min(u["price"] for u in d["unlocks"] if not u["unlocked"])
+assert price(a) > price(last), (price(a), price(last))
+assert (b["level"]["currentLevelIndex"], b["level"]["name"]) == (6, a["level"]["name"]), (a["level"], b["level"])
+assert [s["id"] for s in b["board"]["slots"]] == [s["id"] for s in a["board"]["slots"]], "another board"
+prices = lambda d: [(u["slot"], u["price"]) for u in d["unlocks"]]
+assert prices(b) == prices(a), "other prices"
+print("generated levels: ok")
 PY

@@ -26,8 +26,8 @@ echo '{"record":"CrefINTSaveReference","Value":9,"ID":"currentLevelIndex"}' |
 before="$(cksum < "$DATA/TavelCore.dat")"
 "$ORBISK" --headless --data-dir "$DATA" --seconds 4 --dump-state "$WORK/second.json"
 expect_json "$WORK/second.json" "d['level']['currentLevelIndex']" 9
-# Past the authored levels: the random list, whose first entry is the fourth board.
-expect_json "$WORK/second.json" "d['level']['name']" '"Orbisk Board 4"'
+# Past the authored levels: the board generated for that index.
+expect_json "$WORK/second.json" "d['level']['name']" '"Orbisk Board 10"'
 [ "$(cksum < "$DATA/TavelCore.dat")" = "$before" ] || fail "the second run rewrote a readable TavelCore.dat"
 
 # Damaged saves at start: the game runs on defaults and keeps the bad files aside.
