@@ -10,11 +10,11 @@
 //   "generated": {
 //     "base": "levels/level5.json",
 //     "name": "Orbisk Board",
-//     "lines": {"from": 6, "every": 3, "most": 7},
+//     "lines": {"from": 6, "every": 4, "most": 7},
 //     "columns": {"from": 6, "every": 0, "most": 6},
-//     "multipliers": {"step": 1, "most": 25},
-//     "prices": {"factor": 1.1, "beyondList": 1.3},
-//     "spawns": {"every": 3, "highest": 7},
+//     "multipliers": {"step": 1, "most": 9},
+//     "prices": {"factor": 1.06, "beyondList": 1.1},
+//     "spawns": {"every": 5, "highest": 7},
 //     "palettes": [{"numberColors": {...}, "colors": {...}, "ui": {...}}, ...]}
 //
 // The step n counts the generated levels: 1 for the first past the authored
@@ -92,9 +92,9 @@ class LevelGenerator {
 public:
     /// The widest board a phone shows with readable digits: six columns, as the widest authored board.
     static constexpr int kMostColumns = 6;
-    /// The most lines the board's layout takes on a phone (the first authored six-line layout: a
-    /// seventh line only closes up the spacing the lines spread to on a 9:19.5 screen, an eighth
-    /// draws every text smaller).
+    /// The most lines the board's layout takes on a phone: with the authored six-line layout a
+    /// seventh line only closes up the spacing the six spread to on a 9:19.5 screen, an eighth
+    /// draws every text on the board smaller.
     static constexpr int kMostLines = 7;
 
     /// Reads the rules at `field` (game.json's "generated"); the first generated level comes after

@@ -228,7 +228,8 @@ TEST_F(LevelsPastTheAuthored, FarLevelsAskTheLargestPriceInsteadOfWrapping) {
     EXPECT_EQ(level->unlockCost->additive, kMaxPrice);
     for (std::uint64_t price : level->addCard->costList) EXPECT_EQ(price, kMaxPrice);
     EXPECT_EQ(level->lines.size(), static_cast<std::size_t>(LevelGenerator::kMostLines));
-    for (const LineDescription& line : level->lines) EXPECT_FLOAT_EQ(line.multiplier, 12.0f);
+    const auto most = static_cast<float>((*data)->generated->Rules().mostMultiplier);
+    for (const LineDescription& line : level->lines) EXPECT_FLOAT_EQ(line.multiplier, most);
 }
 
 TEST_F(LevelsPastTheAuthored, RulesTheGameCannotPlayAreRefusedAtStartNamingTheirField) {
