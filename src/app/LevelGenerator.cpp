@@ -285,6 +285,8 @@ JsonDocument LevelGenerator::LevelFile(int index) const {
     level["lines"] = Lines(step, purchasable);
     const int added = rules_.lines.At(step) - static_cast<int>(base_.lines.size());
     const float lift = base_.lineSpacing * static_cast<float>(added);
+    // The loader reads anything but an object there as the default layout.
+    if (!level["layout"].is_object()) level["layout"] = nlohmann::json::object();
     level["layout"]["boardTopZ"] = base_.boardTopZ + lift;
 
     // Prices: the unlock list continued for the added slots, then everything scaled.

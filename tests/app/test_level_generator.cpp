@@ -19,6 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return json::parse(in, nullptr, false);
+}
+
 // A copy of the game's data files whose game.json each case may change before loading.
 class LevelsPastTheAuthored : public ::testing::Test {
 protected:
@@ -216,6 +221,23 @@ TEST_F(LevelsPastTheAuthored, TheRulesGrowTheBaseStepByStep) {
     EXPECT_EQ(costs[30], 238464000000u) << "2^10 times it";
     EXPECT_FLOAT_EQ(grown->layout.boardTopZ, base.layout.boardTopZ + base.layout.lineSpacing);
     EXPECT_FLOAT_EQ(grown->layout.trayZ, base.layout.trayZ) << "the tray stays where it was";
+}
+
+// The loader takes a layout that is no object as the default one; the added line still moves the
+// top line up (a base like that once stopped the game at start).
+TEST_F(LevelsPastTheAuthored, ABaseWithTheDefaultLayoutGrowsToo) {
+    json base = ReadJson(dir / "levels/level5.json");
+    base["layout"] = 0;
+    std::ofstream(dir / "levels/plain.json") << base.dump();
+    auto data = LoadWith([](json& g) { g["generated"]["base"] = "levels/plain.json"; });
+    ASSERT_TRUE(data) << data.error().Message();
+    AssetStore assets;
+    auto level = (*data)->generated->Generate(20, assets, *(*data)->brain);
+    ASSERT_TRUE(level) << level.error().Message();
+    const BoardLayout defaults;
+    EXPECT_EQ(level->lines.size(), 7u);
+    EXPECT_FLOAT_EQ(level->layout.boardTopZ, defaults.boardTopZ + defaults.lineSpacing);
+    EXPECT_FLOAT_EQ(level->layout.trayZ, defaults.trayZ);
 }
 
 TEST_F(LevelsPastTheAuthored, FarLevelsAskTheLargestPriceInsteadOfWrapping) {
