@@ -42,6 +42,34 @@ std::uint64_t Scaled(std::uint64_t price, double scale) {
     return static_cast<std::uint64_t>(std::round(scaled));
 }
 
+// `prices` spread over `count` entries when it has fewer: entry i is read at i / (count - 1) of the
+// way along the list, between its two neighbours there. Whole numbers but for the one part of a
+// step between them, so every machine gets the same prices.
+std::vector<std::uint64_t> Stretched(const std::vector<std::uint64_t>& prices, std::size_t count) {
+    if (prices.size() >= count || prices.size() < 2) {
+        std::vector<std::uint64_t> kept = prices;
+        kept.resize(std::max(prices.size(), count), prices.empty() ? 0 : prices.back());
+        return kept;
+    }
+    const std::uint64_t span = prices.size() - 1;
+    const std::uint64_t steps = count - 1;
+    std::vector<std::uint64_t> stretched;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t at = i * span / steps;
+        const std::uint64_t rest = i * span % steps;
+        const std::uint64_t low = prices[at];
+        if (rest == 0) {
+            stretched.push_back(low);
+            continue;
+        }
+        const std::uint64_t rise = prices[at + 1] - low; // the list never falls (the loader checks)
+        const double part = static_cast<double>(rise) / static_cast<double>(steps);
+        const double between = part * static_cast<double>(rest);
+        stretched.push_back(low + static_cast<std::uint64_t>(std::round(between)));
+    }
+    return stretched;
+}
+
 nlohmann::json ScaledList(const std::vector<std::uint64_t>& prices, double scale) {
     nlohmann::json list = nlohmann::json::array();
     for (std::uint64_t price : prices) list.push_back(Scaled(price, scale));
@@ -190,14 +218,11 @@ LoadResult<LevelGenerator> LevelGenerator::Read(const JsonField& field, const st
     }
 
     ORBISK_TRY(prices, object["prices"].Object());
-    if (auto known = prices.OnlyKeys({"factor", "beyondList"}); !known) return tl::unexpected(known.error());
+    if (auto known = prices.OnlyKeys({"factor"}); !known) return tl::unexpected(known.error());
     ORBISK_TRY(factor, prices["factor"].Double());
     // Every generated level then asks more than every level before it.
     if (!(factor > 1)) return prices["factor"].Fail("a price factor per level above 1");
-    ORBISK_TRY(beyond, prices["beyondList"].Double(1.0));
-    if (!(beyond >= 1)) return prices["beyondList"].Fail("a factor of 1 or more from one price to the next");
     rules.priceFactor = factor;
-    rules.beyondList = beyond;
 
     const JsonField spawns = object["spawns"];
     if (spawns.Present()) {
@@ -289,14 +314,9 @@ JsonDocument LevelGenerator::LevelFile(int index) const {
     if (!level["layout"].is_object()) level["layout"] = nlohmann::json::object();
     level["layout"]["boardTopZ"] = base_.boardTopZ + lift;
 
-    // Prices: the unlock list continued for the added slots, then everything scaled.
+    // Prices: the unlock list stretched over the board's purchases, then everything scaled.
     const double scale = Power(rules_.priceFactor, step);
-    std::vector<std::uint64_t> unlock = base_.unlockCosts;
-    while (unlock.size() < purchasable + 1) {
-        const std::uint64_t before = unlock.back();
-        unlock.push_back(std::max(before, Scaled(before, rules_.beyondList)));
-    }
-    level["unlockCost"]["costs"] = ScaledList(unlock, scale);
+    level["unlockCost"]["costs"] = ScaledList(Stretched(base_.unlockCosts, purchasable + 1), scale);
     level["unlockCost"]["additive"] = Scaled(base_.unlockAdditive, scale);
     level["cards"]["speed"]["costList"] = ScaledList(base_.speedCardCosts, scale);
     level["cards"]["add"]["costList"] = ScaledList(base_.addCardCosts, scale);

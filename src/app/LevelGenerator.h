@@ -13,7 +13,7 @@
 //     "lines": {"from": 6, "every": 4, "most": 7},
 //     "columns": {"from": 6, "every": 0, "most": 6},
 //     "multipliers": {"step": 1, "most": 9},
-//     "prices": {"factor": 1.06, "beyondList": 1.1},
+//     "prices": {"factor": 1.06},
 //     "spawns": {"every": 5, "highest": 7},
 //     "palettes": [{"numberColors": {...}, "colors": {...}, "ui": {...}}, ...]}
 //
@@ -30,8 +30,10 @@
 //    (and never below the base's own).
 //  - "prices": every price (the unlock prices, their surcharge, both cards'
 //    lists) times `factor` to the n, rounded to whole money and never past the
-//    largest price a save can hold. Unlock prices the base's list lacks for the
-//    added slots continue it, each `beyondList` times the one before.
+//    largest price a save can hold. A board with more slots to buy than the
+//    base stretches the base's unlock prices over its purchases: the first and
+//    the last cost what the base's first and last do, the ones between follow
+//    the base's list, so an added line adds purchases, not a steeper climb.
 //  - "spawns": every entry of the spawn lists raised by one every `every`
 //    steps, never above piece level `highest` (and never below its own).
 //  - "palettes": level n wears palette (n - 1) modulo their number: its
@@ -80,7 +82,6 @@ struct GeneratedLevelRules {
     double multiplierStep = 0;
     double mostMultiplier = 0;
     double priceFactor = 1;
-    double beyondList = 1;
     int spawnEvery = 0;
     int highestSpawn = 0;
     /// Each an object with "numberColors", "colors" and "ui", any of them left out.

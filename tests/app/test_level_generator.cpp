@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,7 +143,7 @@ TEST_F(LevelsPastTheAuthored, TheRulesGrowTheBaseStepByStep) {
             {"lines", {{"from", 5}, {"every", 2}, {"most", 7}}},
             {"columns", {{"every", 3}, {"most", 6}}},
             {"multipliers", {{"step", 0.5}, {"most", 3}}},
-            {"prices", {{"factor", 1.5}, {"beyondList", 2}}},
+            {"prices", {{"factor", 1.5}}},
             {"spawns", {{"every", 2}, {"highest", 5}}},
             {"palettes",
              json::array({{{"numberColors",
@@ -197,8 +198,8 @@ TEST_F(LevelsPastTheAuthored, TheRulesGrowTheBaseStepByStep) {
     }
 
     // Step 3 in detail: the base's slots keep their ids (0-24, the tray 25-28), the added column
-    // takes 29-33 line by line and the added line 34-39; a price for every purchase, the list
-    // continued at twice the price before; the top line up by a line's spacing.
+    // takes 29-33 line by line and the added line 34-39; the base's 21 unlock prices stretched over
+    // the 30 purchases; the top line up by a line's spacing.
     auto grown = game.generated->Generate(8, assets, *game.brain);
     ASSERT_TRUE(grown) << grown.error().Message();
     auto ids = [](const LineDescription& line) {
@@ -213,12 +214,13 @@ TEST_F(LevelsPastTheAuthored, TheRulesGrowTheBaseStepByStep) {
     EXPECT_FLOAT_EQ(grown->lines[0].slots.back().costMultiplier, 3.6f) << "2.0, 2.8, then 3.6";
     EXPECT_FALSE(grown->lines[5].slots.back().startUnlocked);
     const std::vector<std::uint64_t>& costs = grown->unlockCost->costs;
-    ASSERT_EQ(costs.size(), 6u * 5u + 1u);
-    const std::vector<std::uint64_t>& authored = base.unlockCost->costs;
-    ASSERT_EQ(authored.size(), 21u);
-    EXPECT_EQ(costs[20], 232875000u) << "69000000 x 3.375";
-    EXPECT_EQ(costs[21], 465750000u) << "twice that";
-    EXPECT_EQ(costs[30], 238464000000u) << "2^10 times it";
+    ASSERT_EQ(base.unlockCost->costs.size(), 21u);
+    ASSERT_EQ(costs.size(), 6u * 5u + 1u) << "a price for every value of the purchase counter";
+    EXPECT_EQ(costs.front(), 37u) << "11 x 3.375";
+    EXPECT_EQ(costs[1], 78u) << "two thirds of the way from 11 to 29 is 23, x 3.375";
+    EXPECT_EQ(costs[20], 7650001u) << "a third from 1.7M to 3.4M, 2266667, x 3.375";
+    EXPECT_EQ(costs.back(), 232875000u) << "the base's top price 69M, x 3.375";
+    EXPECT_TRUE(std::is_sorted(costs.begin(), costs.end()));
     EXPECT_FLOAT_EQ(grown->layout.boardTopZ, base.layout.boardTopZ + base.layout.lineSpacing);
     EXPECT_FLOAT_EQ(grown->layout.trayZ, base.layout.trayZ) << "the tray stays where it was";
 }
