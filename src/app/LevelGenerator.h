@@ -20,7 +20,8 @@
 // The step n counts the generated levels: 1 for the first past the authored
 // ones. Generated level n is the base with
 //  - "lines", "columns": `from` (the base's count when left out) plus one every
-//    `every` steps (0: never), up to `most`. The lines past the base's copy its
+//    `every` steps (0: never), up to `most` (at most kMostLines and
+//    kMostColumns, what a phone shows of the board). The lines past the base's copy its
 //    last line; the columns past a line's end are locked slots priced a step
 //    more than the one before. The base's slots keep their ids, new slots take
 //    ids after the base's highest, so a board the size of the base is saved
@@ -29,7 +30,7 @@
 //  - "multipliers": each line's multiplier plus `step` x n, never above `most`
 //    (and never below the base's own).
 //  - "prices": every price (the unlock prices, their surcharge, both cards'
-//    lists) times `factor` to the n, rounded to whole money and never past the
+//    lists) times `factor` (above 1) to the n, rounded to whole money and never past the
 //    largest price a save can hold. A board with more slots to buy than the
 //    base stretches the base's unlock prices over its purchases: the first and
 //    the last cost what the base's first and last do, the ones between follow
