@@ -51,12 +51,13 @@ std::vector<std::uint64_t> Stretched(const std::vector<std::uint64_t>& prices, s
         kept.resize(std::max(prices.size(), count), prices.empty() ? 0 : prices.back());
         return kept;
     }
-    const std::uint64_t span = prices.size() - 1;
-    const std::uint64_t steps = count - 1;
+    // (Both below the loader's limit of slots on a board, so their product fits even in 32 bits.)
+    const std::size_t span = prices.size() - 1;
+    const std::size_t steps = count - 1;
     std::vector<std::uint64_t> stretched;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t at = i * span / steps;
-        const std::uint64_t rest = i * span % steps;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = i * span / steps;
+        const std::size_t rest = i * span % steps;
         const std::uint64_t low = prices[at];
         if (rest == 0) {
             stretched.push_back(low);
