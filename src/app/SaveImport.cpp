@@ -54,11 +54,18 @@ std::optional<decltype(Record::Value)> CrefValueIn(const std::vector<Decoded>& d
     return typed->Value;
 }
 
-// The level the imported game starts on, chosen as the game manager chooses it.
-const LevelDescription* LevelOf(const GameData& data, const std::vector<Decoded>& decoded) {
+// The level the imported game starts on, chosen as the game manager chooses it. A level past the
+// authored ones is made as the game makes it, into `made` (its data assets into `scratch`).
+const LevelDescription* LevelOf(const GameData& data, const std::vector<Decoded>& decoded,
+                                AssetStore& scratch, std::optional<LevelDescription>& made) {
     using Int = Tavel::Cref::CrefINTSaveReference;
     const int current = CrefValueIn<Int>(decoded, data.currentLevelIndex).value_or(0);
     const int rnd = CrefValueIn<Int>(decoded, data.rndLevelIndex).value_or(0);
+    if (data.generated && current >= data.generated->FirstIndex())
+        if (auto generated = data.generated->Generate(current, scratch, *data.brain)) {
+            made = std::move(*generated);
+            return &*made;
+        }
     const auto choice = GameManager::ChooseLevel(current, rnd, data.levels.size(), data.randomLevels.size());
     if (!choice) return nullptr;
     return choice->random ? &data.randomLevels[choice->index] : &data.levels[choice->index];
@@ -120,7 +127,9 @@ tl::expected<CheckedImport, std::string> CheckSaveCode(std::string_view code, co
                                          expected + " the game keeps there");
         decoded.push_back({file.name, std::move(*record)});
     }
-    if (const LevelDescription* level = LevelOf(data, decoded))
+    AssetStore scratch;
+    std::optional<LevelDescription> made;
+    if (const LevelDescription* level = LevelOf(data, decoded, scratch, made))
         if (auto values = CheckValues(*level, decoded); !values) return tl::unexpected(values.error());
 
     CheckedImport checked;

@@ -217,5 +217,27 @@ TEST_F(SaveImport, AHostileCodeChangesNothing) {
     }
 }
 
+// A game on a generated board with more purchases than any authored board has: it is checked
+// against the board it will play, not against the authored one it grew from.
+TEST_F(SaveImport, AGameOnAGeneratedBoardIsCheckedAgainstThatBoard) {
+    ASSERT_TRUE(Start());
+    const GameData& data = game->Data();
+    ASSERT_TRUE(data.generated);
+    constexpr int kIndex = 9; // far enough past the authored levels to have grown a line
+    AssetStore scratch;
+    auto board = data.generated->Generate(kIndex, scratch, *data.brain);
+    ASSERT_TRUE(board) << board.error().Message();
+    const auto purchases = static_cast<int>(board->unlockCost->costs.size());
+    ASSERT_GT(purchases, static_cast<int>(data.levels.back().unlockCost->costs.size()));
+    game.reset();
+    std::vector<BundleEntry> saves = AGame();
+    for (BundleEntry& e : saves) {
+        if (e.name == "/Cref/currentLevelIndex.sav" || e.name == "/Cref/savesOfLevel.sav")
+            e = Cref<CrefINTSaveReference>(e.name.substr(6, e.name.size() - 10), kIndex);
+        if (e.name == "/Cref/unlockLevel.sav") e = Cref<CrefINTSaveReference>("unlockLevel", purchases);
+    }
+    EXPECT_EQ(Import(SaveCodeText(saves)), "");
+}
+
 } // namespace
 } // namespace orbisk
