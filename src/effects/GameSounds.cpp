@@ -15,7 +15,8 @@ using orbisk::ToneLayer;
 using orbisk::Waveform;
 
 // Notes used below, Hz.
-constexpr float kC5 = 523.25f, kE5 = 659.26f, kG5 = 783.99f, kC6 = 1046.5f, kE6 = 1318.5f, kB6 = 1975.5f;
+constexpr float kC5 = 523.25f, kE5 = 659.26f, kG5 = 783.99f, kC6 = 1046.5f, kE6 = 1318.5f, kG6 = 1568.0f,
+                kB6 = 1975.5f, kC7 = 2093.0f;
 
 // A quick rising blip: the piece lifts.
 constexpr ToneLayer kPickUp[] = {
@@ -71,6 +72,14 @@ constexpr ToneLayer kNextLevel[] = {
     {Waveform::Sine, 0, 0.35f, 300, 1200, 0.4f, 0.01f, 8},
     {Waveform::Noise, 0, 0.25f, 1, 1, 0.08f, 0.02f, 10},
     {Waveform::Triangle, 0.25f, 0.2f, kG5, kG5, 0.35f, 0.004f, 12},
+// A shower of coins climbing the chord into a bright ring: a big payment lands in the money.
+constexpr ToneLayer kCollect[] = {
+    {Waveform::Sine, 0, 0.1f, kE6, kE6, 0.3f, 0.002f, 30},
+    {Waveform::Sine, 0.05f, 0.1f, kG6, kG6, 0.3f, 0.002f, 30},
+    {Waveform::Sine, 0.1f, 0.1f, kB6, kB6, 0.3f, 0.002f, 30},
+    {Waveform::Sine, 0.15f, 0.3f, kC7, kC7, 0.35f, 0.002f, 12},
+    {Waveform::Triangle, 0.15f, 0.3f, kC6, kC6, 0.25f, 0.004f, 10},
+    {Waveform::Noise, 0, 0.2f, 1, 1, 0.05f, 0.002f, 25},
 };
 
 struct Recipe {
@@ -93,6 +102,7 @@ constexpr std::array<Recipe, kSoundEffectCount> kRecipes = {{
     {kCardPress, 0.6f, 0.05f},
     {kLevelComplete, 0.8f, 1.0f},
     {kNextLevel, 0.7f, 0.3f},
+    {kCollect, 0.7f, 0.05f},
 }};
 
 // Pitches a run of payouts steps through: the root, third and fifth of a major chord.

@@ -25,6 +25,8 @@ std::string_view SoundEffectName(SoundEffect effect) {
         return "levelComplete";
     case SoundEffect::NextLevel:
         return "nextLevel";
+    case SoundEffect::Collect:
+        return "collect";
     }
     return "unknown";
 }

@@ -39,13 +39,15 @@ enum class SoundEffect {
     LevelComplete,
     /// On to the next board.
     NextLevel,
+    /// The earnings of the time away taken from their panel into the money.
+    Collect,
 };
 
 /// How many effects there are.
-inline constexpr int kSoundEffectCount = 9;
+inline constexpr int kSoundEffectCount = 10;
 
 /// The effect's name in state dumps: "pickUp", "place", "merge", "payout", "purchase", "refusal",
-/// "cardPress", "levelComplete", "nextLevel".
+/// "cardPress", "levelComplete", "nextLevel", "collect".
 std::string_view SoundEffectName(SoundEffect effect);
 
 /// Where sound requests end up on this device.
