@@ -43,18 +43,28 @@ void CoinBurst::Burst(orbisk::Vec3 from, int count) {
     if (!cam || !on || count <= 0) return;
     const orbisk::Vec3 screen = cam->WorldToScreenPoint(from);
     if (screen.z <= 0) return; // behind the camera: nothing to see
-    const Vec2 start = on->ScreenToCanvas({screen.x, screen.y});
+    Throw(on->ScreenToCanvas({screen.x, screen.y}), count, true);
+}
+
+int CoinBurst::Shower(Vec2 from, int count) {
+    orbisk::UiCanvas* on = canvas.Get();
+    if (!on || count <= 0) return 0;
+    return Throw(on->ScreenToCanvas(from), count, false);
+}
+
+int CoinBurst::Throw(Vec2 start, int count, bool spend) {
     // Where the bar's coin is, looked up once a burst rather than every frame of the flight.
     to_ = TargetPoint();
     int thrown = 0;
-    for (std::size_t i = 0; i < flights_.size() && thrown < count && budget_ >= 1; ++i) {
+    for (std::size_t i = 0; i < flights_.size() && thrown < count && (!spend || budget_ >= 1); ++i) {
         Flight& f = flights_[i];
         if (f.flying) continue;
         f = {start, -kStagger * static_cast<float>(thrown), true};
-        budget_ -= 1;
+        if (spend) budget_ -= 1;
         ++thrown;
     }
     thrown_ += thrown;
+    return thrown;
 }
 
 Vec2 CoinBurst::TargetPoint() {

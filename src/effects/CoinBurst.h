@@ -7,6 +7,9 @@
 // Coins are feedback, not a count: a busy board pays many times a second,
 // so a budget lets through at most a few coins a second (refilled steadily,
 // spent by every coin thrown) and a payout that finds it empty flies none.
+// A payment that comes once, on a panel of its own (the earnings of the time
+// away), is worth more than a payout: its shower takes every free coin of
+// the pool, whatever the budget holds.
 
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -54,6 +57,9 @@ public:
 
     /// Throws up to `count` coins from the world point `from` into the bar, as many as the budget holds.
     void Burst(orbisk::Vec3 from, int count);
+    /// Throws up to `count` coins from the screen point `from` (pixels, y down) into the bar, as many as
+    /// the pool has free, leaving the budget alone; answers how many flew.
+    int Shower(orbisk::Vec2 from, int count);
     /// Coins in the air now.
     int Flying() const;
     /// Coins thrown since the start.
@@ -71,6 +77,9 @@ private:
         bool flying = false;
     };
     orbisk::Vec2 TargetPoint();
+    /// Starts up to `count` coins from the canvas point `start`; with `spend`, each takes one from the
+    /// budget.
+    int Throw(orbisk::Vec2 start, int count, bool spend);
     void Place(std::size_t i, orbisk::Vec2 to);
 
     std::vector<Flight> flights_;
