@@ -3,11 +3,20 @@
 // code of their own. A listener forwards every change of its variable to an
 // authored event hook; the text updaters also write the value into a label
 // (plainly, or as money in the short form).
+//
+// Money that comes with a show of its own (the earnings of the time away,
+// told on their panel first) is in the wallet and saved at once, but the
+// money label may hold it back: it leaves that much out until it is asked
+// to count it in, and then rises to the whole amount over a moment instead
+// of jumping, so the player sees the payment arrive. Everything else the
+// money does meanwhile (a line pays, a slot is bought) shows at once.
 
 #include "cref/CrefBase.h"
 #include "platform/events/EventHook.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
+
+#include <cstdint>
 
 namespace orbisk {
 class TextLabel;
@@ -56,7 +65,8 @@ public:
     void OnValueChange() override;
 };
 
-/// A listener that shows a whole-money variable in the short money form.
+/// A listener that shows a whole-money variable in the short money form, and counts money it was
+/// told to hold back into view.
 class CrefMoneyTextUpdater : public CrefListener {
 public:
     orbisk::Ref<orbisk::TextLabel> _text;
@@ -65,9 +75,28 @@ public:
     void GetUlongValue();
     void OnValueChange() override;
     void OnStart() override;
+    /// Moves a count-up along.
+    void OnUpdate() override;
+
+    /// Leaves `amount` more out of the label until CountUp; a count-up under way stops where it is.
+    void HoldBack(std::uint64_t amount);
+    /// Counts what is held back into the label: after `delay` seconds it rises over `seconds`.
+    void CountUp(float delay, float seconds);
+    /// The money the label leaves out now.
+    std::uint64_t HeldBack() const;
+    /// True from CountUp until the label shows the whole amount.
+    bool CountingUp() const { return counting_; }
 
 private:
+    void Redraw();
+
     CrefULONG* _moneyCref = nullptr;
+    // Left out of the label: all of it while held, at the count's start while counting.
+    std::uint64_t held_ = 0;
+    // Seconds since the count-up was asked for (negative during its delay), and its length.
+    float countAge_ = 0;
+    float countSeconds_ = 0;
+    bool counting_ = false;
 };
 
 } // namespace Tavel::Cref::Helper
