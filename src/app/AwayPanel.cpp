@@ -1,8 +1,10 @@
 #include "app/AwayPanel.h"
 
 #include "app/UiBuild.h"
+#include "cref/helper/CrefListener.h"
 #include "economy/AwayEarnings.h"
 #include "economy/UI_AwayPanel.h"
+#include "effects/CoinBurst.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
@@ -75,6 +77,10 @@ void BuildAwayEarnings(Scene& scene, const GameData& data) {
     if (data.lasting) earnings.lastingMultiplier = data.lasting->multiplier;
     auto& panel = root.AddComponent<UI_AwayPanel>();
     panel.canvas = &canvas;
+    // The money bar and its coins are built before the panel (when the game has them): the payment
+    // is shown arriving there.
+    panel.moneyLabel = scene.FindComponent<Tavel::Cref::Helper::CrefMoneyTextUpdater>();
+    panel.coins = scene.FindComponent<Tavel::Genericsystems::CoinBurst>();
     earnings.panel = &panel;
 
     // A backdrop over the whole screen: while the panel is open, taps reach only its button.

@@ -88,6 +88,8 @@ void AwayEarnings::CheckNow() {
     lastSeen->SaveValue();
     if (last_.amount <= 0) return;
     paid_ += last_.amount;
+    const std::uint64_t before = MoneyComponent::WholeMoney(wallet->GetCurrentMoney());
     wallet->GainMoney(last_.amount);
-    if (UI_AwayPanel* shown = panel.Get()) shown->Show(last_, rule.incomeFraction);
+    const std::uint64_t after = MoneyComponent::WholeMoney(wallet->GetCurrentMoney());
+    if (UI_AwayPanel* shown = panel.Get()) shown->Show(last_, rule.incomeFraction, after - before);
 }

@@ -1,7 +1,11 @@
 #include "economy/UI_AwayPanel.h"
 
+#include "cref/helper/CrefListener.h"
 #include "economy/IncomeTextUpdater.h"
 #include "economy/MoneyComponent.h"
+#include "effects/CoinBurst.h"
+#include "effects/GameSounds.h"
+#include "effects/Heptic.h"
 #include "platform/format/MoneyText.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/format/Rounding.h"
@@ -56,7 +60,7 @@ std::string UI_AwayPanel::NoteText(const AwayGrant& grant) {
     return "Away " + DurationText(grant.awaySeconds) + ", paid up to " + DurationText(grant.paidSeconds);
 }
 
-void UI_AwayPanel::Show(const AwayGrant& grant, double incomeFraction) {
+void UI_AwayPanel::Show(const AwayGrant& grant, double incomeFraction, std::uint64_t wholeMoneyAdded) {
     if (IsOpen()) {
         shown_.awaySeconds += grant.awaySeconds;
         shown_.paidSeconds += grant.paidSeconds;
@@ -69,10 +73,23 @@ void UI_AwayPanel::Show(const AwayGrant& grant, double incomeFraction) {
     SetText(amountText, AmountText(shown_.amount));
     SetText(detailText, DetailText(shown_, incomeFraction_));
     SetText(noteText, NoteText(shown_));
+    // The bar shows the money as it was until the player takes the payment.
+    if (auto* label = moneyLabel.Get()) label->HoldBack(wholeMoneyAdded);
     root.SetActive(true);
 }
 
-void UI_AwayPanel::Collect() { root.SetActive(false); }
+void UI_AwayPanel::Collect() {
+    if (!IsOpen()) return;
+    const std::optional<orbisk::Vec2> from = ButtonScreenPoint();
+    root.SetActive(false);
+    // The coins leave the button for the bar, and the bar counts up as the first of them lands.
+    int thrown = 0;
+    if (auto* burst = coins.Get(); burst && from) thrown = burst->Shower(*from, kCollectCoins);
+    const float delay = thrown > 0 ? Tavel::Genericsystems::CoinBurst::kFlightSeconds : 0.0f;
+    if (auto* label = moneyLabel.Get()) label->CountUp(delay, kCountUpSeconds);
+    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Collect);
+    Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::SoftImpact);
+}
 
 bool UI_AwayPanel::IsOpen() const {
     const orbisk::SceneObject* o = root.Object();

@@ -1,9 +1,15 @@
 #pragma once
 // The "While you were away" panel: a dimmed screen and a card that says what
-// the time away earned, with one button that puts it away. The money is in
-// the wallet before the panel opens (AwayEarnings pays, then shows), so the
-// button only closes the panel, and leaving the game with it open loses
-// nothing. A second payment while it is open adds to what it shows.
+// the time away earned, with one button that takes it. The money is in the
+// wallet, and saved, before the panel opens (AwayEarnings pays, then shows),
+// so leaving the game with it open loses nothing. A second payment while it
+// is open adds to what it shows.
+//
+// What the button does is show the payment arriving: the money bar holds the
+// payment back while the panel is open, and on "Collect" coins fly from the
+// button into the bar, which counts up from the old amount to the new one as
+// they land, with a sound and a tap of the phone. None of it touches the
+// money itself.
 
 #include "economy/AwayEarnings.h"
 #include "platform/math/Vec2.h"
@@ -11,6 +17,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/TransformRef.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +26,12 @@ namespace orbisk {
 class TextLabel;
 class UiCanvas;
 } // namespace orbisk
+namespace Tavel::Cref::Helper {
+class CrefMoneyTextUpdater;
+}
+namespace Tavel::Genericsystems {
+class CoinBurst;
+}
 
 /// Tells the player what the time away paid, until its button is pressed.
 class UI_AwayPanel : public orbisk::Component {
@@ -34,10 +47,20 @@ public:
     /// The button's object and the canvas it is drawn on, for where a finger presses it.
     orbisk::TransformRef button;
     orbisk::Ref<orbisk::UiCanvas> canvas;
+    /// The money bar's label, which holds the payment back until "Collect" counts it in (optional).
+    orbisk::Ref<Tavel::Cref::Helper::CrefMoneyTextUpdater> moneyLabel;
+    /// The coins that fly into the money bar (optional).
+    orbisk::Ref<Tavel::Genericsystems::CoinBurst> coins;
 
-    /// Opens (or, when open, adds to) the panel for `grant`, paid at `incomeFraction` of the income.
-    void Show(const AwayGrant& grant, double incomeFraction);
-    /// The button: closes the panel.
+    /// Coins a collect throws, at most (the pool may have fewer free).
+    static constexpr int kCollectCoins = 8;
+    /// How long the money bar takes to count the payment in, seconds.
+    static constexpr float kCountUpSeconds = 0.9f;
+
+    /// Opens (or, when open, adds to) the panel for `grant`, paid at `incomeFraction` of the income;
+    /// `wholeMoneyAdded` is what the payment added to the whole money, which the money bar holds back.
+    void Show(const AwayGrant& grant, double incomeFraction, std::uint64_t wholeMoneyAdded);
+    /// The button: closes the panel and shows the payment arriving in the money bar.
     void Collect();
     bool IsOpen() const;
     /// What the panel shows: the sum of the payments since it opened.

@@ -1,17 +1,27 @@
 #include "../board/BoardFixture.h"
+#include "../effects/FeedbackProbe.h"
 
 #include "app/AwayPanel.h"
+#include "app/FeedbackBuild.h"
+#include "app/UiBuild.h"
+#include "cref/helper/CrefListener.h"
 #include "economy/AwayEarnings.h"
 #include "economy/UI_AwayPanel.h"
+#include "effects/CoinBurst.h"
+#include "platform/format/MoneyText.h"
 #include "platform/text/TextLabel.h"
+#include "platform/ui/UiCanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace orbisk::testing {
 namespace {
@@ -89,11 +99,26 @@ public:
         data.awayRounds = &b.rounds;
         {
             BuildScope scope(b.engine.GetScene()); // as in the game scene: wired before it starts
+            BuildMoneyBar();
             BuildAwayEarnings(b.engine.GetScene(), data);
         }
         away = b.engine.GetScene().FindComponent<AwayEarnings>();
         panel = away->panel.Get();
     }
+    // The top bar's coin and money label, and the coins that fly into it, as the game scene has them.
+    void BuildMoneyBar() {
+        Scene& scene = b.engine.GetScene();
+        SceneObject& ui = scene.CreateObject("UI");
+        ui.AddComponent<UiCanvas>();
+        ui.AddComponent<UiRect>().Stretch();
+        SceneObject& coin = MakeUiElement(scene, ui, "Coin", {0.5f, 1}, {92, 92}, {-150, -110});
+        BuildCoinBurst(scene, coin);
+        SceneObject& amount = MakeUiElement(scene, ui, "Amount", {0.5f, 1}, {340, 110}, {50, -110});
+        label = &amount.AddComponent<Tavel::Cref::Helper::CrefMoneyTextUpdater>();
+        label->cref = &b.moneyReal;
+        label->_text = &UiText(amount, "0", 84, Color::White());
+    }
+    std::string Shown() const { return std::string(label->_text->Text()); }
     double Money() const { return b.money.Value(); }
     // Plays `seconds` of frames while the clock runs along.
     void Play(double seconds) {
@@ -115,6 +140,7 @@ public:
     Tavel::Cref::CrefLONG lastSeen;
     AwayEarnings* away = nullptr;
     UI_AwayPanel* panel = nullptr;
+    Tavel::Cref::Helper::CrefMoneyTextUpdater* label = nullptr;
 };
 
 TEST(AwayEarnings, PaysAtStartShowsTheAmountAndTheButtonOnlyClosesThePanel) {
@@ -131,6 +157,41 @@ TEST(AwayEarnings, PaysAtStartShowsTheAmountAndTheButtonOnlyClosesThePanel) {
     rig.PressButton();
     EXPECT_FALSE(rig.panel->IsOpen());
     EXPECT_DOUBLE_EQ(rig.away->PaidThisRun(), kHourPaid) << "closing the panel pays nothing more";
+}
+
+TEST(AwayEarnings, CollectShowsThePaymentArrivingInTheMoneyBarAndLeavesTheMoneyAlone) {
+    AwayRig rig(kSeen - 3600);
+    FeedbackProbe feedback(rig.b.engine);
+    const std::uint64_t before = rig.b.moneyReal.Value();
+    rig.b.Settle(0.1f);
+    ASSERT_TRUE(rig.panel->IsOpen());
+    EXPECT_EQ(rig.b.moneyReal.Value(), before + 21600) << "paid as the panel opens";
+    EXPECT_EQ(rig.Shown(), WholeMoneyText(before, 2, true)) << "the bar shows the old amount under the panel";
+
+    const double paid = rig.Money();
+    const int coinsBefore = rig.panel->coins->Thrown();
+    rig.PressButton();
+    EXPECT_FALSE(rig.panel->IsOpen());
+    EXPECT_EQ(feedback.MoveSounds(), "collect");
+    EXPECT_EQ(feedback.LastHaptic(), "soft");
+    EXPECT_EQ(rig.panel->coins->Thrown() - coinsBefore, UI_AwayPanel::kCollectCoins)
+        << "a shower, past the budget";
+    EXPECT_TRUE(rig.label->CountingUp());
+    // The count runs from the old amount up to the new one while the coins land.
+    std::vector<std::uint64_t> held;
+    for (float t = 0; t < Tavel::Genericsystems::CoinBurst::kFlightSeconds + UI_AwayPanel::kCountUpSeconds;
+         t += BoardFixture::kDt) {
+        rig.b.Settle(BoardFixture::kDt);
+        held.push_back(rig.label->HeldBack());
+    }
+    for (std::size_t i = 1; i < held.size(); ++i) EXPECT_LE(held[i], held[i - 1]) << "frame " << i;
+    const auto counting =
+        std::count_if(held.begin(), held.end(), [](std::uint64_t v) { return v > 0 && v < 21600; });
+    EXPECT_GE(counting, 20) << "a count-up over many frames, not a jump";
+    rig.b.Settle(0.2f);
+    EXPECT_EQ(rig.Shown(), WholeMoneyText(before + 21600, 2, true));
+    EXPECT_EQ(rig.Money(), paid)
+        << "collecting pays nothing and spends nothing: the money saved at the open stands";
 }
 
 TEST(AwayEarnings, SavesTheLastSeenTimeEveryFewSecondsAndPaysForAJumpOnce) {
