@@ -6,6 +6,7 @@
 #include "core/TutorialGuide.h"
 #include "core/TutorialHand.h"
 #include "cref/Crefs.h"
+#include "cref/helper/CrefListener.h"
 #include "effects/CoinBurst.h"
 #include "effects/SoundRecorder.h"
 #include "platform/audio/AudioDevice.h"
@@ -16,17 +17,43 @@ namespace orbisk {
 
 namespace {
 
-// The controls a test may press, by the dump's name and the object's.
+// The controls a test may press, by the dump's name, the object that holds them (several panels
+// have a "Backdrop") and the control's own object.
 struct Control {
     const char* key;
+    const char* holder;
     const char* object;
 };
 constexpr Control kControls[] = {
-    {"settings", "Gear"},          {"sound", "Sound Switch"},       {"vibration", "Vibration Switch"},
-    {"help", "Help Button"},       {"close", "Close Button"},       {"back", "Back Button"},
-    {"backdrop", "Backdrop"},      {"exportSave", "Export Button"}, {"importSave", "Import Button"},
-    {"replace", "Replace Button"}, {"keep", "Keep Button"},
+    {"settings", "Settings Gear", "Gear"},
+    {"sound", "Settings", "Sound Switch"},
+    {"vibration", "Settings", "Vibration Switch"},
+    {"help", "Settings", "Help Button"},
+    {"close", "Settings", "Close Button"},
+    {"back", "Settings", "Back Button"},
+    {"backdrop", "Settings", "Backdrop"},
+    {"speedCard", "LevelUI", "SpeedCard"},
+    {"addCard", "LevelUI", "AddCard"},
+    {"collect", "AwayEarnings", "Collect"},
+    {"nextLevel", "LevelComplete", "NextLevel"},
+    {"exportSave", "Settings", "Export Button"},
+    {"importSave", "Settings", "Import Button"},
+    {"replace", "Settings", "Replace Button"},
+    {"keep", "Settings", "Keep Button"},
 };
+
+// The object named `name` at or under `t`, or null.
+const SceneObject* FindUnder(const Transform& t, std::string_view name) {
+    if (t.Object().Name() == name) return &t.Object();
+    for (const Transform* child : t.Children())
+        if (const SceneObject* found = FindUnder(*child, name)) return found;
+    return nullptr;
+}
+
+const SceneObject* FindControl(const Scene& scene, const Control& c) {
+    const SceneObject* holder = scene.Find(c.holder);
+    return holder ? FindUnder(holder->GetTransform(), c.object) : nullptr;
+}
 
 nlohmann::json ScreenPoint(UiCanvas& canvas, Vec2 at, double ratio) {
     const Vec2 p = canvas.CanvasToScreen(at);
@@ -98,6 +125,14 @@ nlohmann::json DumpSounds(const Game& game) {
         {"output", output}};
 }
 
+// The money bar as the player reads it: its text, and the money it still holds back or counts in.
+nlohmann::json DumpMoneyLabel(const Scene& scene) {
+    const auto* label = scene.FindComponent<Tavel::Cref::Helper::CrefMoneyTextUpdater>();
+    const TextLabel* text = label ? label->_text.Get() : nullptr;
+    if (!text) return nullptr;
+    return {{"text", text->Text()}, {"heldBack", label->HeldBack()}, {"countingUp", label->CountingUp()}};
+}
+
 } // namespace
 
 void AddUiState(Game& game, nlohmann::json& ui, double pixelRatio) {
@@ -128,8 +163,9 @@ void AddUiState(Game& game, nlohmann::json& ui, double pixelRatio) {
     ui["coins"] = coins ? nlohmann::json{{"thrown", coins->Thrown()}, {"flying", coins->Flying()}}
                         : nlohmann::json(nullptr);
     nlohmann::json controls = nlohmann::json::object();
-    for (const Control& c : kControls) controls[c.key] = ScreenRect(scene.Find(c.object), pixelRatio);
+    for (const Control& c : kControls) controls[c.key] = ScreenRect(FindControl(scene, c), pixelRatio);
     ui["controls"] = controls;
+    ui["moneyLabel"] = DumpMoneyLabel(scene);
 }
 
 } // namespace orbisk
