@@ -249,5 +249,97 @@ TEST_F(UiTest, AButtonThatAppearsWithAPressDoesNotTakeThatPress) {
     EXPECT_EQ(onSheet.hits, 1) << "shown again, already started, it waits once more";
 }
 
+// Hides an object when pressed, as a panel's close button does.
+struct Closer : Component {
+    void Hit() {
+        ++hits;
+        if (closes) closes->SetActive(false);
+    }
+    int hits = 0;
+    SceneObject* closes = nullptr;
+};
+
+// A button drawn smaller than a fingertip takes a press within the touch target's square around
+// its centre (44 points: 132 pixels at three a point), but never one on another button. Laid out as
+// a settings sheet: a dim backdrop that closes it, a card over the backdrop, the buttons on the card.
+TEST_F(UiTest, ASmallButtonTakesAPressWithinAFingertipOfItsCentre) {
+    engine.GetScreen().SetSize(1080, 1920);
+    engine.GetScreen().SetPixelsPerPoint(3);
+    SceneObject& sheet = scene.CreateObject("Sheet");
+    sheet.AddComponent<UiCanvas>().sortingOrder = 1;
+    auto makeButton = [&](const char* name, SceneObject& on, Vec2 size, Vec2 at) -> Closer& {
+        SceneObject& o = Element(name, &on, [size](UiRect& r) { r.AnchorAt({0.5f, 0.5f}, size); });
+        o.GetTransform().SetLocalPosition({at.x, at.y, 0});
+        auto& hits = o.AddComponent<Closer>();
+        o.AddComponent<UiButton>().onClick.Add(Callback::Of<&Closer::Hit>(hits));
+        return hits;
+    };
+    Closer& backdrop = makeButton("Backdrop", sheet, {1080, 1920}, {0, 0});
+    SceneObject& card = Element("Card", &sheet, [](UiRect& r) { r.AnchorAt({0.5f, 0.5f}, {1000, 1400}); });
+    // A switch 110 units tall (a 132-unit target: 11 more above and below), a button close below
+    // it, and a big button that needs no help.
+    Closer& small = makeButton("Switch", card, {200, 110}, {0, 0});
+    Closer& below = makeButton("Below", card, {200, 110}, {0, -100});
+    Closer& big = makeButton("Big", card, {300, 300}, {0, 400});
+    struct Case {
+        const char* what;
+        Vec2 offset; // from the switch's centre, canvas units (y up)
+        int small, below, big, backdrop;
+    };
+    const Case cases[] = {
+        {"the switch's centre", {0, 0}, 1, 0, 0, 0},
+        {"a fingertip above its top edge", {0, 65}, 1, 0, 0, 0},
+        {"past the fingertip's square, on the card", {0, 68}, 0, 0, 0, 0},
+        {"beside it: wide enough already", {105, 0}, 0, 0, 0, 0},
+        {"within its fingertip but on the button below", {0, -60}, 0, 1, 0, 0},
+        {"just past the big button's edge", {0, 400 + 155}, 0, 0, 0, 0},
+        {"the dim backdrop beside the card", {-520, 0}, 0, 0, 0, 1},
+    };
+    engine.Frame(1.0f / 60);
+    UiCanvas& on = *sheet.GetComponent<UiCanvas>();
+    const Vec2 centre = on.RectOf(*scene.Find("Switch")).Center();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        small.hits = below.hits = big.hits = backdrop.hits = 0;
+        const Vec2 at = on.CanvasToScreen(centre + c.offset);
+        engine.GetInput().OnPointerDown(at);
+        engine.Frame(1.0f / 60);
+        engine.GetInput().OnPointerUp(at);
+        engine.Frame(1.0f / 60);
+        EXPECT_EQ(small.hits, c.small);
+        EXPECT_EQ(below.hits, c.below);
+        EXPECT_EQ(big.hits, c.big);
+        EXPECT_EQ(backdrop.hits, c.backdrop);
+    }
+}
+
+// A press that closes a panel is not also a press on the button the panel covered, though that one
+// looks at the press after the panel has gone.
+TEST_F(UiTest, APressThatClosesAPanelIsNotAlsoAPressOnWhatItCovered) {
+    engine.GetScreen().SetSize(1080, 1920);
+    SceneObject& top = scene.CreateObject("Top");
+    top.AddComponent<UiCanvas>().sortingOrder = 1;
+    SceneObject& close = Element("Close", &top, [](UiRect& r) { r.AnchorAt({1, 0}, {500, 300}); });
+    auto& closer = close.AddComponent<Closer>();
+    closer.closes = &top;
+    close.AddComponent<UiButton>().onClick.Add(Callback::Of<&Closer::Hit>(closer));
+    // Made after the panel's button, so it runs after it in the frame of the press.
+    SceneObject& under = Element("Under", scene.Find("Canvas"), [](UiRect& r) {
+        r.AnchorAt({1, 0}, {500, 300});
+    });
+    auto& covered = under.AddComponent<PressCounter>();
+    under.AddComponent<UiButton>().onClick.Add(Callback::Of<&PressCounter::Pressed>(covered));
+    engine.Frame(1.0f / 60);
+
+    const Vec2 at = canvas->CanvasToScreen(canvas->RectOf(under).Center());
+    engine.GetInput().OnPointerDown(at);
+    engine.Frame(1.0f / 60);
+    engine.GetInput().OnPointerUp(at);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(closer.hits, 1);
+    EXPECT_FALSE(top.ActiveSelf());
+    EXPECT_EQ(covered.presses, 0) << "the press closed the panel; it did not reach what lay under it";
+}
+
 } // namespace
 } // namespace orbisk

@@ -20,6 +20,15 @@ bool InsideRounded(const Rect& r, float radius, Vec2 p) {
     return dx * dx + dy * dy <= radius * radius;
 }
 
+// True when the element takes taps at the canvas point `p`: a visible raycast-target image there.
+bool BlocksAt(const UiElement& e, Vec2 p) {
+    if (!e.blocksRaycasts) return false;
+    const UiImage* image = e.image;
+    if (!image || !image->raycastTarget || !image->visible || !image->IsActiveAndEnabled()) return false;
+    const float scale = std::min(std::fabs(e.scale.x), std::fabs(e.scale.y));
+    return InsideRounded(e.rect, image->cornerRadius * scale, p);
+}
+
 } // namespace
 
 float UiCanvas::ScaleFactor() const {
@@ -69,11 +78,24 @@ bool UiCanvas::IsPointerOverUi(Vec2 screen) {
     const Vec2 p = ScreenToCanvas(screen);
     bool hit = false;
     ForEachElement([&](const UiElement& e) {
-        if (hit || !e.blocksRaycasts) return;
-        const UiImage* image = e.image;
-        if (!image || !image->raycastTarget || !image->visible || !image->IsActiveAndEnabled()) return;
-        const float scale = std::min(std::fabs(e.scale.x), std::fabs(e.scale.y));
-        hit = InsideRounded(e.rect, image->cornerRadius * scale, p);
+        if (!hit) hit = BlocksAt(e, p);
+    });
+    return hit;
+}
+
+bool UiCanvas::IsPointerOverUiAbove(const SceneObject& element, Vec2 screen) {
+    if (!IsActiveAndEnabled()) return false;
+    const Vec2 p = ScreenToCanvas(screen);
+    bool passed = false, hit = false;
+    // Elements are walked in drawing order: those after the element's own subtree are drawn over it.
+    ForEachElement([&](const UiElement& e) {
+        if (hit) return;
+        if (&e.object == &element) {
+            passed = true;
+            return;
+        }
+        if (!passed || e.object.GetTransform().IsChildOf(element.GetTransform())) return;
+        hit = BlocksAt(e, p);
     });
     return hit;
 }

@@ -94,6 +94,9 @@ public:
     void ForEachElement(Visit&& visit);
     /// True when the screen point lies on a visible raycast-target image of this canvas.
     bool IsPointerOverUi(Vec2 screen);
+    /// The same for the images drawn over `element` (after it, and not its own children): what
+    /// covers it at that point on its own canvas.
+    bool IsPointerOverUiAbove(const SceneObject& element, Vec2 screen);
 
     /// Gives every UI label its box, so text measures right even in headless runs.
     void OnLateUpdate() override;
