@@ -25,6 +25,7 @@
 #include "economy/UI_AwayPanel.h"
 #include "input/DragHandler.h"
 #include "input/Draggable.h"
+#include "input/InputHandler.h"
 #include "numbers/Number.h"
 #include "numbers/NumberTable.h"
 #include "platform/text/TextLabel.h"
@@ -247,6 +248,13 @@ nlohmann::json DumpCarried() {
             {"from", from ? nlohmann::json(from->ID()) : nlohmann::json(nullptr)}};
 }
 
+// What the board heard of the finger.
+nlohmann::json DumpInput(const Scene& scene) {
+    const InputHandler* input = scene.FindComponent<InputHandler>();
+    if (!input) return nullptr;
+    return {{"boardPresses", input->BoardPresses()}};
+}
+
 nlohmann::json DumpGrant(const AwayGrant& grant) {
     return {{"awaySeconds", grant.awaySeconds},
             {"paidSeconds", grant.paidSeconds},
@@ -376,6 +384,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     state["money"] = money ? money->ValueJson() : nlohmann::json(nullptr);
     state["moneyReal"] = moneyReal ? moneyReal->ValueJson() : nlohmann::json(nullptr);
     state["carried"] = DumpCarried();
+    state["input"] = DumpInput(engine.GetScene());
     state["board"] = DumpBoard();
     state["pulse"] = DumpPulse();
     state["unlocks"] = DumpUnlocks();

@@ -17,7 +17,8 @@ void InputHandler::CheckPlacement() {
 bool InputHandler::PressTakenByUi() {
     if (GetEngine().GetInput().PressClaimed()) return true;
     RaycastController* rays = raycastController.Get();
-    return rays && rays->OverModalPanel();
+    // The level's cards run after this handler: asked now, not left to claim the press late.
+    return rays && (rays->OverModalPanel() || rays->MouseOverUI() || rays->OverButton());
 }
 
 void InputHandler::OnUpdate() {
@@ -27,6 +28,7 @@ void InputHandler::OnUpdate() {
         ispressing = false;
         tempVal = 0;
     } else if (input.PointerWentDown()) {
+        ++boardPresses_;
         CheckPlacement();
         ispressing = true;
         tempVal = 0;

@@ -2,7 +2,10 @@
 // Turns the finger into game actions each frame: a press is a tap (and may
 // buy a slot), a hold longer than 0.125 s on a board piece (at once on a
 // tray piece) picks it up, and a release, or a second finger, drops it.
-// A press that a button or an open panel takes is theirs: the board ignores it.
+// A press that the UI takes is the UI's, whichever component looks at it
+// first: a press on a button (or within a fingertip of a small one), on any
+// other element that blocks the board, or on an open panel. The board ignores
+// all of it: no purchase, no drag, and no tap round.
 
 #include "platform/events/CallbackList.h"
 #include "platform/math/Ray.h"
@@ -43,8 +46,12 @@ public:
     /// Looks at what the press lands on: a tray slot needs no hold.
     void CheckPlacement();
     void OnUpdate() override;
+    /// Presses the board has taken since the level started (each a tap round; for the state dump).
+    int BoardPresses() const { return boardPresses_; }
 
 private:
-    /// The press belongs to the UI: a button took it or an open panel lies under the finger.
+    /// The press belongs to the UI: a button takes it or took it, or UI lies under the finger.
     bool PressTakenByUi();
+
+    int boardPresses_ = 0;
 };

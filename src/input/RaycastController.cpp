@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 
 namespace {
@@ -29,6 +30,10 @@ bool RaycastController::MouseOverUI() {
 
 bool RaycastController::OverModalPanel() {
     return orbisk::IsPointerOverModal(GetScene(), GetEngine().GetInput().PointerPosition(), canvases_);
+}
+
+bool RaycastController::OverButton() {
+    return orbisk::IsPointerOnButton(GetScene(), GetEngine().GetInput().PointerPosition(), buttons_);
 }
 
 orbisk::SceneObject* RaycastController::Shoot() { return Shoot(layerMask); }

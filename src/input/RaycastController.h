@@ -21,6 +21,7 @@ class Draggable;
 namespace orbisk {
 class Camera;
 class SceneObject;
+class UiButton;
 class UiCanvas;
 } // namespace orbisk
 
@@ -49,6 +50,8 @@ public:
     bool MouseOverUI();
     /// The finger is over an open modal panel, which takes the whole press.
     bool OverModalPanel();
+    /// A UI button takes the finger's press in this frame (on it, or within a fingertip of a small one).
+    bool OverButton();
     /// A press: presses the unlock point under the finger.
     void ShootRayForUnlock();
     /// A hold: picks up the piece under the finger (and presses an unlock point there).
@@ -65,6 +68,7 @@ private:
     orbisk::SceneObject* LockBesideFinger(const orbisk::SceneObject* slotUnderFinger);
 
     std::vector<orbisk::UiCanvas*> canvases_;
+    std::vector<orbisk::UiButton*> buttons_;
 };
 
 /// The ray from `camera` through a screen point (no camera: straight down from above).

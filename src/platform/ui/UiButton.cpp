@@ -89,4 +89,12 @@ void UiButton::OnUpdate() {
     onClick.Invoke();
 }
 
+bool IsPointerOnButton(const Scene& scene, Vec2 screen, std::vector<UiButton*>& scratch) {
+    scratch.clear();
+    scene.FindComponents(scratch);
+    for (UiButton* button : scratch)
+        if (button->Takes(screen)) return true;
+    return false;
+}
+
 } // namespace orbisk

@@ -25,6 +25,7 @@
 
 namespace orbisk {
 
+class Scene;
 class UiCanvas;
 
 /// Calls its hook when pressed.
@@ -61,5 +62,9 @@ private:
     // The frame the button became live in.
     std::uint64_t liveSince_ = 0;
 };
+
+/// True when some live button of `scene` takes a press at `screen` in this frame, whatever order the
+/// frame's components run in; `scratch` is reused for the list of buttons.
+bool IsPointerOnButton(const Scene& scene, Vec2 screen, std::vector<UiButton*>& scratch);
 
 } // namespace orbisk
