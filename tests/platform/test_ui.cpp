@@ -313,6 +313,30 @@ TEST_F(UiTest, ASmallButtonTakesAPressWithinAFingertipOfItsCentre) {
     }
 }
 
+// A card squeezes when bought and swells when refused: a quick second tap just inside the edge it
+// rests at still presses it, and one just outside does not, whatever its scale of the moment.
+TEST_F(UiTest, AButtonTakesPressesWhereItRestsWhileItsFeedbackScalesIt) {
+    engine.GetScreen().SetSize(1080, 1920);
+    auto& counter = button->AddComponent<PressCounter>();
+    button->AddComponent<UiButton>().onClick.Add(Callback::Of<&PressCounter::Pressed>(counter));
+    engine.Frame(1.0f / 60);
+    const Rect rest = canvas->RectOf(*button); // 300 x 120, its pivot at its lower right corner
+    for (const float scale : {1.0f, 0.9f, 1.1f}) {
+        SCOPED_TRACE(scale);
+        button->GetTransform().SetLocalScale({scale, scale, 1});
+        for (const auto& [offset, presses] : {std::pair{3.0f, 1}, std::pair{-3.0f, 0}}) {
+            counter.presses = 0;
+            const Vec2 at = canvas->CanvasToScreen({rest.x + offset, rest.y + rest.height / 2});
+            engine.GetInput().OnPointerDown(at);
+            engine.Frame(1.0f / 60);
+            engine.GetInput().OnPointerUp(at);
+            engine.Frame(1.0f / 60);
+            EXPECT_EQ(counter.presses, presses)
+                << (offset > 0 ? "inside" : "outside") << " its resting left edge";
+        }
+    }
+}
+
 // A press that closes a panel is not also a press on the button the panel covered, though that one
 // looks at the press after the panel has gone.
 TEST_F(UiTest, APressThatClosesAPanelIsNotAlsoAPressOnWhatItCovered) {

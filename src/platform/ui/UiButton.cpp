@@ -3,8 +3,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orbisk {
 
@@ -29,18 +31,32 @@ void UiButton::OnStart() {
 
 void UiButton::OnEnable() { liveSince_ = GetEngine().GetClock().FrameCount(); }
 
+Rect UiButton::RestingRect() {
+    UiCanvas* canvas = canvas_.Get();
+    if (!canvas) return {};
+    const Rect drawn = canvas->RectOf(Owner());
+    const Vec3 scale = GetTransform().LocalScale();
+    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+    // Scaled to nothing, it is not there to press.
+    if (sx <= 0 || sy <= 0) return drawn;
+    // The scale acts about the pivot, which stays where it is.
+    const UiRect* rect = Owner().GetComponent<UiRect>();
+    const Vec2 pivot = rect ? rect->pivot : Vec2{0.5f, 0.5f};
+    const Vec2 at{drawn.x + drawn.width * pivot.x, drawn.y + drawn.height * pivot.y};
+    const float width = drawn.width / sx, height = drawn.height / sy;
+    return {at.x - width * pivot.x, at.y - height * pivot.y, width, height};
+}
+
 bool UiButton::Contains(Vec2 screen) {
     UiCanvas* canvas = canvas_.Get();
     if (!canvas) return false;
-    const Rect r = canvas->RectOf(Owner());
-    const Vec2 p = canvas->ScreenToCanvas(screen);
-    return r.Contains(p);
+    return RestingRect().Contains(canvas->ScreenToCanvas(screen));
 }
 
 bool UiButton::WithinFingertip(Vec2 screen) {
     UiCanvas* canvas = canvas_.Get();
     if (!canvas || canvas->ScaleFactor() <= 0) return false;
-    const Rect r = canvas->RectOf(Owner());
+    const Rect r = RestingRect();
     // The touch target in canvas units.
     const float side = kTouchTargetPoints * GetEngine().GetScreen().PixelsPerPoint() / canvas->ScaleFactor();
     if (r.width >= side && r.height >= side) return false;

@@ -9,6 +9,10 @@
 // panel that the press itself opened) waits for the next press, so one
 // press never opens a panel and presses what it opened too.
 //
+// A button takes presses where it rests: its own scale, which its press
+// feedback animates (a card squeezes when bought, swells when refused), does
+// not move its edges, so a quick second tap near an edge still lands.
+//
 // A fingertip is not a point: a button drawn smaller than the least touch
 // target (44 points) either way also takes a press within that square around
 // its centre, unless the press lands on another button's own uncovered
@@ -16,6 +20,7 @@
 // it, and the rest leave it alone.
 
 #include "platform/events/EventHook.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vec2.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
@@ -34,8 +39,10 @@ public:
     /// The reactions to a press.
     EventHook onClick;
 
-    /// True when the screen point lies inside the button.
+    /// True when the screen point lies inside the button, where it rests.
     bool Contains(Vec2 screen);
+    /// Where the button rests, in canvas units: as drawn, without its own scale.
+    Rect RestingRect();
     /// True when the screen point lies within a fingertip of a button drawn smaller than one: inside
     /// the touch target's square around its centre (but not inside the button itself).
     bool WithinFingertip(Vec2 screen);
