@@ -449,6 +449,9 @@ void BuildLevelUi(const LevelBuild& b) {
     income.money = d.crefs.moneyReal;
     income.speed = d.crefs.speed;
     income.lastingMultiplier = d.crefs.lastingMultiplier;
+    // Only the presses the board takes double the figure (built before the UI, with the player).
+    if (auto* input = b.level.GetComponentInChildren<InputHandler>(true))
+        input->onPress.Add(Callback::Of<&IncomeTextUpdater::OnBoardPress>(income));
 }
 
 // A rising text with its own label, made without a parent.

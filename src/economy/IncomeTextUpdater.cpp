@@ -61,8 +61,7 @@ float IncomeTextUpdater::GetSpeedMultiplier() const {
 }
 
 void IncomeTextUpdater::OnUpdate() {
-    orbisk::Engine& engine = GetEngine();
-    const float dt = engine.GetClock().DeltaTime();
+    const float dt = GetEngine().GetClock().DeltaTime();
     // The timer is never set back: after the first second the label follows the board every frame.
     timer += dt;
     if (timer > 1) Refresh();
@@ -73,7 +72,8 @@ void IncomeTextUpdater::OnUpdate() {
         clickMult = 1;
     }
     // After the refresh, so a press doubles what is shown from the next frame on.
-    if (engine.GetInput().PointerWentDown()) {
+    if (boardPressed_) {
+        boardPressed_ = false;
         isClicking = true;
         clickTimer = 0;
         clickMult = 2;

@@ -1,8 +1,11 @@
 #pragma once
 // The income label: what one payment of every line would pay now, scaled
 // to money per second by the production speed, and doubled for a moment
-// after each press so that tapping visibly pays. The icon beside it flashes
-// green at every press and fades back to white over two seconds.
+// after each press of the board so that tapping visibly pays. The icon beside
+// it flashes green at every such press and fades back to white over two
+// seconds. A press that a button or a panel takes pays no tap round, so it
+// doubles nothing here either: the label hears the board's presses from the
+// input handler, not the finger.
 //
 // The label follows the board every frame from the second second on; the
 // text is formatted, into a buffer of the component's own, only when the
@@ -67,6 +70,8 @@ public:
     double IdleIncome() const;
     /// Nothing: the label follows the board by itself.
     void MoneyChanged() {}
+    /// The board took a press (the input handler's onPress): the figure doubles from the next frame on.
+    void OnBoardPress() { boardPressed_ = true; }
     /// True while the icon's flash runs.
     bool IsFlashing() const { return colorCor.Running(); }
 
@@ -88,4 +93,6 @@ private:
     // The figure last formatted, and the label it went to.
     double shown_ = 0;
     const orbisk::TextLabel* shownOn_ = nullptr;
+    // The board took a press since the last update.
+    bool boardPressed_ = false;
 };

@@ -2,8 +2,11 @@
 
 #include "economy/Extends.h"
 #include "economy/IncomeTextUpdater.h"
+#include "input/InputHandler.h"
 #include "platform/text/TextLabel.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
+#include "progression/UpgradeCardSpeed.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +65,18 @@ public:
         updater->moneyText = label;
         updater->incomeImage = icon;
         updater->speed = &b.speed;
+        // As the level builder wires it: the presses the board takes.
+        b.engine.GetScene().FindComponent<InputHandler>()->onPress.Add(
+            Callback::Of<&IncomeTextUpdater::OnBoardPress>(*updater));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) b.engine.Frame(BoardFixture::kDt);
     }
-    // A press on a corner of the screen, away from the board.
-    void Press() {
-        b.engine.GetInput().OnPointerDown({2, 2});
+    // A press on a corner of the screen, away from the board (which still takes it as a tap), or at `at`.
+    void Press(Vec2 at = {2, 2}) {
+        b.engine.GetInput().OnPointerDown(at);
         Frames(1);
-        b.engine.GetInput().OnPointerUp({2, 2});
+        b.engine.GetInput().OnPointerUp(at);
     }
     const std::string& Text() const { return label->Text(); }
 
@@ -134,6 +140,21 @@ TEST(IncomeTextUpdater, PressesHalfASecondApartKeepTheDoubleAndRestartTheFlash) 
     EXPECT_EQ(rig.icon->color, Color::White());
     EXPECT_FALSE(rig.updater->IsFlashing());
     EXPECT_EQ(rig.Text(), "12.0/sec");
+}
+
+TEST(IncomeTextUpdater, APressThatACardTakesDoublesNothingAndFlashesNothing) {
+    IncomeRig rig;
+    rig.Frames(70);
+    const SceneObject& card = rig.b.engine.GetScene().FindComponent<UpgradeCardSpeed>()->Owner();
+    UiCanvas* canvas = nullptr;
+    for (const Transform* t = &card.GetTransform(); t && !canvas; t = t->Parent())
+        canvas = t->Object().GetComponent<UiCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    rig.Press(canvas->CanvasToScreen(canvas->RectOf(card).Center()));
+    rig.Frames(2);
+    EXPECT_EQ(rig.Text(), "12.0/sec") << "the card's press is no tap of the board";
+    EXPECT_EQ(rig.updater->clickMult, 1);
+    EXPECT_FALSE(rig.updater->IsFlashing());
 }
 
 TEST(IncomeTextUpdater, InitShowsOnePaymentWithoutTheSpeed) {
