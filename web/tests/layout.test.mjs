@@ -8,7 +8,7 @@
 // The checks read window.orbiskState().ui (src/app/UiDump.h): the screen
 // rectangles of the texts, digits, badges and discs in CSS pixels. Busy boards come
 // from saves written with orbisk-save and laid into the page's storage, as a
-// returning player's would be (saves.mjs). Screenshots of every layout go to
+// returning player's would be (savedGame in saves.mjs). Screenshots of every layout go to
 // the artifacts folder (lib.mjs); look at them.
 //
 //   ORBISK_BUSY_SECONDS   length of the busy play (default 60)
@@ -19,7 +19,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { artifacts, startBrowser, state, waitForGame, watchErrors } from './lib.mjs';
-import { journalText, saveRecord, writeJournal } from './saves.mjs';
+import { savedGame, writeJournal } from './saves.mjs';
 import { openFinger } from './touch.mjs';
 
 const busySeconds = Number(process.env.ORBISK_BUSY_SECONDS ?? 60);
@@ -39,35 +39,6 @@ const kPortraits = [
 let server;
 let baseUrl;
 let browser;
-
-// A returning player's saves: each line of `rows` is a board line, a digit a
-// piece, '.' an open empty slot, '#' a slot still to buy, on the board of
-// level `level` (its lines as long as the rows); written with orbisk-save and
-// given as the journal a closing tab leaves, which the page lays over its
-// storage at start.
-function savedGame({ rows, money, speedRank, unlocks, level = 0 }) {
-  const slots = [];
-  const width = rows[0].length, traySlot = rows.length * width;
-  rows.forEach((row, line) => [...row].forEach((c, i) => slots.push({
-    isFull: /\d/.test(c), level: /\d/.test(c) ? Number(c) : -1, isUnlocked: c !== '#', ID: line * width + i,
-  })));
-  for (let id = traySlot; id < traySlot + 4; id++) slots.push({ isFull: false, level: -1, isUnlocked: true, ID: id });
-  const records = {
-    'MainSaveLoad.dat': { record: 'MainSaveLoad', SAVEVERSION: 1, capacity: slots.length > 32 ? 64 : 32, version: 29, SavedPlacementReferences: slots },
-    'Cref/money.sav': { record: 'CrefDOUBLESaveReference', Value: money, ID: 'money' },
-    'Cref/moneyReal.sav': { record: 'CrefULONGSaveReference', Value: money, ID: 'moneyReal' },
-    'Cref/speedUpgrade.sav': { record: 'CrefINTSaveReference', Value: speedRank, ID: 'speedUpgrade' },
-    'Cref/unlockLevel.sav': { record: 'CrefINTSaveReference', Value: unlocks, ID: 'unlockLevel' },
-  };
-  if (level > 0) {
-    // The saves belong to that level: it opens on them rather than starting afresh.
-    records['Cref/currentLevelIndex.sav'] = { record: 'CrefINTSaveReference', Value: level, ID: 'currentLevelIndex' };
-    records['Cref/savesOfLevel.sav'] = { record: 'CrefINTSaveReference', Value: level, ID: 'savesOfLevel' };
-  }
-  const files = {};
-  for (const [name, record] of Object.entries(records)) files[`/data/${name}`] = saveRecord(record);
-  return journalText(files);
-}
 
 // A board well into a game: long runs, group dots, a complete line, prices of four figures.
 const kMidGame = { rows: ['3456#', '2891#', '55.##', '12###', '98765'], money: 900, speedRank: 3, unlocks: 12 };
