@@ -72,6 +72,7 @@ constexpr ToneLayer kNextLevel[] = {
     {Waveform::Sine, 0, 0.35f, 300, 1200, 0.4f, 0.01f, 8},
     {Waveform::Noise, 0, 0.25f, 1, 1, 0.08f, 0.02f, 10},
     {Waveform::Triangle, 0.25f, 0.2f, kG5, kG5, 0.35f, 0.004f, 12},
+};
 // A shower of coins climbing the chord into a bright ring: a big payment lands in the money.
 constexpr ToneLayer kCollect[] = {
     {Waveform::Sine, 0, 0.1f, kE6, kE6, 0.3f, 0.002f, 30},

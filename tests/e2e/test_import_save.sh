@@ -19,7 +19,9 @@ events = json.load(open(sys.argv[1]))
 end = max(e["t"] for e in events) + 0.5
 print(json.dumps(events + [{"t": end, "call": {"object": "Settings", "op": "ExportSave"}}]))
 PY
-"$ORBISK" --headless --data-dir "$A" --seconds 36 --seed 2 --now "$T" --script "$WORK/play_and_export.json" \
+# The run ends with the export's frame: nothing it earns later is in the code.
+EXPORT_AT="$(python3 -c 'import json,sys; print(max(e["t"] for e in json.load(open(sys.argv[1]))) + 0.02)' "$WORK/play_and_export.json")"
+"$ORBISK" --headless --data-dir "$A" --seconds "$EXPORT_AT" --seed 2 --now "$T" --script "$WORK/play_and_export.json" \
   > "$WORK/export.out"
 CODE="$WORK/a/orbisk-save.txt"
 grep -qx "orbisk: exported the save code to $CODE" "$WORK/export.out" || fail "export said: $(cat "$WORK/export.out")"

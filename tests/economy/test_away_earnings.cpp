@@ -163,9 +163,11 @@ TEST(AwayEarnings, CollectShowsThePaymentArrivingInTheMoneyBarAndLeavesTheMoneyA
     AwayRig rig(kSeen - 3600);
     FeedbackProbe feedback(rig.b.engine);
     const std::uint64_t before = rig.b.moneyReal.Value();
+    // The hour's pay in whole money, as the money bar and the whole-money copy hold it.
+    const auto hour = static_cast<std::uint64_t>(kHourPaid);
     rig.b.Settle(0.1f);
     ASSERT_TRUE(rig.panel->IsOpen());
-    EXPECT_EQ(rig.b.moneyReal.Value(), before + 21600) << "paid as the panel opens";
+    EXPECT_EQ(rig.b.moneyReal.Value(), before + hour) << "paid as the panel opens";
     EXPECT_EQ(rig.Shown(), WholeMoneyText(before, 2, true)) << "the bar shows the old amount under the panel";
 
     const double paid = rig.Money();
@@ -186,10 +188,10 @@ TEST(AwayEarnings, CollectShowsThePaymentArrivingInTheMoneyBarAndLeavesTheMoneyA
     }
     for (std::size_t i = 1; i < held.size(); ++i) EXPECT_LE(held[i], held[i - 1]) << "frame " << i;
     const auto counting =
-        std::count_if(held.begin(), held.end(), [](std::uint64_t v) { return v > 0 && v < 21600; });
+        std::count_if(held.begin(), held.end(), [hour](std::uint64_t v) { return v > 0 && v < hour; });
     EXPECT_GE(counting, 20) << "a count-up over many frames, not a jump";
     rig.b.Settle(0.2f);
-    EXPECT_EQ(rig.Shown(), WholeMoneyText(before + 21600, 2, true));
+    EXPECT_EQ(rig.Shown(), WholeMoneyText(before + hour, 2, true));
     EXPECT_EQ(rig.Money(), paid)
         << "collecting pays nothing and spends nothing: the money saved at the open stands";
 }
