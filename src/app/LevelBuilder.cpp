@@ -640,7 +640,7 @@ void BuildBoard(const LevelBuild& b, const Template& floatingText) {
     pulse.lines = lines.lines;
     pulse.placementPoints = slots.allPlacementPoints;
     // The board reaches the pulse and the tap speed only through these faces.
-    for (const Ref<PlacementPoint>& slot : slots.allPlacementPoints) slot->pulseControl = &pulse;
+    lines.pulseControl = &pulse;
     lines.tapTiming = m.clickSpeedHandler;
 }
 

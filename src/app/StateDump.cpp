@@ -235,7 +235,8 @@ nlohmann::json DumpPulse() {
              pulse->currentSpeed ? nlohmann::json(pulse->currentSpeed->Value()) : nlohmann::json(nullptr)},
             {"speedRank",
              pulse->speedUpgrade ? nlohmann::json(pulse->speedUpgrade->Value()) : nlohmann::json(nullptr)},
-            {"running", pulse->canUseTimer}};
+            {"running", !pulse->Holding()},
+            {"tapKept", pulse->TapKept()}};
 }
 
 nlohmann::json DumpCarried() {

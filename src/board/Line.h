@@ -100,8 +100,8 @@ public:
     void OffsetRoot(int dotcount);
 
     // Income.
-    /// Beat detection on the pulse value: one payout round per beat.
-    void UpdateMoneyGain(float amount);
+    /// The beats the pulse counted for this line since it last paid: a payout round each.
+    void PayRounds(int rounds);
     /// One payout round; every `roundsToEarnMoney` rounds the line pays.
     void TryGainMoney();
     /// What the line pays now: the number it spells, times the multiplier when complete.
@@ -110,8 +110,9 @@ public:
     std::uint64_t GetHowManyIsFullAfterThis(int index) const;
     /// Pulse visuals of the dollar mark (and of the multiplier while complete).
     void LerpSize(float alpha);
-    /// Tap bounce of the line and its connected slots; ends in a payout round.
-    void ClickMovement();
+    /// Tap bounce of the line and its connected slots, back to the pose of pulse value `pulse`; a bounce
+    /// already playing starts over. The tap's rounds are the pulse's to pay.
+    void ClickMovement(float pulse);
 
     // Multiplier point and payout text point.
     /// True when the line has a connected run; recolours the dollar mark.
@@ -147,8 +148,6 @@ private:
     orbisk::Routine SnapMultiplierRoot();
     void DollarEnded();
 
-    // Beat detection: set at a beat, cleared once the pulse has risen again.
-    bool isAlreadyGainedMoney = true;
     int currentRoundToEarnMoney = 0;
     // Tap bounce.
     bool isClicking = false;

@@ -1,6 +1,6 @@
-// Line income: the beat detection on the pulse, the payout rounds, the
-// payment (the number the run spells, times the multiplier when complete),
-// the pulse visuals and the tap bounce that ends in an extra round.
+// Line income: the payout rounds the pulse counts for the line (its beats
+// and taps), the payment (the number the run spells, times the multiplier
+// when complete), the pulse visuals and the tap bounce.
 
 #include "board/Line.h"
 
@@ -16,13 +16,6 @@ using orbisk::Vec3;
 
 namespace {
 
-// Beat detection. The pulse value is |sin(phase)|; a beat is its fall below a
-// threshold that rises with the pulse's speed (faster pulses are sampled more
-// coarsely), and the latch re-arms once the value is back above kBeatRearm.
-constexpr float kBeatSpeedScale = 5.0f;
-constexpr float kBeatThresholdLow = 0.1f;
-constexpr float kBeatThresholdRise = 0.3f;
-constexpr float kBeatRearm = 0.5f;
 // Payments are rounded to cents.
 constexpr int kPaymentDecimals = 2;
 // Pulse and tap bounce: the dollar mark and multiplier disc stretch up to this scale
@@ -31,18 +24,8 @@ constexpr Vec3 kBouncePeak{1, 2.5f, 1};
 
 } // namespace
 
-void Line::UpdateMoneyGain(float amount) {
-    const float ratio = amount / kBeatSpeedScale;
-    const float threshold =
-        ratio >= 0 ? kBeatThresholdLow + kBeatThresholdRise * std::min(ratio, 1.0f) : kBeatThresholdLow;
-    if (amount < threshold && !isAlreadyGainedMoney) {
-        if (IsAnyPlacementPointFull()) {
-            isAlreadyGainedMoney = true;
-            TryGainMoney();
-        }
-    } else if (amount > kBeatRearm && isAlreadyGainedMoney) {
-        isAlreadyGainedMoney = false;
-    }
+void Line::PayRounds(int rounds) {
+    for (int i = 0; i < rounds; ++i) TryGainMoney();
 }
 
 void Line::TryGainMoney() {
@@ -90,26 +73,24 @@ void Line::LerpSize(float alpha) {
     }
 }
 
-void Line::ClickMovement() {
+void Line::ClickMovement(float pulse) {
     if (!IsAnyPlacementPointFullAndConnected()) return;
     for (const auto& ref : placementPoints)
-        if (PlacementPoint* p = ref.Get(); p && p->IsFull() && p->haveConnection) p->ClickMovement();
-    if (isClicking) return;
+        if (PlacementPoint* p = ref.Get(); p && p->IsFull() && p->haveConnection) p->ClickMovement(pulse);
     isClicking = true;
     orbisk::Tweens& tweens = GetEngine().GetTweens();
-    // The dollar mark's bounce ends in the extra payout round of the tap.
-    dollarBounce_.Play(tweens, dollarRoot, TapBounce::Motion::Scale, kBouncePeak, Vec3::One(),
+    // Each part comes back to where the pulse will have it when it swings on, as LerpSize would put it.
+    const float a = std::clamp(pulse, 0.0f, 1.0f);
+    dollarBounce_.Play(tweens, dollarRoot, TapBounce::Motion::Scale, kBouncePeak,
+                       orbisk::Lerp(Vec3::One(), kBouncePeak, a),
                        orbisk::Callback::Of<&Line::DollarEnded>(*this));
     if (!IsAllUnlockedPointsFull()) return;
     if (multiplierMeshRoot)
-        multiplierBounce_.Play(tweens, multiplierMeshRoot, TapBounce::Motion::Scale, kBouncePeak, Vec3::One(),
-                               {});
+        multiplierBounce_.Play(tweens, multiplierMeshRoot, TapBounce::Motion::Scale, kBouncePeak,
+                               orbisk::Lerp(Vec3::One(), kBouncePeak, a), {});
     if (canvas)
         canvasBounce_.Play(tweens, canvas, TapBounce::Motion::LocalMove, defaultCanvasPos + canvasLift,
-                           defaultCanvasPos, {});
+                           orbisk::Lerp(defaultCanvasPos, defaultCanvasPos + canvasLift, a), {});
 }
 
-void Line::DollarEnded() {
-    TryGainMoney();
-    isClicking = false;
-}
+void Line::DollarEnded() { isClicking = false; }

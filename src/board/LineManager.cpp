@@ -2,6 +2,8 @@
 
 #include "board/Line.h"
 #include "board/PlacementPoint.h"
+#include "board/PulseControl.h"
+#include "board/TapBounce.h"
 #include "board/TapTiming.h"
 
 #include <algorithm>
@@ -38,8 +40,20 @@ void LineManager::RunBoardRefresh() {
 }
 
 void LineManager::OnClick() {
+    bool bounces = false;
     for (auto& line : lines)
-        if (Line* l = line.Get(); l && l->IsAnyPlacementPointFull()) l->ClickMovement();
+        if (Line* l = line.Get(); l && l->IsAnyPlacementPointFull())
+            bounces = l->IsAnyPlacementPointFullAndConnected() || bounces;
+    if (!bounces) return;
+    if (PulseControl* pulse = pulseControl.Get())
+        pulse->Tap(CurrentTapBounceSeconds());
+    else
+        PlayTapBounce(0);
+}
+
+void LineManager::PlayTapBounce(float pulse) {
+    for (auto& line : lines)
+        if (Line* l = line.Get(); l && l->IsAnyPlacementPointFull()) l->ClickMovement(pulse);
 }
 
 double LineManager::GetTotalGainMoney() const {
@@ -85,3 +99,5 @@ float LineManager::CurrentTapDuration() {
     const TapTiming* timing = manager ? manager->tapTiming.Get() : nullptr;
     return timing ? timing->GetClickSpeed() : TapTiming::kDefaultTapDuration;
 }
+
+float LineManager::CurrentTapBounceSeconds() { return TapBounce::Seconds(CurrentTapDuration()); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Line;
+class PulseControl;
 class TapTiming;
 
 /// Every line of the board.
@@ -23,6 +24,8 @@ public:
     const std::vector<orbisk::Ref<Line>>& GetLines() const { return lines; }
     /// How long a tap bounce plays (the economy's tap speed, handed in by the level builder).
     orbisk::Ref<TapTiming> tapTiming;
+    /// The global pulse, which times and pays the taps (handed in by the level builder).
+    orbisk::Ref<PulseControl> pulseControl;
 
     /// Registers this registry during the level wiring.
     void Init() { instance = this; }
@@ -37,10 +40,15 @@ public:
     void UpdatePositionsOfTextSpawns();
     /// The four passes of the board refresh, in their fixed order.
     void RunBoardRefresh();
-    /// A press of the screen: every line holding a piece plays its tap bounce.
+    /// A press of the screen: a tap for the pulse when some line has a connected run (a board that pays
+    /// nothing does not bounce). The pulse answers with PlayTapBounce, now or after the running bounce.
     void OnClick();
+    /// Every line with a connected run plays its tap bounce, back to the pose of pulse value `pulse`.
+    void PlayTapBounce(float pulse);
     /// The tap duration of the current level (half a second without one).
     static float CurrentTapDuration();
+    /// How long a tap bounce plays at the current tap duration.
+    static float CurrentTapBounceSeconds();
     /// What one payment of every line would pay now.
     double GetTotalGainMoney() const;
     /// Highest unlocked position over all lines, 0 when none.

@@ -4,11 +4,12 @@
 #include "board/Line.h"
 #include "board/LineManager.h"
 #include "board/PlacementPointManager.h"
-#include "board/PulseControl.h"
 #include "board/SlotLock.h"
 #include "numbers/Number.h"
 #include "numbers/NumberManager.h"
 #include "platform/engine/Engine.h"
+
+#include <algorithm>
 
 using orbisk::Vec3;
 
@@ -161,18 +162,16 @@ void PlacementPoint::LerpSize(float alpha) {
     numberParent->SetLocalScale(orbisk::Lerp(Vec3::One(), scaleMax, a));
 }
 
-void PlacementPoint::ClickMovement() {
-    if (isClicking || !haveConnection) return;
+void PlacementPoint::ClickMovement(float pulse) {
+    if (!haveConnection) return;
     isClicking = true;
-    if (PulseControl* pulse = pulseControl.Get()) pulse->StopTimer();
-    bounce_.Play(GetEngine().GetTweens(), numberParent, TapBounce::Motion::Scale, scaleMax, Vec3::One(),
+    const float a = std::clamp(pulse, 0.0f, 1.0f);
+    bounce_.Play(GetEngine().GetTweens(), numberParent, TapBounce::Motion::Scale, scaleMax,
+                 orbisk::Lerp(Vec3::One(), scaleMax, a),
                  orbisk::Callback::Of<&PlacementPoint::ClickEnded>(*this));
 }
 
-void PlacementPoint::ClickEnded() {
-    isClicking = false;
-    if (PulseControl* pulse = pulseControl.Get()) pulse->ReEnableTimer();
-}
+void PlacementPoint::ClickEnded() { isClicking = false; }
 
 void PlacementPoint::Init() {
     if (SlotLock* lock = unlockSystem.Get()) lock->Init();

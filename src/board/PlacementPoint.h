@@ -19,7 +19,6 @@
 class IndicatorChecker;
 class Line;
 class Number;
-class PulseControl;
 class SlotLock;
 
 /// A slot that holds one piece.
@@ -41,8 +40,6 @@ public:
     orbisk::TransformRef numberParent;
     /// The slot's lock, when it has to be bought (the unlock purchase, handed in by the level builder).
     orbisk::Ref<SlotLock> unlockSystem;
-    /// The global pulse, which a tap bounce holds at phase zero (handed in by the level builder).
-    orbisk::Ref<PulseControl> pulseControl;
     orbisk::TransformRef notConnectedRoot;
     orbisk::TransformRef meshRoot;
     orbisk::Ref<IndicatorChecker> indicatorChecker;
@@ -107,8 +104,9 @@ public:
     // Pulse and tap.
     /// Pulse scale of the piece holder (only while connected and not bouncing).
     void LerpSize(float alpha);
-    /// Tap bounce of a connected slot; halts the global pulse until it ends.
-    void ClickMovement();
+    /// Tap bounce of a connected slot, back to the pose of pulse value `pulse`; a bounce already playing
+    /// starts over.
+    void ClickMovement(float pulse);
     bool IsClicking() const { return isClicking; }
 
     // Set-up and saving.

@@ -15,6 +15,7 @@ orbisk::TweenHandle Start(orbisk::Tweens& tweens, orbisk::SceneObject& target, T
 
 void TapBounce::Play(orbisk::Tweens& tweens, const orbisk::TransformRef& target, Motion motion,
                      orbisk::Vec3 peak, orbisk::Vec3 rest, const orbisk::Callback& done) {
+    running_.Kill();
     tweens_ = &tweens;
     target_ = target;
     motion_ = motion;
@@ -25,8 +26,8 @@ void TapBounce::Play(orbisk::Tweens& tweens, const orbisk::TransformRef& target,
         done_();
         return;
     }
-    Start(tweens, *object, motion, peak, LineManager::CurrentTapDuration() * kGrowShare)
-        .OnComplete(&TapBounce::Grown, this);
+    running_ = Start(tweens, *object, motion, peak, LineManager::CurrentTapDuration() * kGrowShare)
+                   .OnComplete(&TapBounce::Grown, this);
 }
 
 void TapBounce::Grown(void* self) {
@@ -37,6 +38,7 @@ void TapBounce::Grown(void* self) {
         return;
     }
     // The way back reads the tap duration again: a speed change mid-bounce shows at once.
-    Start(*bounce.tweens_, *object, bounce.motion_, bounce.rest_, LineManager::CurrentTapDuration())
-        .OnComplete(bounce.done_);
+    bounce.running_ =
+        Start(*bounce.tweens_, *object, bounce.motion_, bounce.rest_, LineManager::CurrentTapDuration())
+            .OnComplete(bounce.done_);
 }

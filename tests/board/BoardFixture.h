@@ -32,7 +32,8 @@ namespace orbisk::testing {
 
 class BoardFixture {
 public:
-    /// `pulse` false keeps the global pulse still, so a test decides every payout itself.
+    /// `pulse` false keeps the global pulse still (it reads a speed of zero of its own; taps keep the
+    /// level's tap speed), so no beat pays unless a test taps.
     /// `folder` makes the board save to (and restore from) a data folder.
     /// `layout` places the board as a level file's "layout" would.
     explicit BoardFixture(std::vector<std::string> lines, int traySlots = 3, bool showTutorial = true,
@@ -88,8 +89,8 @@ public:
         orbisk::SceneObject& root = engine.GetScene().Instantiate(MakeLevelTemplate(d));
         level = root.GetComponent<OrbiskLevelManager>();
         level->InitLevel();
-        if (!pulse) NumberMoneyGainHandler::instance->lines.clear(); // a pulse without lines stands still
-        engine.Frame(kDt);                                           // first-frame hooks
+        if (!pulse) NumberMoneyGainHandler::instance->currentSpeed = &stillSpeed;
+        engine.Frame(kDt); // first-frame hooks
         for (std::size_t l = 0; l < lines.size(); ++l)
             for (std::size_t i = 0; i < lines[l].size(); ++i)
                 if (lines[l][i] >= '0' && lines[l][i] <= '9') Put(Slot(l, i), lines[l][i] - '0');
@@ -184,6 +185,8 @@ public:
     Tavel::Cref::CrefBOOL canAdd, tutorial;
     Tavel::Cref::CrefINT unlockLevel, rounds;
     Tavel::Cref::CrefFLOAT speed, currentSpeed;
+    /// The speed a still pulse reads: zero.
+    Tavel::Cref::CrefFLOAT stillSpeed;
     Tavel::Cref::CrefINT speedUpgrade;
     NumberSpeed speedTable;
     OrbiskLevelManager* level = nullptr;

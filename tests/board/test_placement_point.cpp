@@ -73,25 +73,22 @@ TEST(PlacementPoint, HoverMarkerLingersForATenthOfASecond) {
     EXPECT_EQ(b.engine.GetRoutines().RoutineCount(), 0u) << "one timer at a time, and it is gone";
 }
 
-TEST(PlacementPoint, TapBounceHaltsThePulseAndIgnoresThePulseUntilItEnds) {
+TEST(PlacementPoint, TapBounceOwnsTheHolderAndComesBackToThePulsePose) {
     BoardFixture b({"1.."});
     PlacementPoint& slot = b.Slot(0, 0);
-    NumberMoneyGainHandler& pulse = *NumberMoneyGainHandler::instance;
-    pulse.globalIncrease = 2.0f;
-    slot.ClickMovement();
+    constexpr float kPulse = 0.4f; // where the pulse stands while the bounce plays
+    slot.ClickMovement(kPulse);
     EXPECT_TRUE(slot.IsClicking());
-    EXPECT_EQ(pulse.globalIncrease, 0.0f);
-    EXPECT_FALSE(pulse.canUseTimer);
     b.engine.Frame(BoardFixture::kDt);
     const Vec3 during = slot.numberParent->LocalScale();
     slot.LerpSize(0.0f); // the bounce owns the holder
     EXPECT_EQ(slot.numberParent->LocalScale(), during);
-    slot.ClickMovement(); // a second tap while bouncing changes nothing
-    b.Settle(0.5f / 3.0f + 0.5f +
-             0.05f); // tap speed 1: 0.5 s tap, up over a third of it, down over all of it
+    // Tap speed 1: 0.5 s tap, up over a third of it, down over all of it.
+    for (float t = 0; slot.IsClicking() && t < 0.5f / 3.0f + 0.5f + 0.05f; t += BoardFixture::kDt)
+        b.engine.Frame(BoardFixture::kDt);
     EXPECT_FALSE(slot.IsClicking());
-    EXPECT_TRUE(pulse.canUseTimer);
-    EXPECT_EQ(slot.numberParent->LocalScale(), Vec3::One());
+    // The pulse goes on from that pose, so the holder does not jump when it takes over again.
+    EXPECT_LT(Length(slot.numberParent->LocalScale() - Lerp(Vec3::One(), slot.scaleMax, kPulse)), 1e-5f);
     slot.LerpSize(1.0f);
     EXPECT_EQ(slot.numberParent->LocalScale(), slot.scaleMax);
 }
@@ -99,7 +96,7 @@ TEST(PlacementPoint, TapBounceHaltsThePulseAndIgnoresThePulseUntilItEnds) {
 TEST(PlacementPoint, PulseAndTapSkipUnconnectedSlots) {
     BoardFixture b({"01."});
     PlacementPoint& zero = b.Slot(0, 0);
-    zero.ClickMovement();
+    zero.ClickMovement(0.0f);
     EXPECT_FALSE(zero.IsClicking());
     zero.LerpSize(1.0f);
     EXPECT_EQ(zero.numberParent->LocalScale(), Vec3::One());

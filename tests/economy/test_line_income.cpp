@@ -37,18 +37,6 @@ TEST(LineIncome, PaymentTable) {
     }
 }
 
-TEST(LineIncome, OneRoundPerBeatNotPerFrame) {
-    BoardFixture b({"2.."});
-    Line& line = b.GetLine(0);
-    // The latch starts set: the first beat waits for the pulse to rise above 0.5.
-    for (float v : {0.0f, 0.05f, 0.0f}) line.UpdateMoneyGain(v);
-    EXPECT_EQ(b.money.Value(), 0);
-    for (float v : {0.6f, 0.9f, 0.3f, 0.05f, 0.01f, 0.0f, 0.02f}) line.UpdateMoneyGain(v);
-    EXPECT_EQ(b.money.Value(), 2) << "one beat below the threshold, however many frames stay there";
-    for (float v : {0.7f, 0.0f}) line.UpdateMoneyGain(v);
-    EXPECT_EQ(b.money.Value(), 4);
-}
-
 TEST(LineIncome, RoundsToEarnMoneyCountsBeatsAndTaps) {
     BoardFixture b({"3.."});
     b.rounds.SetValue(3);
@@ -56,21 +44,26 @@ TEST(LineIncome, RoundsToEarnMoneyCountsBeatsAndTaps) {
     line.TryGainMoney();
     line.TryGainMoney();
     EXPECT_EQ(b.money.Value(), 0);
-    line.ClickMovement(); // its bounce ends in the third round
+    LineManager::instance->OnClick(); // its bounce ends in the third round
     b.Settle(0.8f);
     EXPECT_EQ(b.money.Value(), 3);
 }
 
-TEST(LineIncome, ATapDuringABounceAddsNoRound) {
+TEST(LineIncome, ATapDuringABounceIsKeptForWhenItEndsAndOneMoreIsNot) {
+    // Each bounce pays the line's 4 as it ends. Tap speed 1: a bounce lasts 2/3 s.
     BoardFixture b({"4.."});
     LineManager::instance->OnClick();
     b.Settle(0.1f);
-    LineManager::instance->OnClick();
-    b.Settle(0.8f);
+    LineManager::instance->OnClick(); // kept
+    LineManager::instance->OnClick(); // one is kept already: nothing
+    b.Settle(0.7f);
     EXPECT_EQ(b.money.Value(), 4);
+    EXPECT_TRUE(b.GetLine(0).Slot(0)->IsClicking()) << "the kept tap's bounce plays at once";
+    b.Settle(1.5f);
+    EXPECT_EQ(b.money.Value(), 8);
     LineManager::instance->OnClick();
     b.Settle(0.8f);
-    EXPECT_EQ(b.money.Value(), 8);
+    EXPECT_EQ(b.money.Value(), 12);
 }
 
 TEST(LineIncome, ALineLedByZeroNeverBouncesOrPays) {

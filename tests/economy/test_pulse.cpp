@@ -22,15 +22,43 @@ TEST(Pulse, SpeedPiBeatsOncePerSecond) {
     EXPECT_LE(beats, 10);
 }
 
-TEST(Pulse, StopTimerHoldsThePhaseAtZeroUntilReEnabled) {
+TEST(Pulse, BeatsAreCountedFromThePhasesPathAtAnyFrameLength) {
+    // A frame longer than a beat's dip would step over it if beats were read off the value a frame lands on.
+    for (float dt : {1.0f / 120, 1.0f / 30, 0.1f, 0.25f, 1.0f / 3}) {
+        SCOPED_TRACE(dt);
+        BoardFixture b({"5.."}, 3, true, 10, /*pulse=*/true);
+        b.currentSpeed.SetValue(std::numbers::pi_v<float>); // a beat a second
+        Clock& clock = b.engine.GetClock();
+        const double start = clock.Time();
+        const double phase = NumberMoneyGainHandler::instance->globalIncrease;
+        const double before = b.money.Value();
+        // Ten and a half seconds, so that no beat falls on the last frame's edge.
+        const double end = start + 10.5 - phase / std::numbers::pi;
+        while (clock.Time() + dt <= end) b.engine.Frame(dt);
+        b.engine.Frame(static_cast<float>(end - clock.Time()));
+        EXPECT_EQ(b.money.Value() - before, 50);
+    }
+}
+
+TEST(Pulse, ATapHoldsThePulseWhereItStandsThenSkipsOneBeatAhead) {
     BoardFixture b({"5.."}, 3, true, 10, /*pulse=*/true);
     NumberMoneyGainHandler& pulse = *NumberMoneyGainHandler::instance;
-    pulse.StopTimer();
-    b.Settle(0.5f);
-    EXPECT_EQ(pulse.globalIncrease, 0.0f);
-    pulse.ReEnableTimer();
-    b.engine.Frame(BoardFixture::kDt);
-    EXPECT_FLOAT_EQ(pulse.globalIncrease, BoardFixture::kDt * b.currentSpeed.Value());
+    const float bounce = LineManager::CurrentTapBounceSeconds(); // tap speed 1: 2/3 s
+    b.Settle(0.3f);
+    const double held = pulse.globalIncrease;
+    const double before = b.money.Value();
+    LineManager::instance->OnClick();
+    EXPECT_TRUE(pulse.Holding());
+    b.Settle(bounce - 0.1f);
+    EXPECT_TRUE(pulse.Holding());
+    EXPECT_EQ(pulse.globalIncrease, held);
+    EXPECT_EQ(b.money.Value(), before);
+    b.Settle(0.1f + 2 * BoardFixture::kDt);
+    EXPECT_FALSE(pulse.Holding());
+    EXPECT_EQ(b.money.Value(), before + 5) << "the beat the tap skipped to";
+    // The swing goes on from where it stood: only the frames since the hold ended moved it.
+    EXPECT_GT(pulse.globalIncrease, held);
+    EXPECT_LT(pulse.globalIncrease, held + 3 * BoardFixture::kDt * b.currentSpeed.Value());
 }
 
 TEST(Pulse, SpeedFollowsTheRankThroughTheTable) {

@@ -81,7 +81,7 @@ struct BoardView {
     int randomLevelIndex = 0;
     /// Slots bought in this level (the purchase counter).
     int slotsBought = 0;
-    /// A tap bounce is playing (a tap now would only hold the pulse longer).
+    /// A tap bounce is playing (a tap now waits for it to end before its own starts).
     bool bouncing = false;
     /// Buttons on the screen that lead on (the level-complete panel's), as screen points; looked for while
     /// the board is complete, or always when ReadBoard is asked for every button.
