@@ -193,6 +193,28 @@ TEST(Clock, ClampsLongStallsAndCountsFixedSteps) {
     EXPECT_EQ(clock.DeltaTime(), 0.0f) << "time never runs backwards";
 }
 
+TEST(Clock, AFrameThatStandsForSeveralKeepsTheClockOfThoseFrames) {
+    struct Case {
+        float dt;
+        int frames;
+        int framesTaken; // as many as fit in the maximum step (1/3 s)
+    };
+    const Case cases[] = {{1.0f / 60, 15, 15}, {1.0f / 60, 7, 7}, {1.0f / 30, 3, 3}, {1.0f / 60, 30, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Clock one;
+        Clock many;
+        // Long enough for the rounding of a float sum to show, were the long frame a float step.
+        for (int round = 0; round < 1000; ++round) {
+            for (int f = 0; f < c.framesTaken; ++f) one.BeginFrame(c.dt);
+            many.BeginFrame(c.dt, c.frames);
+        }
+        EXPECT_EQ(many.Time(), one.Time());
+        EXPECT_FLOAT_EQ(many.DeltaTime(), c.dt * static_cast<float>(c.framesTaken));
+        EXPECT_EQ(many.FrameCount(), 1000u);
+    }
+}
+
 TEST(FrameTimer, PacesToTheTargetFrameRate) {
     FrameTimer timer;
     timer.NextDelta();

@@ -37,11 +37,11 @@ void Engine::LoadSceneNow(int index) {
     scenes_[static_cast<std::size_t>(index)](scene_);
 }
 
-void Engine::Frame(float dt) {
+void Engine::Frame(float dt, int frames) {
     input_.BeginFrame();
     // Sound may start only after a gesture in a browser; everywhere else the first press is as good a moment.
     if (audio_ && input_.PointerWentDown() && !audio_->Started()) audio_->Start();
-    clock_.BeginFrame(dt);
+    clock_.BeginFrame(dt, frames);
     scene_.RunStarts();
     while (clock_.ConsumeFixedStep()) {
         // Bodies move and trigger volumes report before the components' own fixed step.

@@ -73,8 +73,9 @@ public:
     int ActiveSceneIndex() const { return activeScene_; }
     int SceneCount() const { return static_cast<int>(scenes_.size()); }
 
-    /// Runs one frame of `dt` seconds.
-    void Frame(float dt);
+    /// Runs one frame of `dt` seconds; with `frames` above 1, one frame that stands for that many
+    /// (Clock::BeginFrame).
+    void Frame(float dt, int frames = 1);
     /// Writes the saves waiting for the end of the frame (the frame does it itself; call it when
     /// the game stops between frames, to be sure).
     void WriteFrameEndSaves();

@@ -4,10 +4,16 @@
 
 namespace orbisk {
 
-void Clock::BeginFrame(float dt) {
-    deltaTime_ = std::clamp(dt, 0.0f, maxDeltaTime_);
-    time_ += deltaTime_;
-    fixedAccumulator_ += deltaTime_;
+void Clock::BeginFrame(float dt, int frames) {
+    const float step = std::clamp(dt, 0.0f, maxDeltaTime_);
+    int count = std::max(frames, 1);
+    if (step > 0) count = std::min(count, std::max(1, static_cast<int>(maxDeltaTime_ / step)));
+    // A float step times a small count is exact in a double, and so is adding it to the time (below
+    // 2^24 s): the same sum as `count` frames of `step` added one by one.
+    const double elapsed = static_cast<double>(step) * count;
+    deltaTime_ = static_cast<float>(elapsed);
+    time_ += elapsed;
+    fixedAccumulator_ += elapsed;
     ++frameCount_;
 }
 

@@ -13,8 +13,11 @@ namespace orbisk {
 /// Frame time, fixed-step accumulator and target frame rate.
 class Clock {
 public:
-    /// Starts a frame that lasts `dt` seconds (clamped to the maximum step).
-    void BeginFrame(float dt);
+    /// Starts a frame that lasts `dt` seconds (clamped to the maximum step). With `frames` above 1 the
+    /// frame stands for that many frames of `dt` (as many as fit in the maximum step): the time moves
+    /// exactly as they would move it, to the last bit, so a run that takes long steps where nothing but
+    /// time passes keeps the same clock as one that plays every frame.
+    void BeginFrame(float dt, int frames = 1);
 
     /// Duration of the current frame in seconds.
     float DeltaTime() const { return deltaTime_; }
