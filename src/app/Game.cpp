@@ -21,6 +21,11 @@ Game::Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed)
 
 Game::~Game() { engine_.WriteFrameEndSaves(); }
 
+void Game::Frame(float dt, int frames) {
+    engine_.Frame(dt, frames);
+    play_.AfterFrame(engine_, *data_);
+}
+
 tl::expected<std::unique_ptr<Game>, std::string>
 Game::Start(const CommandLine& cl, DataFolder::Options folderOptions, LevelLoading levels) {
     std::filesystem::path dataDir =

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/SaveTransfer.h"
+#include "app/PlayLog.h"
 #include "effects/HapticRecorder.h"
 #include "effects/SoundRecorder.h"
 #include "platform/engine/Engine.h"
@@ -36,10 +37,13 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    /// Runs one frame.
-    void Frame(float dt) { engine_.Frame(dt); }
+    /// Runs one frame (with `frames` above 1, one that stands for that many: Engine::Frame), then
+    /// the play log looks at it.
+    void Frame(float dt, int frames = 1);
     Engine& GetEngine() { return engine_; }
     const GameData& Data() const { return *data_; }
+    /// What was bought and when, and when boards were complete.
+    const PlayLog& Play() const { return play_; }
     /// What the haptic service was asked to play: the game's own recorder, or the one `UseHaptics` put in.
     const Tavel::Genericsystems::HapticRecorder& Haptics() const { return *haptics_; }
     /// Sends vibrations to `backend` (the web page's, which plays them for real) from now on;
@@ -70,6 +74,7 @@ private:
     Tavel::Genericsystems::HapticRecorder* haptics_ = &ownHaptics_;
     Tavel::Genericsystems::SoundRecorder sounds_;
     Engine engine_;
+    PlayLog play_;
 };
 
 } // namespace orbisk

@@ -398,6 +398,7 @@ nlohmann::json DumpState(Game& game, double pixelRatio) {
     state["away"] = DumpAway(engine, pixelRatio);
     state["lasting"] = DumpLasting(data, engine.GetScene());
     state["goal"] = DumpGoal(engine.GetScene());
+    state["play"] = game.Play().Json();
     // What the player can read, then what each part of the UI adds beside the board.
     state["ui"] = DumpUi(engine, pixelRatio);
     AddUiState(game, state["ui"], pixelRatio);

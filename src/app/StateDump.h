@@ -2,7 +2,8 @@
 // The JSON picture of a run that tests, replays and balancing tools read:
 //   {"frames": N, "time": seconds, "scene": {...},
 //    "crefs": [{"Id": "money", "kind": "DOUBLE", "value": 0}],
-//    "level": {"currentLevelIndex": 0, "name": "..."}}
+//    "level": {"currentLevelIndex": 0, "name": "..."},
+//    "play": {"purchases": [...], "complete": [...]}}  (app/PlayLog.h)
 // Each subsystem adds its own section under its own key; the keys are a
 // contract with our tools, so they do not change.
 

@@ -44,6 +44,9 @@ run 4.5 "$WORK/complete.json"
 expect_json "$WORK/complete.json" "d['level']['complete']" true
 expect_json "$WORK/complete.json" "d['level']['panelShown']" true
 expect_json "$WORK/complete.json" "[c['text'] for c in d['cards']]" '["Max", "Full"]'
+# The play log sees the board complete as it comes back, and nothing bought.
+expect_json "$WORK/complete.json" "[[c['level'], c['t'] < 3.2] for c in d['play']['complete']]" '[[0, true]]'
+expect_json "$WORK/complete.json" "d['play']['purchases']" '[]'
 
 # Back two hours later on the complete board: the panel of earnings while away comes first and the
 # level's panel waits behind it (their buttons overlap); once that one is put away, the level's shows.

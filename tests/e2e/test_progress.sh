@@ -2,7 +2,8 @@
 # Progress survives a restart exactly: a script places a piece, earns money by
 # tapping, buys the speed upgrade, a slot and a new piece, and places that one
 # too; a second run on the same data folder shows the same board, money,
-# purchase counter and card ranks.
+# purchase counter and card ranks. The play log has the purchases in the order they were made; the
+# second run bought nothing (its board came back from the save).
 source "$(dirname "$0")/lib.sh"
 SCRIPTS="$(dirname "$0")/data"
 DATA="$WORK/data"
@@ -17,6 +18,10 @@ a, b = (json.load(open(p)) for p in sys.argv[1:])
 assert a["unlockCounter"] == 1, "the script bought one slot"
 assert [c["rank"] for c in a["cards"] if c["name"] == "speed"] == [1], a["cards"]
 assert a["pulse"]["speedRank"] == 1 and a["haptics"]["count"] >= 2, (a["pulse"], a["haptics"])
+bought = [(p["what"], p.get("slot", p.get("rank"))) for p in a["play"]["purchases"]]
+assert bought == [("speed", 1), ("slot", 1), ("add", 1), ("add", 2)], bought
+assert all(32 < p["t"] < 35 and p["level"] == 0 for p in a["play"]["purchases"]), a["play"]
+assert b["play"] == {"purchases": [], "complete": []}, b["play"]
 for key in ("money", "moneyReal", "unlockCounter", "cards", "unlocks"):
     assert a[key] == b[key], f"{key}: {a[key]} then {b[key]}"
 assert a["pulse"]["speed"] == b["pulse"]["speed"], "the upgraded speed comes back"
