@@ -1,5 +1,6 @@
 // The simulator on the real game: its players' moves are legal and do what the players expected, a run
-// repeats exactly for its seed, and the dead-end check tells a locked board from a live one.
+// repeats exactly for its seed, a run of long frames plays the game a run of single frames plays, and the
+// dead-end check tells a locked board from a live one.
 
 #include "DeadEnd.h"
 #include "SimRun.h"
@@ -54,6 +55,22 @@ TEST_P(SimPlayer, MovesAreLegalAndDoWhatThePlayerExpected) {
     EXPECT_EQ(g["taps"].get<int>() > 0, c.taps);
     EXPECT_EQ(g["merges"].get<int>() > 0, c.merges);
     EXPECT_GT(out->summary["final"]["purchases"].get<int>(), 0);
+    EXPECT_EQ(out->summary["long_frames"]["pay_changed"], 0) << "a long frame that could have paid otherwise";
+}
+
+TEST_P(SimPlayer, LongFramesPlayTheGameItsFramesPlay) {
+    const char* policy = GetParam().policy;
+    RunConfig frameByFrame = Short(policy, 3, 2);
+    frameByFrame.idleStep = frameByFrame.dt;
+    auto single = PlayRun(frameByFrame);
+    auto longer = PlayRun(Short(policy, 3, 2));
+    ASSERT_TRUE(single && longer);
+    EXPECT_EQ(longer->csv, single->csv);
+    EXPECT_EQ(longer->summary["milestones"], single->summary["milestones"]);
+    EXPECT_EQ(longer->summary["gestures"], single->summary["gestures"]);
+    EXPECT_EQ(longer->play, single->play);
+    EXPECT_EQ(longer->gameFrames, single->gameFrames);
+    EXPECT_EQ(single->summary["long_frames"]["taken"], 0);
 }
 
 TEST_P(SimPlayer, ASeedRepeatsExactly) {

@@ -7,8 +7,11 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "board/Line.h"
+#include "board/LineManager.h"
 #include "board/PlacementPoint.h"
 #include "board/PlacementPointManager.h"
+#include "core/UI_LevelComplete.h"
 #include "cref/Crefs.h"
 #include "economy/NumberMoneyGainHandler.h"
 
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <system_error>
 
 namespace orbisk::sim {
@@ -24,10 +28,6 @@ namespace {
 
 // The logo plays first; the level must be there within this much game time.
 constexpr double kStartTimeout = 30.0;
-constexpr float kStartStep = 1.0f / 30.0f;
-// A payout is a beat: the pulse |sin(phase)| dipping below about 0.1, a window of 0.2 of phase. A frame
-// never moves the phase further than this, so no beat slips between two frames at any speed.
-constexpr double kBeatPhaseStep = 0.15;
 // The dead-end watch looks at the screen this often.
 constexpr double kLookSeconds = 1.0;
 // Look again this soon when there is no level on the screen (between levels).
@@ -74,6 +74,23 @@ bool AnySlotBouncing() {
     return false;
 }
 
+// A tap's hold runs or a tap waits for one: the pulse is not alone with time.
+bool PulseHeld() {
+    const NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get();
+    return pulse && (pulse->Holding() || pulse->TapKept());
+}
+
+// What the pulse pays on each beat: every line's payment, the rounds per payment and the pulse speed.
+void ReadPay(std::vector<double>& pay) {
+    pay.clear();
+    if (const LineManager* lines = LineManager::instance.Get())
+        for (const auto& ref : lines->GetLines())
+            if (const Line* line = ref.Get()) pay.push_back(line->CalculateMoneyGain());
+    if (const NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get();
+        pulse && pulse->currentSpeed)
+        pay.push_back(static_cast<double>(pulse->currentSpeed->Value()));
+}
+
 // One run in progress.
 class Run {
 public:
@@ -90,11 +107,13 @@ public:
     tl::expected<void, std::string> Play();
     nlohmann::json Summary(double wallSeconds) const;
     const RunLog& Log() const { return log_; }
+    std::int64_t GameFrames() const { return gameFrames_; }
 
 private:
     Counters Read() const;
     double Now() const { return engine_.GetClock().Time() - t0_; }
-    float StepFor() const;
+    int FramesForStep() const;
+    int FramesUntil(double t, int most) const;
     void Decide();
     void Track();
     void LookAtScreen();
@@ -115,14 +134,24 @@ private:
     Tavel::Cref::CrefINT* addRank_ = nullptr;
 
     double t0_ = 0;
+    // Frames the engine ran, and the frames of `dt` they stood for from the game's start.
     std::int64_t frames_ = 0;
+    std::int64_t gameFrames_ = 0;
+    // Long frames: how many, and across how many of them what the lines pay changed.
+    std::int64_t longFrames_ = 0;
+    int longFramesChanged_ = 0;
+    std::vector<double> payBefore_, payAfter_;
     double nextDecision_ = 0;
     double nextLook_ = 0;
     double nextSample_ = 0;
     double lastSampleT_ = 0;
     Counters last_;
     double spent_ = 0;
-    double earnedSinceSample_ = 0;
+    // Income since the last sample: the money now against the money when the level (or the sample)
+    // began, what was spent meanwhile counted back in; levels that ended since add what they earned.
+    double earnedClosed_ = 0;
+    double segmentMoney_ = 0;
+    double segmentSpent_ = 0;
     int purchases_ = 0;
     int slotsBought_ = 0;
     int purchasesAtLook_ = -1;
@@ -150,18 +179,27 @@ Counters Run::Read() const {
     return c;
 }
 
-float Run::StepFor() const {
-    float speed = 0;
-    if (NumberMoneyGainHandler* pulse = NumberMoneyGainHandler::instance.Get(); pulse && pulse->currentSpeed)
-        speed = pulse->currentSpeed->Value();
-    const float beatLimit = speed > 0 ? static_cast<float>(kBeatPhaseStep / speed) : config_.idleStep;
-    float dt = std::min(config_.dt, beatLimit);
-    // Idle: nobody touches the screen and no tap bounce is playing, so only the pulse matters until the
-    // player looks again.
-    const double until = nextDecision_ - Now();
-    if (finger_.Idle() && until > dt && !AnySlotBouncing())
-        dt = std::max(dt, std::min({config_.idleStep, beatLimit, static_cast<float>(until)}));
-    return dt;
+int Run::FramesUntil(double t, int most) const {
+    // The same sums the clock makes (exact, Clock::BeginFrame) and the same tests the loop makes after them.
+    const double time = engine_.GetClock().Time();
+    const double step = static_cast<double>(config_.dt);
+    const auto reached = [&](int frames) { return (time + step * frames) - t0_ >= t; };
+    if (!reached(most)) return most;
+    int frames = std::clamp(static_cast<int>(std::ceil((t + t0_ - time) / step)), 1, most);
+    while (frames > 1 && reached(frames - 1)) --frames;
+    while (!reached(frames)) ++frames;
+    return frames;
+}
+
+int Run::FramesForStep() const {
+    // Anything but the pulse moving, or a complete board (its panel counts its own time): single frames.
+    if (!finger_.Idle() || AnySlotBouncing() || PulseHeld() || UI_LevelComplete::IsLevelComplete()) return 1;
+    const int most = std::max(1, static_cast<int>(std::floor(config_.idleStep / config_.dt + 1e-6)));
+    // Never past the frame on which the player looks next, the watch looks or the next sample is taken.
+    int frames = FramesUntil(nextDecision_ - 1e-9, most);
+    frames = std::min(frames, FramesUntil(nextLook_, most));
+    frames = std::min(frames, FramesUntil(nextSample_ + config_.sampleSeconds, most));
+    return frames;
 }
 
 void Run::Decide() {
@@ -262,9 +300,14 @@ void Run::Track() {
     }
     if (spentNow > 0) pressView_.reset();
     spent_ += spentNow;
-    // Money that goes without a purchase went with a level (a new level may start afresh): not income.
-    if (!levelChanged) earnedSinceSample_ += std::max(0.0, c.money - last_.money + spentNow);
-    if (levelChanged) log_.LevelChanged(Now(), c.level, c.randomLevel);
+    segmentSpent_ += spentNow;
+    if (levelChanged) {
+        // Money that goes without a purchase went with a level (a new level may start afresh): not income.
+        earnedClosed_ += std::max(0.0, last_.money - segmentMoney_ + segmentSpent_);
+        segmentMoney_ = c.money;
+        segmentSpent_ = 0;
+        log_.LevelChanged(Now(), c.level, c.randomLevel);
+    }
     last_ = c;
 }
 
@@ -285,7 +328,9 @@ void Run::TakeSample() {
     Sample s;
     s.t = now;
     s.money = last_.money;
-    s.incomePerSecond = now > lastSampleT_ ? earnedSinceSample_ / (now - lastSampleT_) : 0;
+    // Worked out from the money at the sample's two ends, so a long frame adds up as its frames would.
+    const double earned = earnedClosed_ + std::max(0.0, last_.money - segmentMoney_ + segmentSpent_);
+    s.incomePerSecond = now > lastSampleT_ ? earned / (now - lastSampleT_) : 0;
     s.spent = spent_;
     s.purchases = purchases_;
     s.slotsBought = slotsBought_;
@@ -303,28 +348,36 @@ void Run::TakeSample() {
                 s.cheapestPrice = card.price;
     }
     log_.AddSample(s);
-    earnedSinceSample_ = 0;
+    earnedClosed_ = 0;
+    segmentMoney_ = last_.money;
+    segmentSpent_ = 0;
     lastSampleT_ = now;
 }
 
 tl::expected<void, std::string> Run::Play() {
     if (!policy_) return tl::unexpected("no player called '" + config_.policy + "'");
-    while (!PlacementPointManager::instance && engine_.GetClock().Time() < kStartTimeout)
-        game_.Frame(kStartStep);
-    if (!PlacementPointManager::instance) return tl::unexpected(std::string("the level never started"));
-    game_.Frame(kStartStep); // the level's own first frame
+    if (auto up = PlayUntilLevel(game_, config_.dt); !up) return up;
+    gameFrames_ = static_cast<std::int64_t>(engine_.GetClock().FrameCount());
     t0_ = engine_.GetClock().Time();
     last_ = Read();
+    segmentMoney_ = last_.money;
     const double end = config_.hours * 3600.0;
     TakeSample();
     while (Now() < end) {
         if (finger_.Idle() && Now() >= nextDecision_ - 1e-9) Decide();
-        const float step = StepFor();
+        const int frames = FramesForStep();
         if (auto pressed = finger_.BeforeFrame(engine_); !pressed)
             return tl::unexpected("at " + std::to_string(Now()) + " s: " + pressed.error());
-        game_.Frame(step);
+        if (frames > 1) ReadPay(payBefore_);
+        game_.Frame(config_.dt, frames);
         ++frames_;
-        finger_.AfterFrame(step);
+        gameFrames_ += frames;
+        if (frames > 1) {
+            ++longFrames_;
+            ReadPay(payAfter_);
+            longFramesChanged_ += payAfter_ != payBefore_;
+        }
+        finger_.AfterFrame(config_.dt * static_cast<float>(frames));
         Track();
         CheckDragOutcome();
         if (Now() >= nextLook_) {
@@ -352,6 +405,8 @@ nlohmann::json Run::Summary(double wallSeconds) const {
             {"dt", config_.dt},
             {"idle_step", config_.idleStep},
             {"frames", frames_},
+            {"game_frames", gameFrames_},
+            {"long_frames", {{"taken", longFrames_}, {"pay_changed", longFramesChanged_}}},
             {"game_seconds", Now()},
             {"wall_seconds", wallSeconds},
             {"final", final},
@@ -373,12 +428,11 @@ nlohmann::json Run::Summary(double wallSeconds) const {
 
 } // namespace
 
-tl::expected<void, std::string> PlayUntilLevel(Game& game) {
+tl::expected<void, std::string> PlayUntilLevel(Game& game, float dt) {
     Engine& engine = game.GetEngine();
-    while (!PlacementPointManager::instance && engine.GetClock().Time() < kStartTimeout)
-        game.Frame(kStartStep);
+    while (!PlacementPointManager::instance && engine.GetClock().Time() < kStartTimeout) game.Frame(dt);
     if (!PlacementPointManager::instance) return tl::unexpected(std::string("the level never started"));
-    game.Frame(kStartStep); // the level's own first frame
+    game.Frame(dt); // the level's own first frame
     return {};
 }
 
@@ -391,6 +445,7 @@ tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config) {
     cl.seed = config.seed;
     cl.assetDir = config.assetDir;
     cl.level = config.levelFile;
+    cl.now = kRunStartTime;
     const bool fresh = !config.dataDir;
     const std::filesystem::path dir = fresh ? FreshDataDir(config) : std::filesystem::path(*config.dataDir);
     if (dir.empty()) return tl::unexpected(std::string("cannot make a data folder for the run"));
@@ -407,7 +462,8 @@ tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config) {
             } else {
                 const double wall =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-                result = RunOutput{run.Log().Csv(), run.Summary(wall)};
+                result =
+                    RunOutput{run.Log().Csv(), run.Summary(wall), run.GameFrames(), (*game)->Play().Json()};
             }
         }
     }

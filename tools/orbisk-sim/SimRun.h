@@ -1,9 +1,21 @@
 #pragma once
 // One simulated run: a fresh game (or one started from the saves in a given
-// data folder) played by one named player for some game hours at a fixed
-// frame step, faster than real time. The player acts only through the
-// finger; the run samples the money, income, purchases and board for the
-// CSV and watches every game second for dead ends.
+// data folder) played by one named player for some game hours, faster than
+// real time. The player acts only through the finger; the run samples the
+// money, income, purchases and board for the CSV and watches every game
+// second for dead ends.
+//
+// The run plays the game's own frames of `dt`, from the logo on. Where only
+// the pulse moves (nobody touches the screen, no tap bounce plays or waits,
+// the board is not complete) it takes one frame that stands for several
+// (Clock::BeginFrame), never past the frame on which the player looks next
+// or the run samples: the pulse counts its beats from the phase's path and
+// times its holds in game time, so such a frame pays what its frames would
+// and the clock reads the same after it. Each long frame checks that what
+// the lines pay did not change across it (the summary's "long_frames"); a
+// change would mean the long frame could have paid otherwise, and the tests
+// hold it at zero. The same player and seed thus play the same game as a
+// headless run of the same frames.
 
 #include "RunLog.h"
 
@@ -33,12 +45,9 @@ struct RunConfig {
     /// Start from the saves in this folder (it is played on and kept); without it, a fresh folder is used
     /// and removed afterwards.
     std::optional<std::string> dataDir;
-    /// The frame step while something happens: a phone's 60 frames a second. At 1/30 a finger's hold and
-    /// a tap's bounce end up to a frame late, and a greedy player buys its last slot some 8% later.
+    /// The game's frame step: a phone's 60 frames a second, as the headless runner plays by default.
     float dt = 1.0f / 60.0f;
-    /// The longest step of an idle stretch (nobody touching, no tap bounce playing); never below `dt`.
-    /// Only the pulse runs then, and no step is long enough to slip past a beat: milestones stay within
-    /// a few tenths of a second of a run at `dt` throughout, in about two thirds of the time.
+    /// The longest frame of an idle stretch, in whole frames of `dt` (at most `dt`: none).
     float idleStep = 0.25f;
     /// Game seconds between CSV rows.
     double sampleSeconds = 5;
@@ -46,14 +55,22 @@ struct RunConfig {
     double spanSeconds = 300;
 };
 
+/// The time of day a run starts at (seconds since 1970); it runs on with game time, so a run repeats.
+inline constexpr double kRunStartTime = 1.7e9;
+
 /// What a run produced.
 struct RunOutput {
     std::string csv;
     nlohmann::json summary;
+    /// Frames of `dt` the run stood for, from the game's start: a headless run of as many ends with it.
+    std::int64_t gameFrames = 0;
+    /// The game's own play log at the end (PlayLog::Json).
+    nlohmann::json play;
 };
 
-/// Plays the start of `game` (the logo) until its level is on the screen; the error is a one-line message.
-tl::expected<void, std::string> PlayUntilLevel(Game& game);
+/// Plays the start of `game` (the logo) in frames of `dt` until its level is on the screen, and the level's
+/// first frame; the error is a one-line message.
+tl::expected<void, std::string> PlayUntilLevel(Game& game, float dt = 1.0f / 60.0f);
 
 /// Plays one run; the error is a one-line message.
 tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config);
