@@ -14,8 +14,8 @@ RUNS=build/balance
 scripts/configure.sh dev >/dev/null
 cmake --build --preset dev -j "$JOBS" --target orbisk-sim
 rm -rf "$RUNS"
-./build/dev/tools/orbisk-sim/orbisk-sim --policy greedy,greedy-idle,casual,hoarder,random --seed 1,2,3 \
-  --hours 3 --jobs "$JOBS" --out "$RUNS" "$@"
+./build/dev/tools/orbisk-sim/orbisk-sim --policy greedy,greedy-idle,casual,hoarder,slots-first,never-merge,random \
+  --seed 1,2,3 --hours 3 --jobs "$JOBS" --out "$RUNS" "$@"
 # The plots need Debian's python3-matplotlib (scripts/install-deps.sh); a python3 of its own earlier on the
 # PATH may not see it.
 PYTHON=python3

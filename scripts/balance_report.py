@@ -21,9 +21,9 @@ import matplotlib.ticker  # noqa: E402
 
 BEGIN = "<!-- balance-report: begin (written by scripts/balance.sh) -->"
 END = "<!-- balance-report: end -->"
-POLICIES = ["greedy", "greedy-idle", "casual", "hoarder", "random"]
-COLOURS = {"greedy": "tab:red", "greedy-idle": "tab:orange", "casual": "tab:blue",
-           "hoarder": "tab:green", "random": "tab:purple"}
+POLICIES = ["greedy", "greedy-idle", "casual", "hoarder", "slots-first", "never-merge", "random"]
+COLOURS = {"greedy": "tab:red", "greedy-idle": "tab:orange", "casual": "tab:blue", "hoarder": "tab:green",
+           "slots-first": "tab:brown", "never-merge": "tab:olive", "random": "tab:purple"}
 SEED_STYLES = ["-", "--", ":", "-.", (0, (1, 3))]
 
 

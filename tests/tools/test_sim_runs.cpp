@@ -84,18 +84,18 @@ TEST_P(SimPlayer, ASeedRepeatsExactly) {
     EXPECT_NE(a->csv, other->csv) << "the seed should matter";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPlayer, SimPlayer,
-                         ::testing::Values(PlayerCase{"greedy", true, true},
-                                           PlayerCase{"greedy-idle", false, true},
-                                           PlayerCase{"casual", false, true},
-                                           PlayerCase{"hoarder", true, false},
-                                           PlayerCase{"random", true, true}),
-                         [](const ::testing::TestParamInfo<PlayerCase>& player) {
-                             std::string name = player.param.policy;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryPlayer, SimPlayer,
+    ::testing::Values(PlayerCase{"greedy", true, true}, PlayerCase{"greedy-idle", false, true},
+                      PlayerCase{"casual", false, true}, PlayerCase{"hoarder", true, false},
+                      PlayerCase{"slots-first", true, true}, PlayerCase{"never-merge", true, false},
+                      PlayerCase{"random", true, true}),
+    [](const ::testing::TestParamInfo<PlayerCase>& player) {
+        std::string name = player.param.policy;
+        for (char& ch : name)
+            if (ch == '-') ch = '_';
+        return name;
+    });
 
 // A data folder holding a board save and the counters that go with it: the slots bought, the speed card at
 // its top rank. Lines of five (ids 0-24), then the tray (ids 25-28); a digit is a piece, '.' an empty slot,

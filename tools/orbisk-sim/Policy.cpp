@@ -11,6 +11,8 @@ namespace {
 
 // Taps: at most this many a second.
 constexpr double kTapInterval = 0.2;
+// A piece is worth buying for a player saving for something else when it costs at most this share of it.
+constexpr double kCheapPieceShare = 0.1;
 // While a tap bounce plays, look again this soon.
 constexpr double kBounceRecheck = 0.05;
 // Waiting for money: look again after the time the income needs, within these bounds.
@@ -37,7 +39,7 @@ Gesture DragGesture(const BoardView& view, Drag d) {
     return g;
 }
 
-Gesture Tap() { return Gesture{}; }
+Gesture TapGesture() { return Gesture{}; }
 
 Gesture ButtonGesture(const BoardView& view) {
     Gesture g;
@@ -139,30 +141,46 @@ std::vector<int> Signature(const BoardView& view) {
     return sig;
 }
 
+// How a waiting player taps: its own way (when the last bounce is over, at most 5 a second), not at all,
+// or at a given rate whether a bounce plays or not.
+class Tapping {
+public:
+    Tapping(bool own, std::optional<double> perSecond) : own_(own), perSecond_(perSecond) {}
+
+    /// What to do while waiting for money at `now`, or nothing when this player does not tap.
+    std::optional<Decision> Next(const BoardView& view, double now) {
+        if (perSecond_) {
+            if (*perSecond_ <= 0) return std::nullopt;
+            return Tap(now, 1.0 / *perSecond_);
+        }
+        if (!own_) return std::nullopt;
+        if (view.bouncing) return Decision{std::nullopt, kBounceRecheck};
+        return Tap(now, kTapInterval);
+    }
+
+private:
+    Decision Tap(double now, double interval) {
+        if (now - lastTap_ >= interval - 1e-9) {
+            lastTap_ = now;
+            return {TapGesture(), interval};
+        }
+        return {std::nullopt, interval - (now - lastTap_)};
+    }
+
+    bool own_;
+    std::optional<double> perSecond_;
+    double lastTap_ = -1e9;
+};
+
 // Greedy play, with or without taps and merges.
 class Greedy : public Policy {
 public:
-    Greedy(bool taps, bool merges) : taps_(taps), merges_(merges) {}
+    Greedy(Tapping taps, bool merges) : taps_(taps), merges_(merges) {}
 
     Decision Decide(const BoardView& view, double now, Random&) override {
         if (view.BoardComplete() && !view.otherButtons.empty()) return {ButtonGesture(view), 1.0};
         if (std::optional<Drag> d = SearchDrag(view)) return {DragGesture(view, *d), 0};
-        const std::vector<Offer> offers = UsefulOffers(view);
-        if (offers.empty()) return {std::nullopt, kNothingWait};
-        const Offer& cheapest = offers.front();
-        if (static_cast<double>(cheapest.price) <= view.money) return {cheapest.gesture, 0};
-        const double income = PulseIncome(view);
-        if (income <= 0) return {std::nullopt, kNothingWait};
-        if (taps_) {
-            if (view.bouncing) return {std::nullopt, kBounceRecheck};
-            if (now - lastTap_ >= kTapInterval - 1e-9) {
-                lastTap_ = now;
-                return {Tap(), kTapInterval};
-            }
-            return {std::nullopt, kTapInterval - (now - lastTap_)};
-        }
-        const double need = (static_cast<double>(cheapest.price) - view.money) / income;
-        return {std::nullopt, std::clamp(need, kMinMoneyWait, kMaxMoneyWait)};
+        return BuyOrWait(view, now, UsefulOffers(view));
     }
 
     /// The drag greedy play would make now, if any (for the casual player, who plays the same way).
@@ -175,11 +193,61 @@ public:
         return d;
     }
 
+protected:
+    /// The cheapest of `offers` when the money covers it; otherwise taps or waits for the money.
+    Decision BuyOrWait(const BoardView& view, double now, const std::vector<Offer>& offers) {
+        if (offers.empty()) return {std::nullopt, kNothingWait};
+        const Offer& cheapest = offers.front();
+        if (static_cast<double>(cheapest.price) <= view.money) return {cheapest.gesture, 0};
+        const double income = PulseIncome(view);
+        if (income <= 0) return {std::nullopt, kNothingWait};
+        if (std::optional<Decision> tap = taps_.Next(view, now)) return *tap;
+        const double need = (static_cast<double>(cheapest.price) - view.money) / income;
+        return {std::nullopt, std::clamp(need, kMinMoneyWait, kMaxMoneyWait)};
+    }
+
 private:
-    bool taps_;
+    Tapping taps_;
     bool merges_;
-    double lastTap_ = -1e9;
     std::vector<int> quietBoard_;
+};
+
+// Greedy's drags, but saving for the next slot or speed rank: a piece only to fill a bought slot, or when it
+// is cheap next to what the player saves for.
+class SlotsFirst : public Greedy {
+public:
+    using Greedy::Greedy;
+
+    Decision Decide(const BoardView& view, double now, Random&) override {
+        if (view.BoardComplete() && !view.otherButtons.empty()) return {ButtonGesture(view), 1.0};
+        if (std::optional<Drag> d = SearchDrag(view)) return {DragGesture(view, *d), 0};
+        std::vector<Offer> offers = UsefulOffers(view);
+        std::optional<std::uint64_t> saved;
+        for (const Offer& o : offers)
+            if (o.gesture.kind != Gesture::Kind::Card || o.gesture.card != "add")
+                saved = saved ? std::min(*saved, o.price) : o.price;
+        const auto piece = std::find_if(offers.begin(), offers.end(), [](const Offer& o) {
+            return o.gesture.kind == Gesture::Kind::Card && o.gesture.card == "add";
+        });
+        if (piece != offers.end()) {
+            const bool cheap =
+                saved && static_cast<double>(piece->price) <= kCheapPieceShare * static_cast<double>(*saved);
+            // With no slot or speed rank left to save for, pieces are all there is to buy.
+            if (saved && !cheap && !NeedsAPiece(view)) offers.erase(piece);
+        }
+        return BuyOrWait(view, now, offers);
+    }
+
+private:
+    // A bought slot of a line is empty and the tray has nothing to put there.
+    static bool NeedsAPiece(const BoardView& view) {
+        bool emptySlot = false;
+        for (const SlotView& s : view.slots) emptySlot = emptySlot || (!s.Tray() && s.unlocked && !s.Full());
+        if (!emptySlot) return false;
+        for (int t : view.tray)
+            if (view.slots[static_cast<std::size_t>(t)].Full()) return false;
+        return true;
+    }
 };
 
 // Greedy's drags and purchases in short visits, 30 to 60 s apart.
@@ -195,7 +263,7 @@ public:
     }
 
 private:
-    Greedy core_{false, true};
+    Greedy core_{Tapping(false, std::nullopt), true};
 };
 
 // Any kind of thing, any one of its kind.
@@ -223,22 +291,25 @@ public:
         case Kind::Tap:
             break;
         }
-        return {Tap(), wait};
+        return {TapGesture(), wait};
     }
 };
 
 } // namespace
 
 const std::vector<std::string>& PolicyNames() {
-    static const std::vector<std::string> names{"greedy", "greedy-idle", "casual", "hoarder", "random"};
+    static const std::vector<std::string> names{"greedy",      "greedy-idle", "casual", "hoarder",
+                                                "slots-first", "never-merge", "random"};
     return names;
 }
 
-std::unique_ptr<Policy> MakePolicy(const std::string& name) {
-    if (name == "greedy") return std::make_unique<Greedy>(true, true);
-    if (name == "greedy-idle") return std::make_unique<Greedy>(false, true);
+std::unique_ptr<Policy> MakePolicy(const std::string& name, std::optional<double> tapsPerSecond) {
+    if (name == "greedy") return std::make_unique<Greedy>(Tapping(true, tapsPerSecond), true);
+    if (name == "greedy-idle") return std::make_unique<Greedy>(Tapping(false, tapsPerSecond), true);
     if (name == "casual") return std::make_unique<Casual>();
-    if (name == "hoarder") return std::make_unique<Greedy>(true, false);
+    if (name == "hoarder") return std::make_unique<Greedy>(Tapping(true, tapsPerSecond), false);
+    if (name == "slots-first") return std::make_unique<SlotsFirst>(Tapping(true, tapsPerSecond), true);
+    if (name == "never-merge") return std::make_unique<SlotsFirst>(Tapping(true, tapsPerSecond), false);
     if (name == "random") return std::make_unique<RandomPlayer>();
     return nullptr;
 }

@@ -15,6 +15,7 @@ constexpr double kMaxHours = 24.0 * 7;
 constexpr float kMinDt = 1.0f / 240.0f;
 constexpr float kMaxDt = 0.25f;
 constexpr int kMaxJobs = 64;
+constexpr double kMaxTaps = 10;
 
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> parts;
@@ -55,6 +56,8 @@ std::string SimUsage() {
            names +
            " (default greedy)\n"
            "  --seed N[,N...]          seeds, each played by every player (default 1)\n"
+           "  --taps N                 players who wait for money tap N times a second (0, 1, 3, 5, ...; at\n"
+           "                           most 10) instead of their own way\n"
            "  --hours H                game hours from the level's start (default 1)\n"
            "  --level-set game|FILE    the game's levels, or one level file (default game)\n"
            "  --jobs N                 runs at once, one process each (default 1)\n"
@@ -88,6 +91,12 @@ tl::expected<SimOptions, std::string> ParseSimOptions(std::span<const char* cons
                 if (!seed) return tl::unexpected(seed.error());
                 o.seeds.push_back(*seed);
             }
+        } else if (arg == "--taps") {
+            auto t = ParseNumber(arg, value);
+            if (!t) return tl::unexpected(t.error());
+            if (*t < 0 || *t > kMaxTaps)
+                return tl::unexpected(std::string("--taps: expected 0 to 10 taps a second"));
+            o.taps = *t;
         } else if (arg == "--hours") {
             auto h = ParseNumber(arg, value);
             if (!h) return tl::unexpected(h.error());

@@ -1,7 +1,7 @@
 #pragma once
 // The simulator's command line.
 //
-//   orbisk-sim [--policy NAME[,NAME...]] [--seed N[,N...]] [--hours H] [--level-set game|FILE]
+//   orbisk-sim [--policy NAME[,NAME...]] [--seed N[,N...]] [--taps N] [--hours H] [--level-set game|FILE]
 //              [--jobs N] [--out DIR] [--dt SECONDS] [--idle-step SECONDS] [--sample SECONDS]
 //              [--assets DIR] [--data-dir DIR]
 //
@@ -21,6 +21,8 @@ namespace orbisk::sim {
 struct SimOptions {
     std::vector<std::string> policies;
     std::vector<std::uint64_t> seeds;
+    /// Taps a second of the players who wait for money, instead of their own way.
+    std::optional<double> taps;
     double hours = 1;
     /// "game" for the game's own levels, otherwise a level file.
     std::string levelSet = "game";

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace orbisk::sim {
@@ -97,7 +98,7 @@ public:
     Run(const RunConfig& config, Game& game)
         : config_(config), game_(game), engine_(game.GetEngine()), data_(game.Data()),
           log_(config.spanSeconds), random_(config.seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull),
-          policy_(MakePolicy(config.policy)) {
+          policy_(MakePolicy(config.policy, config.tapsPerSecond)) {
         money_ = CrefOf<Tavel::Cref::CrefDOUBLE>(data_, "money");
         slots_ = CrefOf<Tavel::Cref::CrefINT>(data_, "unlockLevel");
         speedRank_ = CrefOf<Tavel::Cref::CrefINT>(data_, "speedUpgrade");
@@ -404,6 +405,8 @@ nlohmann::json Run::Summary(double wallSeconds) const {
             {"level_set", config_.levelFile ? *config_.levelFile : std::string("game")},
             {"dt", config_.dt},
             {"idle_step", config_.idleStep},
+            {"taps_per_second",
+             config_.tapsPerSecond ? nlohmann::json(*config_.tapsPerSecond) : nlohmann::json(nullptr)},
             {"frames", frames_},
             {"game_frames", gameFrames_},
             {"long_frames", {{"taken", longFrames_}, {"pay_changed", longFramesChanged_}}},
@@ -436,7 +439,15 @@ tl::expected<void, std::string> PlayUntilLevel(Game& game, float dt) {
     return {};
 }
 
-std::string RunName(const RunConfig& config) { return config.policy + "-seed" + std::to_string(config.seed); }
+std::string RunName(const RunConfig& config) {
+    std::string name = config.policy;
+    if (config.tapsPerSecond) {
+        char taps[32];
+        std::snprintf(taps, sizeof taps, "-taps%g", *config.tapsPerSecond);
+        name += taps;
+    }
+    return name + "-seed" + std::to_string(config.seed);
+}
 
 tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config) {
     const auto wallStart = std::chrono::steady_clock::now();

@@ -14,8 +14,8 @@
 // and the clock reads the same after it. Each long frame checks that what
 // the lines pay did not change across it (the summary's "long_frames"); a
 // change would mean the long frame could have paid otherwise, and the tests
-// hold it at zero. The same player and seed thus play the same game as a
-// headless run of the same frames.
+// hold it at zero. The same player, seed and taps thus play the same game
+// as a headless run of the same frames.
 
 #include "RunLog.h"
 
@@ -49,6 +49,8 @@ struct RunConfig {
     float dt = 1.0f / 60.0f;
     /// The longest frame of an idle stretch, in whole frames of `dt` (at most `dt`: none).
     float idleStep = 0.25f;
+    /// Players who wait for money tap this many times a second meanwhile instead of their own way.
+    std::optional<double> tapsPerSecond;
     /// Game seconds between CSV rows.
     double sampleSeconds = 5;
     /// How long a dead end or a quiet span must last to be reported.
@@ -75,7 +77,7 @@ tl::expected<void, std::string> PlayUntilLevel(Game& game, float dt = 1.0f / 60.
 /// Plays one run; the error is a one-line message.
 tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config);
 
-/// The file stem of a run's outputs: "greedy-seed3".
+/// The file stem of a run's outputs: "greedy-seed3", "greedy-taps3-seed3".
 std::string RunName(const RunConfig& config);
 
 } // namespace orbisk::sim

@@ -25,6 +25,7 @@ RunConfig ConfigFor(const SimOptions& o, const std::string& policy, std::uint64_
     RunConfig c;
     c.policy = policy;
     c.seed = seed;
+    c.tapsPerSecond = o.taps;
     c.hours = o.hours;
     if (o.levelSet != "game") c.levelFile = o.levelSet;
     c.assetDir = o.assetDir;
@@ -79,6 +80,7 @@ int PlayAll(const SimOptions& o) {
                         "--idle-step", Exact(o.idleStep),
                         "--sample",    Exact(o.sampleSeconds)};
             if (o.assetDir) run.args.insert(run.args.end(), {"--assets", *o.assetDir});
+            if (o.taps) run.args.insert(run.args.end(), {"--taps", Exact(*o.taps)});
             runs.push_back(std::move(run));
         }
     return RunChildren(runs, o.jobs) == 0 ? 0 : 1;
