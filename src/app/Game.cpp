@@ -21,6 +21,10 @@ Game::Game(std::unique_ptr<DataFolder> folder, std::uint64_t seed)
 
 Game::~Game() { engine_.WriteFrameEndSaves(); }
 
+std::filesystem::path Game::AssetDirOf(const CommandLine& cl) {
+    return cl.assetDir ? std::filesystem::path(*cl.assetDir) : std::filesystem::path(ORBISK_ASSET_DIR);
+}
+
 void Game::Frame(float dt, int frames) {
     engine_.Frame(dt, frames);
     play_.AfterFrame(engine_, *data_);
@@ -30,8 +34,7 @@ tl::expected<std::unique_ptr<Game>, std::string>
 Game::Start(const CommandLine& cl, DataFolder::Options folderOptions, LevelLoading levels) {
     std::filesystem::path dataDir =
         cl.dataDir ? std::filesystem::path(*cl.dataDir) : DataFolder::DefaultRootFromEnvironment();
-    std::filesystem::path assetDir =
-        cl.assetDir ? std::filesystem::path(*cl.assetDir) : std::filesystem::path(ORBISK_ASSET_DIR);
+    std::filesystem::path assetDir = AssetDirOf(cl);
     std::unique_ptr<Game> game(
         new Game(std::make_unique<DataFolder>(dataDir, std::move(folderOptions)), cl.seed));
     // A run killed mid-save leaves its temporary file behind; nothing else ever removes it.

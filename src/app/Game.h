@@ -28,6 +28,8 @@ public:
     static tl::expected<std::unique_ptr<Game>, std::string>
     Start(const CommandLine& cl, DataFolder::Options folderOptions = {},
           LevelLoading levels = LevelLoading::WithTheRest);
+    /// The asset folder `cl` names, or the game's own.
+    static std::filesystem::path AssetDirOf(const CommandLine& cl);
     /// Reads the level files `Start` left for later (nothing when it read them); the error is a
     /// one-line message, and the game cannot go on past its logo after one.
     tl::expected<void, std::string> LoadLevels();

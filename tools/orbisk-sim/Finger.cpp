@@ -34,10 +34,17 @@ void Finger::Start(const Gesture& gesture) {
     waited_ = 0;
 }
 
-tl::expected<void, std::string> Finger::BeforeFrame(Engine& engine) {
+tl::expected<void, std::string> Finger::BeforeFrame(Engine& engine, std::vector<ScriptEvent>* record) {
     Input& input = engine.GetInput();
     auto point = [&engine](const ScriptTarget& target, bool carrying) {
         return ScreenPointOf(engine, target, carrying);
+    };
+    auto keep = [record](ScriptEvent::Type type, const ScriptTarget& target) {
+        if (!record) return;
+        ScriptEvent e;
+        e.type = type;
+        e.target = target;
+        record->push_back(e);
     };
     switch (step_) {
     case Step::Idle:
@@ -68,16 +75,19 @@ tl::expected<void, std::string> Finger::BeforeFrame(Engine& engine) {
         if (!at) return tl::unexpected(at.error());
         input.OnPointerDown(*at);
         if (gesture_.kind != Gesture::Kind::Drag) input.OnPointerUp(*at);
+        keep(gesture_.kind == Gesture::Kind::Drag ? ScriptEvent::Type::Down : ScriptEvent::Type::Tap, target);
         return {};
     }
     case Step::Carry:
     case Step::Release: {
-        auto at = point(SlotTarget(gesture_.toSlot, false), Carrying());
+        const ScriptTarget target = SlotTarget(gesture_.toSlot, false);
+        auto at = point(target, Carrying());
         if (!at) return tl::unexpected(at.error());
         if (step_ == Step::Carry)
             input.OnPointerMove(*at);
         else
             input.OnPointerUp(*at);
+        keep(step_ == Step::Carry ? ScriptEvent::Type::Move : ScriptEvent::Type::Up, target);
         return {};
     }
     }

@@ -4,12 +4,16 @@
 // played over as many frames as a finger needs, as pointer events into the
 // engine's input, aimed through the real camera the same way scripted runs
 // aim (InputScript's ScreenPointOf). Nothing in the game is called directly.
+// Each event can also be kept as an input script's event, so that a headless
+// run plays the same finger.
 
+#include "app/InputScript.h"
 #include "platform/math/Vec2.h"
 
 #include <tl/expected.hpp>
 
 #include <string>
+#include <vector>
 
 namespace orbisk {
 class Engine;
@@ -36,8 +40,9 @@ public:
     bool Idle() const { return step_ == Step::Idle; }
     /// Starts `gesture` at the coming frame (the previous one must be over).
     void Start(const Gesture& gesture);
-    /// Puts this frame's pointer events into the input; the error names a target that cannot be aimed at.
-    tl::expected<void, std::string> BeforeFrame(Engine& engine);
+    /// Puts this frame's pointer events into the input, and into `record` when given (their times left to
+    /// the caller); the error names a target that cannot be aimed at.
+    tl::expected<void, std::string> BeforeFrame(Engine& engine, std::vector<ScriptEvent>* record = nullptr);
     /// Moves the gesture on by the frame that just ran (`dt` seconds).
     void AfterFrame(float dt);
     /// Drags whose piece was never picked up (a press that missed it), since the start.

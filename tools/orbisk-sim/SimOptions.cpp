@@ -16,6 +16,9 @@ constexpr float kMinDt = 1.0f / 240.0f;
 constexpr float kMaxDt = 0.25f;
 constexpr int kMaxJobs = 64;
 constexpr double kMaxTaps = 10;
+constexpr int kMaxLevel = 100;
+// The cross-check's levels when none are named: the game's first two.
+constexpr int kCrossCheckLevels[] = {1, 2};
 
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> parts;
@@ -67,7 +70,13 @@ std::string SimUsage() {
            "none)\n"
            "  --sample SECONDS         game seconds between CSV rows (default 5)\n"
            "  --assets DIR             the game's asset folder\n"
-           "  --data-dir DIR           start from the saves in DIR (one run only; DIR is played on)\n";
+           "  --data-dir DIR           start from the saves in DIR (one run only; DIR is played on)\n"
+           "  --cross-check            play each policy and seed on the --levels until the board is "
+           "complete,\n"
+           "                           then the same moves through orbisk --headless, and compare them\n"
+           "  --levels L[,L...]        the cross-check's levels of the game, from 1 (default 1,2)\n"
+           "  --orbisk PATH            the game's binary for the cross-check (default: built beside this "
+           "one)\n";
 }
 
 tl::expected<SimOptions, std::string> ParseSimOptions(std::span<const char* const> args) {
@@ -76,6 +85,10 @@ tl::expected<SimOptions, std::string> ParseSimOptions(std::span<const char* cons
         const std::string arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--cross-check") {
+            o.crossCheck = true;
             continue;
         }
         if (i + 1 >= args.size()) return tl::unexpected(arg + ": unknown option or missing value");
@@ -97,6 +110,16 @@ tl::expected<SimOptions, std::string> ParseSimOptions(std::span<const char* cons
             if (*t < 0 || *t > kMaxTaps)
                 return tl::unexpected(std::string("--taps: expected 0 to 10 taps a second"));
             o.taps = *t;
+        } else if (arg == "--levels") {
+            for (const std::string& text : SplitList(value)) {
+                auto l = ParseNumber(arg, text);
+                if (!l) return tl::unexpected(l.error());
+                if (*l < 1 || *l > kMaxLevel || *l != std::floor(*l))
+                    return tl::unexpected("--levels: expected level numbers from 1, not '" + text + "'");
+                o.levels.push_back(static_cast<int>(*l));
+            }
+        } else if (arg == "--orbisk") {
+            o.orbisk = value;
         } else if (arg == "--hours") {
             auto h = ParseNumber(arg, value);
             if (!h) return tl::unexpected(h.error());
@@ -137,6 +160,12 @@ tl::expected<SimOptions, std::string> ParseSimOptions(std::span<const char* cons
     if (o.seeds.empty()) o.seeds.push_back(1);
     if (o.dataDir && o.policies.size() * o.seeds.size() != 1)
         return tl::unexpected(std::string("--data-dir: only for a single run (one policy, one seed)"));
+    if (!o.crossCheck && (!o.levels.empty() || o.orbisk))
+        return tl::unexpected(std::string("--levels and --orbisk: only with --cross-check"));
+    if (o.crossCheck && (o.dataDir || o.levelSet != "game"))
+        return tl::unexpected(std::string("--cross-check: plays the game's levels from a fresh start"));
+    if (o.crossCheck && o.levels.empty())
+        o.levels.assign(std::begin(kCrossCheckLevels), std::end(kCrossCheckLevels));
     return o;
 }
 

@@ -29,6 +29,8 @@ namespace {
 
 // The logo plays first; the level must be there within this much game time.
 constexpr double kStartTimeout = 30.0;
+// A run that ends with the first complete board plays on this long after it.
+constexpr double kAfterComplete = 5.0;
 // The dead-end watch looks at the screen this often.
 constexpr double kLookSeconds = 1.0;
 // Look again this soon when there is no level on the screen (between levels).
@@ -92,6 +94,42 @@ void ReadPay(std::vector<double>& pay) {
         pay.push_back(static_cast<double>(pulse->currentSpeed->Value()));
 }
 
+// The finger's events as input script entries (InputScript.h).
+nlohmann::json ScriptEntry(const ScriptEvent& e) {
+    const auto target = [&e]() -> nlohmann::json {
+        switch (e.target.kind) {
+        case ScriptTarget::Kind::EmptySpace:
+            return nlohmann::json::object();
+        case ScriptTarget::Kind::Pixel:
+            return {{"x", e.target.pixel.x}, {"y", e.target.pixel.y}};
+        case ScriptTarget::Kind::Slot:
+        case ScriptTarget::Kind::LockOfSlot:
+            return {{"slot", e.target.slot}};
+        case ScriptTarget::Kind::Card:
+            return {{"name", e.target.card}};
+        }
+        return nlohmann::json::object();
+    };
+    const char* key = "tap";
+    switch (e.type) {
+    case ScriptEvent::Type::Down:
+        key = "down";
+        break;
+    case ScriptEvent::Type::Move:
+        key = "move";
+        break;
+    case ScriptEvent::Type::Up:
+        key = "up";
+        break;
+    default:
+        key = e.target.kind == ScriptTarget::Kind::LockOfSlot ? "buy"
+              : e.target.kind == ScriptTarget::Kind::Card     ? "card"
+                                                              : "tap";
+        break;
+    }
+    return {{"t", e.t}, {key, target()}};
+}
+
 // One run in progress.
 class Run {
 public:
@@ -108,6 +146,8 @@ public:
     tl::expected<void, std::string> Play();
     nlohmann::json Summary(double wallSeconds) const;
     const RunLog& Log() const { return log_; }
+    /// The finger's events so far, as an input script.
+    nlohmann::json Script() const;
     std::int64_t GameFrames() const { return gameFrames_; }
 
 private:
@@ -142,6 +182,7 @@ private:
     std::int64_t longFrames_ = 0;
     int longFramesChanged_ = 0;
     std::vector<double> payBefore_, payAfter_;
+    std::vector<ScriptEvent> script_;
     double nextDecision_ = 0;
     double nextLook_ = 0;
     double nextSample_ = 0;
@@ -367,8 +408,13 @@ tl::expected<void, std::string> Run::Play() {
     while (Now() < end) {
         if (finger_.Idle() && Now() >= nextDecision_ - 1e-9) Decide();
         const int frames = FramesForStep();
-        if (auto pressed = finger_.BeforeFrame(engine_); !pressed)
+        const std::size_t recorded = script_.size();
+        if (auto pressed = finger_.BeforeFrame(engine_, config_.recordScript ? &script_ : nullptr); !pressed)
             return tl::unexpected("at " + std::to_string(Now()) + " s: " + pressed.error());
+        // A script event runs before the first frame whose time has reached it: half a frame before the
+        // end of this one.
+        for (std::size_t i = recorded; i < script_.size(); ++i)
+            script_[i].t = engine_.GetClock().Time() + 0.5 * static_cast<double>(config_.dt);
         if (frames > 1) ReadPay(payBefore_);
         game_.Frame(config_.dt, frames);
         ++frames_;
@@ -389,9 +435,18 @@ tl::expected<void, std::string> Run::Play() {
             nextSample_ += config_.sampleSeconds;
             TakeSample();
         }
+        const auto& complete = game_.Play().Completions();
+        if (config_.untilComplete && !complete.empty() && Now() >= complete.front().t - t0_ + kAfterComplete)
+            break;
     }
     log_.Finish(Now());
     return {};
+}
+
+nlohmann::json Run::Script() const {
+    nlohmann::json script = nlohmann::json::array();
+    for (const ScriptEvent& e : script_) script.push_back(ScriptEntry(e));
+    return script;
 }
 
 nlohmann::json Run::Summary(double wallSeconds) const {
@@ -411,6 +466,7 @@ nlohmann::json Run::Summary(double wallSeconds) const {
             {"game_frames", gameFrames_},
             {"long_frames", {{"taken", longFrames_}, {"pay_changed", longFramesChanged_}}},
             {"game_seconds", Now()},
+            {"level_start", t0_},
             {"wall_seconds", wallSeconds},
             {"final", final},
             {"milestones", log_.Milestones()},
@@ -473,8 +529,8 @@ tl::expected<RunOutput, std::string> PlayRun(const RunConfig& config) {
             } else {
                 const double wall =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-                result =
-                    RunOutput{run.Log().Csv(), run.Summary(wall), run.GameFrames(), (*game)->Play().Json()};
+                result = RunOutput{run.Log().Csv(), run.Summary(wall), run.Script(), run.GameFrames(),
+                                   (*game)->Play().Json()};
             }
         }
     }

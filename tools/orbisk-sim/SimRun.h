@@ -15,7 +15,7 @@
 // the lines pay did not change across it (the summary's "long_frames"); a
 // change would mean the long frame could have paid otherwise, and the tests
 // hold it at zero. The same player, seed and taps thus play the same game
-// as a headless run of the same frames.
+// as a headless run of the same frames, which the cross-check holds it to.
 
 #include "RunLog.h"
 
@@ -51,6 +51,10 @@ struct RunConfig {
     float idleStep = 0.25f;
     /// Players who wait for money tap this many times a second meanwhile instead of their own way.
     std::optional<double> tapsPerSecond;
+    /// End the run a few game seconds after the first board is complete (or at `hours`).
+    bool untilComplete = false;
+    /// Keep every pointer event of the finger as a headless input script (RunOutput::script).
+    bool recordScript = false;
     /// Game seconds between CSV rows.
     double sampleSeconds = 5;
     /// How long a dead end or a quiet span must last to be reported.
@@ -64,6 +68,8 @@ inline constexpr double kRunStartTime = 1.7e9;
 struct RunOutput {
     std::string csv;
     nlohmann::json summary;
+    /// The finger's pointer events as an input script for `orbisk --headless` (with `recordScript`).
+    nlohmann::json script = nlohmann::json::array();
     /// Frames of `dt` the run stood for, from the game's start: a headless run of as many ends with it.
     std::int64_t gameFrames = 0;
     /// The game's own play log at the end (PlayLog::Json).

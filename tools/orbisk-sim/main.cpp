@@ -1,6 +1,8 @@
 // orbisk-sim: plays the real game headless with scripted players, faster than
-// real time, and writes what happened for balancing (see SimOptions.h).
+// real time, and writes what happened for balancing (see SimOptions.h); or
+// holds itself to the game's headless runner (--cross-check, CrossCheck.h).
 
+#include "CrossCheck.h"
 #include "Policy.h"
 #include "RunPool.h"
 #include "SimOptions.h"
@@ -86,6 +88,53 @@ int PlayAll(const SimOptions& o) {
     return RunChildren(runs, o.jobs) == 0 ? 0 : 1;
 }
 
+// Every policy and seed on every level asked for, one after another; a line each, and the whole in
+// DIR/cross-check.json. Fails when any level differs or could not be played.
+int CrossCheckAll(const SimOptions& o) {
+    const std::string orbisk = o.orbisk ? *o.orbisk : DefaultGameBinary();
+    nlohmann::json report = nlohmann::json::array();
+    int failed = 0;
+    for (const std::string& policy : o.policies)
+        for (std::uint64_t seed : o.seeds)
+            for (int level : o.levels) {
+                const RunConfig config = ConfigFor(o, policy, seed);
+                const std::string name = RunName(config) + " level " + std::to_string(level);
+                auto check = CrossCheckLevel(config, level, orbisk, o.out);
+                if (!check) {
+                    std::fprintf(stderr, "orbisk-sim: cross-check %s: %s\n", name.c_str(),
+                                 check.error().c_str());
+                    ++failed;
+                    continue;
+                }
+                const LevelCheck& c = *check;
+                failed += !c.Passed();
+                std::string complete = "not complete in the run";
+                if (c.simulatedComplete >= 0 || c.playedComplete >= 0) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, "complete at %.1f s / %.1f s (%+.2f %%)",
+                                  c.simulatedComplete, c.playedComplete,
+                                  c.simulatedComplete > 0
+                                      ? 100.0 * (c.playedComplete - c.simulatedComplete) / c.simulatedComplete
+                                      : 0.0);
+                    complete = text;
+                }
+                const std::string differs = c.SamePurchases() ? ""
+                                                              : ", the first differing is no. " +
+                                                                    std::to_string(c.FirstDifference() + 1);
+                std::printf("%-34s %-7s purchases %zu / %zu%s, %s\n", name.c_str(),
+                            c.Passed() ? "same" : "DIFFERS", c.simulated.size(), c.played.size(),
+                            differs.c_str(), complete.c_str());
+                nlohmann::json entry = c.Json();
+                entry["run"] = RunName(config);
+                report.push_back(entry);
+            }
+    if (!WriteText(std::filesystem::path(o.out) / "cross-check.json", report.dump(2) + "\n")) {
+        std::fprintf(stderr, "orbisk-sim: cannot write cross-check.json in %s\n", o.out.c_str());
+        return 1;
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +154,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbisk-sim: cannot make %s: %s\n", options->out.c_str(), ec.message().c_str());
         return 1;
     }
+    if (options->crossCheck) return CrossCheckAll(*options);
     const bool single = options->policies.size() * options->seeds.size() == 1;
     return single ? PlayOne(*options) : PlayAll(*options);
 }
