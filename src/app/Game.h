@@ -5,8 +5,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameData.h"
-#include "app/SaveTransfer.h"
 #include "app/PlayLog.h"
+#include "app/SaveTransfer.h"
 #include "effects/HapticRecorder.h"
 #include "effects/SoundRecorder.h"
 #include "platform/engine/Engine.h"
