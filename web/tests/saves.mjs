@@ -1,7 +1,8 @@
 // Saves for the browser tests to start from: records written by orbisk-save
 // from the native build, put together as the journal a closing tab leaves in
 // localStorage, which the page lays over its storage at start, so a test can
-// open the game as a returning player with the board it needs.
+// open the game as a returning player with the board it needs (savedGame
+// draws that board from rows of text).
 //
 //   ORBISK_SAVE   the orbisk-save tool (default ../build/dev/tools/orbisk-save)
 
@@ -77,4 +78,34 @@ export function savedGame({ rows, money, speedRank, unlocks, level = 0, tray = [
 export async function writeJournal(p, baseUrl, journal) {
   await p.goto(`${baseUrl}/`);
   await p.evaluate(({ key, text }) => localStorage.setItem(key, text), { key: kJournalKey, text: journal });
+}
+
+// A returning player's saves: each line of `rows` is a board line, a digit a
+// piece, '.' an open empty slot, '#' a slot still to buy, on the board of
+// level `level` (its lines as long as the rows); written with orbisk-save and
+// given as the journal a closing tab leaves, which the page lays over its
+// storage at start. `extra` adds records of its own (path in the data folder to record).
+export function savedGame({ rows, money, speedRank, unlocks, level = 0, extra = {} }) {
+  const slots = [];
+  const width = rows[0].length, traySlot = rows.length * width;
+  rows.forEach((row, line) => [...row].forEach((c, i) => slots.push({
+    isFull: /\d/.test(c), level: /\d/.test(c) ? Number(c) : -1, isUnlocked: c !== '#', ID: line * width + i,
+  })));
+  for (let id = traySlot; id < traySlot + 4; id++) slots.push({ isFull: false, level: -1, isUnlocked: true, ID: id });
+  const records = {
+    'MainSaveLoad.dat': { record: 'MainSaveLoad', SAVEVERSION: 1, capacity: slots.length > 32 ? 64 : 32, version: 29, SavedPlacementReferences: slots },
+    'Cref/money.sav': { record: 'CrefDOUBLESaveReference', Value: money, ID: 'money' },
+    'Cref/moneyReal.sav': { record: 'CrefULONGSaveReference', Value: money, ID: 'moneyReal' },
+    'Cref/speedUpgrade.sav': { record: 'CrefINTSaveReference', Value: speedRank, ID: 'speedUpgrade' },
+    'Cref/unlockLevel.sav': { record: 'CrefINTSaveReference', Value: unlocks, ID: 'unlockLevel' },
+  };
+  if (level > 0) {
+    // The saves belong to that level: it opens on them rather than starting afresh.
+    records['Cref/currentLevelIndex.sav'] = { record: 'CrefINTSaveReference', Value: level, ID: 'currentLevelIndex' };
+    records['Cref/savesOfLevel.sav'] = { record: 'CrefINTSaveReference', Value: level, ID: 'savesOfLevel' };
+  }
+  Object.assign(records, extra);
+  const files = {};
+  for (const [name, record] of Object.entries(records)) files[`/data/${name}`] = saveRecord(record);
+  return journalText(files);
 }
