@@ -270,7 +270,8 @@ void BuildGameScene(Scene& scene, GameData& data) {
     BuildGameUi(scene, data);
     BuildAwayEarnings(scene, data);
     BuildLevelCompletePanel(scene, data);
-    BuildGuide(scene, dynamic_cast<Tavel::Cref::CrefINT*>(data.brain->Find("tutorialStep")));
+    BuildGuide(scene, dynamic_cast<Tavel::Cref::CrefINT*>(data.brain->Find("tutorialStep")),
+               scene.FindComponent<UI_TapToSpeedUp>());
     SettingsParts settings;
     settings.sound = dynamic_cast<Tavel::Cref::CrefBOOL*>(data.brain->Find("soundOn"));
     settings.vibration = dynamic_cast<Tavel::Cref::CrefBOOL*>(data.brain->Find("hapticsOn"));

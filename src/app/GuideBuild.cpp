@@ -4,6 +4,7 @@
 #include "core/TutorialGuide.h"
 #include "core/TutorialHand.h"
 #include "cref/Crefs.h"
+#include "economy/UI_TapToSpeedUp.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
@@ -75,7 +76,7 @@ SceneObject& BuildHand(Scene& scene, SceneObject& root, TutorialHand& hand) {
 
 } // namespace
 
-void BuildGuide(Scene& scene, Tavel::Cref::CrefINT* progress) {
+void BuildGuide(Scene& scene, Tavel::Cref::CrefINT* progress, UI_TapToSpeedUp* tapHint) {
     SceneObject& root = scene.CreateObject("Guide");
     auto& canvas = root.AddComponent<UiCanvas>();
     canvas.sortingOrder = kGuideCanvasOrder;
@@ -109,6 +110,7 @@ void BuildGuide(Scene& scene, Tavel::Cref::CrefINT* progress) {
     guide.progress = progress;
     guide.hand = &hand;
     guide.canvas = &canvas;
+    guide.tapHint = tapHint;
 }
 
 } // namespace orbisk

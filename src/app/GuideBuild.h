@@ -8,11 +8,12 @@
 namespace Tavel::Cref {
 class CrefINT;
 }
+class UI_TapToSpeedUp;
 
 namespace orbisk {
 
 /// Makes the guide on the game scene; `progress` (the shared variable "tutorialStep") is its saved
-/// step. Without it the guide shows nothing.
-void BuildGuide(Scene& scene, Tavel::Cref::CrefINT* progress);
+/// step. Without it the guide shows nothing. `tapHint`, the game's tap hint, waits while the guide points.
+void BuildGuide(Scene& scene, Tavel::Cref::CrefINT* progress, UI_TapToSpeedUp* tapHint);
 
 } // namespace orbisk

@@ -5,8 +5,10 @@
 #include "core/StatsCard.h"
 #include "core/TutorialGuide.h"
 #include "core/TutorialHand.h"
+#include "core/UI_Major.h"
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
+#include "economy/UI_TapToSpeedUp.h"
 #include "effects/CoinBurst.h"
 #include "effects/SoundRecorder.h"
 #include "platform/audio/AudioDevice.h"
@@ -157,6 +159,10 @@ void AddUiState(Game& game, nlohmann::json& ui, double pixelRatio) {
                                               {"merges", text(stats->merges)},
                                               {"bestLine", text(stats->bestLine)}}
                              : nlohmann::json(nullptr);
+    const UI_Major* major = UI_Major::instance.Get();
+    const UI_TapToSpeedUp* hint = major ? major->GetTapToSpeedUp() : nullptr;
+    ui["tapHint"] =
+        hint ? nlohmann::json{{"shown", hint->Shown()}, {"wanted", hint->Wanted()}} : nlohmann::json(nullptr);
     ui["switches"] = {{"sound", game.Sounds().Enabled()}, {"vibration", game.Haptics().Enabled()}};
     ui["sounds"] = DumpSounds(game);
     const auto* coins = scene.FindComponent<Tavel::Genericsystems::CoinBurst>();

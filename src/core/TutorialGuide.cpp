@@ -6,14 +6,18 @@
 #include "core/GameManager.h"
 #include "core/TutorialHand.h"
 #include "cref/Crefs.h"
+#include "economy/MoneyComponent.h"
+#include "economy/UI_TapToSpeedUp.h"
 #include "input/DragHandler.h"
 #include "input/InputHandler.h"
+#include "input/PlayerController.h"
 #include "numbers/Number.h"
 #include "numbers/NumberTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiCanvas.h"
+#include "progression/UpgradeCardAdd.h"
 
 #include <string_view>
 
@@ -23,6 +27,7 @@ using orbisk::Vec3;
 TutorialGuide::Step TutorialGuide::StepOf(std::int32_t saved) {
     if (saved == static_cast<std::int32_t>(Step::Drag)) return Step::Drag;
     if (saved == static_cast<std::int32_t>(Step::Tap)) return Step::Tap;
+    if (saved == static_cast<std::int32_t>(Step::Card)) return Step::Card;
     return Step::Done;
 }
 
@@ -36,6 +41,8 @@ const char* TutorialGuide::StepName(Step step) {
         return "drag";
     case Step::Tap:
         return "tap";
+    case Step::Card:
+        return "card";
     case Step::Done:
         return "done";
     }
@@ -67,6 +74,8 @@ bool TutorialGuide::FindLevel() {
     tray_ = GetScene().FindComponent<NumberTable>();
     drag_ = DragHandler::instance;
     camera_ = GameManager::Cam;
+    card_ = GetScene().FindComponent<UpgradeCardAdd>();
+    cardShown_ = false;
     for (const auto& ref : lines->GetLines())
         if (Line* line = ref.Get())
             for (std::size_t i = 0; i < line->SlotCount(); ++i)
@@ -74,28 +83,49 @@ bool TutorialGuide::FindLevel() {
                     slot->OnOccupy.Add(orbisk::Callback::Of<&TutorialGuide::OnPiecePlaced>(*this));
     if (InputHandler* input = GetScene().FindComponent<InputHandler>())
         input->onPress.Add(orbisk::Callback::Of<&TutorialGuide::OnPress>(*this));
-    // What a level shows at its start: the tap hint was for the moment after the first placement,
-    // and a board that already holds pieces needs no showing how to place one. The step is written
-    // either way, so a save that was damaged or set aside is whole again from this start on.
-    const bool finished = CurrentStep() == Step::Tap || (CurrentStep() == Step::Drag && AnyPieceOnALine());
-    SetStep(finished ? Step::Done : CurrentStep());
+    // What a level shows at its start: the tap hint was for the moment after the first placement
+    // (the card is still ahead), and a board that already holds pieces needs no showing how to place
+    // one. The step is written either way, so a save that was damaged or set aside is whole again
+    // from this start on.
+    Step step = CurrentStep();
+    if (step == Step::Tap) step = Step::Card;
+    if (step == Step::Drag && AnyPieceOnALine()) step = Step::Done;
+    SetStep(step);
     return true;
 }
 
 void TutorialGuide::OnUpdate() {
     TutorialHand* shown = hand.Get();
     if (!shown) return;
-    if (!progress || !FindLevel()) return shown->Hide();
-    switch (CurrentStep()) {
-    case Step::Drag:
-        return ShowDrag();
-    case Step::Tap:
-        return ShowTap();
-    case Step::Done:
-        // Done is for good: the guide, its hand and its canvas go, and cost the frame nothing more.
+    if (!progress || !FindLevel()) {
         shown->Hide();
-        return GetScene().Destroy(Owner());
+    } else {
+        switch (CurrentStep()) {
+        case Step::Drag:
+            ShowDrag();
+            break;
+        case Step::Tap:
+            ShowTap();
+            break;
+        case Step::Card:
+            ShowCard();
+            break;
+        case Step::Done:
+            // Done is for good: the guide, its hand and its canvas go, and cost the frame nothing more.
+            shown->Hide();
+            return GetScene().Destroy(Owner());
+        }
     }
+    // The first two steps have the screen to themselves (the tap step's hand comes a moment after the
+    // placement, and the tap hint must not fill that moment); the card step only while it points.
+    const Step step = CurrentStep();
+    const bool pointing = shown->CurrentMotion() != TutorialHand::Motion::Hidden;
+    if (UI_TapToSpeedUp* hint = tapHint.Get())
+        hint->HoldBack(progress && (step == Step::Drag || step == Step::Tap || pointing));
+}
+
+void TutorialGuide::OnDestroy() {
+    if (UI_TapToSpeedUp* hint = tapHint.Get()) hint->HoldBack(false);
 }
 
 void TutorialGuide::ShowDrag() {
@@ -127,10 +157,46 @@ void TutorialGuide::ShowTap() {
     if (tapTime_ < kTapHintDelay) return shown.Hide();
     const PlacementPoint* paying = FirstPieceOnALine();
     if (pressedDuringTap_ || tapTime_ > kTapHintDelay + kTapHintSeconds || !paying) {
-        SetStep(Step::Done);
+        cardShown_ = false;
+        SetStep(Step::Card);
         return shown.Hide();
     }
     shown.ShowTap(CanvasPoint(ScreenPoint(paying->GetTransform().Position())));
+}
+
+void TutorialGuide::ShowCard() {
+    TutorialHand& shown = *hand;
+    UpgradeCardAdd* card = card_.Get();
+    // A level without the card has nothing to show here.
+    if (!card) {
+        SetStep(Step::Done);
+        return shown.Hide();
+    }
+    // A piece came to the tray after the card was shown: the player found the card.
+    if (FirstTrayPiece()) {
+        if (cardShown_) SetStep(Step::Done);
+        return shown.Hide();
+    }
+    const DragHandler* drag = drag_.Get();
+    const PlayerController* player = PlayerController::instance.Get();
+    const MoneyComponent* wallet = player ? player->GetMoneyComp() : nullptr;
+    const bool affordable = wallet && !card->isCardMaxed() &&
+                            wallet->GetCurrentMoney() >= static_cast<double>(card->GetCurrentCost());
+    Vec2 at;
+    if (!affordable || (drag && drag->CurrentDraggable()) || !CardPoint(at)) return shown.Hide();
+    cardShown_ = true;
+    shown.ShowTap(CanvasPoint(at));
+}
+
+bool TutorialGuide::CardPoint(Vec2& screen) const {
+    UpgradeCardAdd* card = card_.Get();
+    if (!card || !card->Owner().ActiveInHierarchy()) return false;
+    for (const orbisk::Transform* t = &card->GetTransform(); t; t = t->Parent())
+        if (auto* on = t->Object().GetComponent<orbisk::UiCanvas>()) {
+            screen = on->CanvasToScreen(on->RectOf(card->Owner()).Center());
+            return true;
+        }
+    return false;
 }
 
 PlacementPoint* TutorialGuide::FirstTrayPiece() const {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # First launch, settings and feedback as the dump shows them: a fresh save is
-# shown the drag, a placement moves the guide on and a restart never brings it
-# back; the settings' switches, flipped with the finger, come back after a
+# shown the drag, a placement moves the guide on to the tap and then to the new
+# piece card, and a restart never brings the drag or the tap back; the settings' switches, flipped with the finger, come back after a
 # restart; switched off, a whole drag, merge and tap plays no sound and no
 # vibration, while switched on the same moves do.
 source "$(dirname "$0")/lib.sh"
@@ -12,23 +12,24 @@ SCRIPTS="$(dirname "$0")/data"
 expect_json "$WORK/fresh.json" 'd["ui"]["tutorial"]["step"]' '"drag"'
 expect_json "$WORK/fresh.json" 'd["ui"]["tutorial"]["hand"]["motion"]' '"drag"'
 
-# The drag and a tap: the guide is done, and a restart shows nothing.
+# The drag and a tap: the guide waits for the new piece card, and a restart shows no drag or tap.
 "$ORBISK" --headless --data-dir "$WORK/fresh" --seconds 6 --seed 3 --script "$SCRIPTS/drag_and_tap.json" \
   --dump-state "$WORK/played.json"
-expect_json "$WORK/played.json" 'd["ui"]["tutorial"]["step"]' '"done"'
+expect_json "$WORK/played.json" 'd["ui"]["tutorial"]["step"]' '"card"'
 expect_json "$WORK/played.json" '[s for s in d["ui"]["sounds"]["recent"] if s != "payout"]' '["pickUp", "place"]'
 expect_json "$WORK/played.json" 'd["ui"]["sounds"]["played"]["payout"] > 0' 'true'
 expect_json "$WORK/played.json" 'd["ui"]["coins"]["thrown"] > 0' 'true'
 expect_json "$WORK/played.json" 'd["haptics"]["last"]' '"soft"'
 "$ORBISK" --headless --data-dir "$WORK/fresh" --seconds 4 --seed 3 --dump-state "$WORK/back.json"
-expect_json "$WORK/back.json" 'd["ui"]["tutorial"]' '{"hand": null, "step": "done"}'
+expect_json "$WORK/back.json" 'd["ui"]["tutorial"]["step"]' '"card"'
+expect_json "$WORK/back.json" 'd["ui"]["tutorial"]["hand"] in (None, ) or d["ui"]["tutorial"]["hand"]["motion"] == "tap"' 'true'
 
-# A restart right after the placement, during the tap hint: it does not come back either.
+# A restart right after the placement, during the tap hint: the tap does not come back, the card is ahead.
 "$ORBISK" --headless --data-dir "$WORK/early" --seconds 4.0 --seed 3 --script "$SCRIPTS/drag_and_tap.json" \
   --dump-state "$WORK/early.json"
 expect_json "$WORK/early.json" 'd["ui"]["tutorial"]["step"]' '"tap"'
 "$ORBISK" --headless --data-dir "$WORK/early" --seconds 4 --seed 3 --dump-state "$WORK/early-back.json"
-expect_json "$WORK/early-back.json" 'd["ui"]["tutorial"]' '{"hand": null, "step": "done"}'
+expect_json "$WORK/early-back.json" 'd["ui"]["tutorial"]["step"]' '"card"'
 
 # The settings with the finger: the gear, both switches, close. Where they are comes from the dump.
 centre() { json_get "$1" "[round(r['x'] + r['width'] / 2) if '$3' == 'x' else round(r['y'] + r['height'] / 2) for r in [d['ui']['controls']['$2']]][0]"; }

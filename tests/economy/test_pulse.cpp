@@ -87,7 +87,7 @@ TEST(TapTapSpeedHandler, DecreaseSpeedTable) {
 }
 
 TEST(TapHint, HiddenByPressesAndBackThreeSecondsAfterTheLast) {
-    BoardFixture b({"."});
+    BoardFixture b({"1"}); // a line that pays: the hint is for it
     SceneObject& panel = b.engine.GetScene().CreateObject("hint");
     SceneObject& root = b.engine.GetScene().CreateObject("root", &panel);
     auto& hint = panel.AddComponent<UI_TapToSpeedUp>();

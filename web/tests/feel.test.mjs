@@ -1,7 +1,8 @@
 // Browser tests of first launch, feedback, sound and settings on the phone
 // page (390 x 844 CSS pixels at 3x, touch): a fresh start shows the hand
 // dragging the tray's piece onto the first line, a placement moves it on to
-// the tap hint and a tap ends it for good, across reloads; the gear opens
+// the tap hint and a tap on to the new piece card, and neither the drag nor
+// the tap comes back after a reload (first-minute.test.mjs follows the card); the gear opens
 // the settings, whose switches survive a reload; switched off, moves play no
 // sound and no vibration, switched on they do; sound starts with the first
 // touch. Screenshots of the start and of the settings go to the artifacts.
@@ -103,7 +104,7 @@ test('a fresh start shows a hand carrying the tray piece onto the first line', a
   assert.deepEqual(pageErrors, []);
 });
 
-test('placing the piece moves the guide to a tap over its line, and a tap ends it', async () => {
+test('placing the piece moves the guide to a tap over its line, and a tap on to the card', async () => {
   await dragTrayPieceTo(page, 0);
   let s = await state(page);
   assert.equal(s.board.slots.find((slot) => slot.id === 0).full, true, 'the piece is on the first line');
@@ -116,18 +117,19 @@ test('placing the piece moves the guide to a tap over its line, and a tap ends i
   assert.ok(Math.hypot(s.ui.tutorial.hand.x - over.x, s.ui.tutorial.hand.y - over.y) < 12,
     `the hint taps over the paying line: ${JSON.stringify(s.ui.tutorial.hand)} vs ${JSON.stringify(over)}`);
   await page.touchscreen.tap(195, 500);
-  s = await waitForState(page, (x) => x.ui.tutorial.step === 'done', 'the guide to end');
-  assert.equal(s.ui.tutorial.hand, null);
+  s = await waitForState(page, (x) => x.ui.tutorial.step === 'card', 'the card step');
+  assert.equal(s.ui.tutorial.hand, null, 'the card cannot be paid yet');
   assert.deepEqual(pageErrors, []);
 });
 
-test('after a reload the guide never comes back', async () => {
+test('after a reload the drag and the tap never come back', async () => {
   await page.evaluate(() => window.orbiskSaved());
   await page.reload();
   await waitForLevel(page);
   for (let i = 0; i < 10; i++) {
-    const s = await state(page);
-    assert.deepEqual(s.ui.tutorial, { hand: null, step: 'done' });
+    const { step, hand } = (await state(page)).ui.tutorial;
+    assert.equal(step, 'card');
+    assert.ok(hand === null || hand.motion === 'tap', `the hand ${JSON.stringify(hand)}`);
     await page.waitForTimeout(100);
   }
 });
