@@ -211,6 +211,15 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
         lock.collider = &lockCollider;
         // The whole badge buys, however far a long price has widened it.
         backdrop.hitBox = &lockCollider;
+        // What rises from the tag when a purchase raises its price (a slot open from the start has none).
+        if (!d.startUnlocked) {
+            SceneObject& rise = Child(scene, lockObject, "priceRise");
+            auto& riseText = rise.AddComponent<UI_FloatingText>();
+            riseText.recycle = true;
+            riseText.text = &AddLabel(scene, rise, "label", "", style.look.texts.price, {}, colors.priceRise);
+            rise.SetActive(false);
+            lock.riseText = &riseText;
+        }
         // Hidden until the line or the previous lock of the chain reveals it.
         lockObject.SetActive(false);
         if (!d.startUnlocked) content.SetActive(false);

@@ -114,6 +114,7 @@ void ReadColors(LookReader look, LevelColors& c) {
     look.Read("light", c.light);
     look.Read("floatingText", c.floatingText);
     look.Read("background", c.background);
+    look.Read("priceRise", c.priceRise);
     look.Close();
 }
 

@@ -69,6 +69,8 @@ struct LevelColors {
     Color floatingText{1, 1, 1, 1};
     /// Behind the board: each board has a colour of its own.
     Color background{0.10f, 0.12f, 0.20f, 1};
+    /// The "+$22" that rises from a price tag when a purchase raised it.
+    Color priceRise{1.0f, 0.78f, 0.30f, 1};
     bool operator==(const LevelColors&) const = default;
 };
 

@@ -116,10 +116,19 @@ nlohmann::json PayoutTexts(Engine& engine, const Camera& cam, double ratio) {
         if (!text->Showing() || !label || !Readable(*label)) continue;
         const Box ink = WorldInk(engine, cam, *label);
         if (ink.Empty()) continue;
-        list.push_back({{"text", label->Text()},
-                        {"px", WorldPixels(cam, *label) / ratio},
-                        {"rect", RectJson(ink, ratio)},
-                        {"alpha", label->color.a}});
+        nlohmann::json entry = {{"text", label->Text()},
+                                {"px", WorldPixels(cam, *label) / ratio},
+                                {"rect", RectJson(ink, ratio)},
+                                {"alpha", label->color.a}};
+        // A price's rise names the slot whose tag it rises from.
+        if (const Transform* parent = text->GetTransform().Parent())
+            if (const auto* lock = parent->Object().GetComponent<UnlockSystem>())
+                if (const PlacementPoint* slot =
+                        lock->GetTransform().Parent()
+                            ? lock->GetTransform().Parent()->Object().GetComponent<PlacementPoint>()
+                            : nullptr)
+                    entry["priceOf"] = slot->ID();
+        list.push_back(entry);
     }
     return list;
 }

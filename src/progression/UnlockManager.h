@@ -27,6 +27,11 @@ public:
     /// point costs one pass over the points, not one per point.
     std::uint64_t BoughtSurcharge();
 
+    /// True while a purchase the player made re-prices the points (not a restore or the set-up):
+    /// the tags on the screen then show their rise.
+    bool Purchasing() const { return purchasing_; }
+    void SetPurchasing(bool on) { purchasing_ = on; }
+
     /// The lines recompute their connections after an unlock (at once, or after a hold).
     void ReconnectLines();
 
@@ -39,6 +44,7 @@ public:
 
 private:
     int holds_ = 0;
+    bool purchasing_ = false;
     bool repricePending_ = false;
     bool reconnectPending_ = false;
     bool surchargeStale_ = true;

@@ -5,6 +5,7 @@
 #include "cref/Crefs.h"
 #include "cref/helper/CrefListener.h"
 #include "economy/MoneyComponent.h"
+#include "economy/UI_FloatingText.h"
 #include "effects/CoinBurst.h"
 #include "effects/GameSounds.h"
 #include "effects/Heptic.h"
@@ -26,6 +27,15 @@ constexpr double kPriceLimit = 18446744073709551616.0;
 constexpr int kPurchaseCoins = 4;
 // From here on a price's one decimal would round up to a fourth figure ("100.0K").
 constexpr double kHundredsFrom = 99.95;
+// A raised price: the tag swells this much and settles, and its "+$22" rises this high over the
+// lane it starts in, then fades.
+constexpr float kPulseScale = 1.18f;
+constexpr float kPulseUpSeconds = 0.12f;
+constexpr float kPulseBackSeconds = 0.22f;
+constexpr float kRiseHeight = 0.6f;
+constexpr float kRiseSeconds = 1.0f;
+constexpr float kRiseFadeDelay = 0.9f;
+constexpr float kRiseFadeSeconds = 0.5f;
 } // namespace
 
 void UnlockSystem::Init() {
@@ -102,7 +112,10 @@ void UnlockSystem::Buy() {
         unlockLevel->SetValue(unlockLevel->Value() + 1);
         unlockLevel->SaveValue();
     }
+    UnlockManager* manager = UnlockManager::instance.Get();
+    if (manager) manager->SetPurchasing(true);
     Unlock();
+    if (manager) manager->SetPurchasing(false);
 }
 
 std::uint64_t UnlockSystem::GetCurrentCost() const {
@@ -124,8 +137,43 @@ std::uint64_t UnlockSystem::GetCurrentCost() const {
 }
 
 void UnlockSystem::UpdateCost() {
+    const std::uint64_t before = cost;
     cost = useJustOneValueForCost ? customCost : GetCurrentCost();
     if (orbisk::TextLabel* label = moneyText.Get()) label->SetText("$" + ToMoneyString2(cost));
+    const UnlockManager* manager = UnlockManager::instance.Get();
+    // Only a tag the player can see, raised by a purchase the player just made, tells of it.
+    if (manager && manager->Purchasing() && before > 0 && cost > before && !isUnlocked && Root.Object() &&
+        Root.Object()->ActiveInHierarchy())
+        ShowRise(cost - before);
+}
+
+void UnlockSystem::ShowRise(std::uint64_t rise) {
+    lastRise_ = rise;
+    orbisk::Tweens& tweens = GetEngine().GetTweens();
+    if (orbisk::SceneObject* tag = Root.Object()) {
+        tweens.KillAll(*tag);
+        tag->GetTransform().SetLocalScale(orbisk::Vec3::One());
+        tweens.Scale(*tag, orbisk::Vec3::One() * kPulseScale, kPulseUpSeconds)
+            .SetEase(orbisk::Ease::OutQuad)
+            .OnComplete(orbisk::Callback::Of<&UnlockSystem::PulseBack>(*this));
+    }
+    UI_FloatingText* text = riseText.Get();
+    if (!text) return;
+    // It starts in the lane towards the line above, where rising texts keep off the digits.
+    const orbisk::Vec3 at = GetTransform().Position();
+    const LineManager* lines = LineManager::instance.Get();
+    const orbisk::Vec3 start = lines ? lines->RisingTextPointNear(at) : at;
+    text->GetTransform().SetPosition({at.x, start.y, start.z});
+    text->BuilThis("+$" + ToMoneyString2(rise), start.y + kRiseHeight, kRiseSeconds, kRiseFadeSeconds,
+                   kRiseFadeDelay);
+}
+
+void UnlockSystem::PulseBack() {
+    if (orbisk::SceneObject* tag = Root.Object())
+        GetEngine()
+            .GetTweens()
+            .Scale(*tag, orbisk::Vec3::One(), kPulseBackSeconds)
+            .SetEase(orbisk::Ease::OutQuad);
 }
 
 std::string UnlockSystem::ToMoneyString2(std::uint64_t val) {

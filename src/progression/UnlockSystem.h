@@ -2,7 +2,9 @@
 // The lock and buy button of a slot. A locked slot shows its button; once
 // bought (or restored as bought from the save) the button goes, the slot's
 // content appears, the next lock of the chain is revealed and the lines
-// recompute their connections.
+// recompute their connections. A purchase raises the other prices; each tag
+// on the screen says so: it pulses and a small "+$22" rises from it, so a
+// price never changes behind the player's back.
 
 #include "board/SlotLock.h"
 #include "platform/events/EventHook.h"
@@ -31,6 +33,7 @@ class UnlockCost;
 namespace Tavel::Genericsystems {
 class CoinBurst;
 }
+class UI_FloatingText;
 
 /// Lock of one slot.
 class UnlockSystem : public SlotLock {
@@ -53,6 +56,8 @@ public:
     orbisk::Ref<Tavel::Cref::Helper::CrefListener> crefListener;
     /// The coins that fly into the money bar when the slot is bought (handed in by the level builder).
     orbisk::Ref<Tavel::Genericsystems::CoinBurst> coinBurst;
+    /// The text that rises from the tag when a purchase raises its price (handed in by the level builder).
+    orbisk::Ref<UI_FloatingText> riseText;
     float costMultiplier = 1.0f;
     /// The current price.
     std::uint64_t cost = 0;
@@ -75,7 +80,7 @@ public:
     void OnPressed() override;
     /// Takes a purchase: counter + 1 (saved), then Unlock.
     void Buy();
-    /// Recomputes the price and its label.
+    /// Recomputes the price and its label; after a purchase, a tag on the screen shows its rise.
     void UpdateCost();
     /// The price rule: base price of the counter plus surcharges, times the multiplier.
     std::uint64_t GetCurrentCost() const;
@@ -87,8 +92,14 @@ public:
     void OnStart() override;
     std::span<const orbisk::Operation> Operations() const override;
 
+    /// The rise a purchase last showed on this tag (0 before any), for the state dump.
+    std::uint64_t LastRise() const { return lastRise_; }
+
 private:
     void ShakeSettled();
+    void ShowRise(std::uint64_t rise);
+    void PulseBack();
 
     bool isUnlocked = false;
+    std::uint64_t lastRise_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "../effects/FeedbackProbe.h"
 
 #include "economy/MoneyComponent.h"
+#include "economy/UI_FloatingText.h"
 #include "input/PlayerController.h"
 #include "platform/render/AlphaTarget.h"
 #include "platform/text/TextLabel.h"
@@ -107,6 +108,42 @@ TEST(UnlockPress, ExactMoneyBuysAndShortMoneyShakes) {
     EXPECT_FALSE(lock.collider->Enabled()) << "a bought button cannot be pressed again";
     EXPECT_TRUE(LockOf(b, 0, 2).Owner().ActiveSelf()) << "the chain reveals the next lock";
     EXPECT_TRUE(b.Slot(0, 1).CanTakeNumber());
+}
+
+// A purchase raises the other prices, and the tags on the screen say by how much; a tag revealed by the
+// purchase is new, and a re-pricing that no purchase made (a restore, the set-up) says nothing.
+TEST(UnlockPress, APurchaseShowsTheRiseOnTheOtherTagsOnTheScreen) {
+    BoardFixture b({".##", ".##"});
+    b.prices.costs = {40, 80, 120};
+    b.prices.additive = 0;
+    UnlockManager::instance->UpdateCostsAll();
+    UnlockSystem& other = LockOf(b, 1, 1);
+    UnlockSystem& next = LockOf(b, 0, 2);
+    ASSERT_TRUE(other.Owner().ActiveInHierarchy());
+    ASSERT_FALSE(next.Owner().ActiveInHierarchy());
+    auto rising = [](UnlockSystem& lock) {
+        const UI_FloatingText* text = lock.riseText.Get();
+        return text && text->Showing() ? std::string(text->Shown()) : std::string("-");
+    };
+
+    b.unlockLevel.SetValue(1);
+    UnlockManager::instance->UpdateCostsAll();
+    EXPECT_EQ(rising(other), "-") << "a price that moved without a purchase";
+    b.unlockLevel.SetValue(0);
+    UnlockManager::instance->UpdateCostsAll();
+
+    b.money.SetValue(40);
+    LockOf(b, 0, 1).OnPressed();
+    ASSERT_TRUE(LockOf(b, 0, 1).GetIsUnlocked());
+    EXPECT_EQ(other.cost, 80u);
+    EXPECT_EQ(rising(other), "+$40");
+    EXPECT_EQ(other.LastRise(), 40u);
+    EXPECT_EQ(rising(next), "-") << "revealed by the purchase: its price is news of its own";
+    b.Settle(0.06f);
+    EXPECT_GT(other.Root->LocalScale().x, 1.05f) << "the tag swells";
+    b.Settle(2.0f);
+    EXPECT_EQ(rising(other), "-") << "and the rise is gone";
+    EXPECT_NEAR(other.Root->LocalScale().x, 1.0f, 1e-4f) << "the tag settled";
 }
 
 TEST(UnlockPress, FreeFixedPriceBuysWithNoMoney) {

@@ -1,11 +1,12 @@
 // Browser tests of a new player's first minute on the phone page (390 x 844
 // CSS pixels at 3x, touch): the "tap to speed up" hint waits until a tap pays
 // and the guide's hand is gone; the hand shows the new piece card the first
-// time the tray is empty and the card can be paid for. A screenshot of the
-// card hint goes to the artifacts.
+// time the tray is empty and the card can be paid for; and a purchase that
+// raises the other prices shows the rise on every tag on the screen.
+// Screenshots of the card hint and of a price rise go to the artifacts.
 //
 // The build, the server, the browser and the phone come from lib.mjs, the
-// finger from touch.mjs.
+// finger from touch.mjs, the saved board from saves.mjs.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -13,7 +14,7 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { artifacts, browserForTests, phoneContext, state, waitForGame, waitForLevel, watchErrors } from './lib.mjs';
 import { carryTrayPiece, openFinger } from './touch.mjs';
-import { writeJournal } from './saves.mjs';
+import { savedGame, writeJournal } from './saves.mjs';
 
 const session = browserForTests();
 
@@ -85,6 +86,37 @@ test('the tap hint waits for a paying line and the hand; the hand then shows the
   s = await waitForState(page, (x) => x.ui.tutorial.step === 'done', 'the guide to end');
   assert.ok(s.tray.levels.some((l) => l !== null), 'the card sent a piece');
   await waitForState(page, (x) => x.ui.tapHint.shown, 'the tap hint after the guide', { timeout: 8000 });
+  await finger.close();
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('buying a slot shows the rise of every other price on the screen', async () => {
+  // Five lines, each with its first slot open and its first lock on the screen at the first price.
+  const board = { rows: ['1####', '1####', '1####', '.####', '.####'], money: 20, speedRank: 0, unlocks: 0 };
+  const { context, page, errors } = await openPhone(savedGame(board));
+  const before = await waitForState(page, (s) => s.ui.prices.length === 5, 'five price tags');
+  const visible = before.unlocks.filter((u) => u.visible);
+  assert.equal(new Set(visible.map((u) => u.price)).size, 1, `one first price: ${JSON.stringify(visible)}`);
+  const tag = before.ui.prices.find((p) => p.slot === 1);
+  const finger = await openFinger(page);
+  await finger.tap(centre(tag.badge));
+  const rising = await waitForState(page, (s) => s.ui.payoutTexts.filter((t) => t.priceOf !== undefined).length >= 4,
+    'the rises over the other tags', { timeout: 5000 });
+  await page.waitForTimeout(250);
+  writeFileSync(join(artifacts, 'first-minute-price-rise.png'), await page.screenshot());
+  const after = await state(page);
+  assert.equal(after.unlocks.find((u) => u.slot === 1).unlocked, true, 'the slot was bought');
+  for (const old of visible.filter((u) => u.slot !== 1)) {
+    const now = after.unlocks.find((u) => u.slot === old.slot);
+    const text = rising.ui.payoutTexts.find((t) => t.priceOf === old.slot);
+    assert.ok(now.price > old.price, `slot ${old.slot} kept its price`);
+    assert.equal(text?.text, `+$${now.price - old.price}`, `slot ${old.slot}: ${JSON.stringify(text)}`);
+    // It rises from its own tag: over it on the screen, and no farther aside than the tag is wide.
+    const own = rising.ui.prices.find((p) => p.slot === old.slot);
+    assert.ok(Math.abs(centre(text.rect).x - centre(own.badge).x) < own.badge.w, `slot ${old.slot}'s rise is not over its tag`);
+  }
+  assert.equal(rising.ui.payoutTexts.find((t) => t.priceOf === 2), undefined, 'the tag the purchase revealed is news, not a rise');
   await finger.close();
   assert.deepEqual(errors, []);
   await context.close();
