@@ -216,7 +216,8 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
             SceneObject& rise = Child(scene, lockObject, "priceRise");
             auto& riseText = rise.AddComponent<UI_FloatingText>();
             riseText.recycle = true;
-            riseText.text = &AddLabel(scene, rise, "label", "", style.look.texts.price, {}, colors.priceRise);
+            riseText.text =
+                &AddLabel(scene, rise, "label", "", style.look.texts.rising, {}, colors.priceRise);
             rise.SetActive(false);
             lock.riseText = &riseText;
         }
@@ -538,6 +539,11 @@ void AddManagers(const LevelBuild& b) {
     m.numberManager = &AddManager<NumberManager>(b, "NumberManager");
     m.placementPointManager = &AddManager<PlacementPointManager>(b, "PlacementPointManager");
     m.lineManager = &AddManager<LineManager>(b, "LineManager");
+    // Rising texts keep off the pieces as the game camera sees them.
+    m.lineManager->camera = GameManager::Cam.Get();
+    m.lineManager->pieceHalfHeight = b.style->look.shapes.piece.size.y * 0.5f;
+    m.lineManager->pieceHalfDepth = b.style->look.shapes.piece.size.z * 0.5f;
+    m.lineManager->topLaneSpacing = b.d.layout.lineSpacing;
     m.numberTable = &AddManager<NumberTable>(b, "NumberTable");
     m.mergeHandler = &AddManager<MergeHandler>(b, "MergeHandler");
     m.conveyorManager = &AddManager<ConveyorManager>(b, "ConveyorManager");
@@ -569,7 +575,6 @@ Template AddPlayerAndInput(const LevelBuild& b) {
     // With the texts in lanes between the lines, the refusal text takes the lane of the line it was dropped
     // on.
     drag.refusalTextInLane = b.d.layout.textLane > 0;
-    drag.refusalRiseTo = b.d.layout.textRiseTo;
     // The input layer sees the game camera only through what it is handed here.
     Camera* camera = GameManager::Cam.Get();
     // The board's own background, from its look.

@@ -105,8 +105,9 @@ struct LevelTextSizes {
     float price = 0.58f;
     /// A line's multiplier label on its disc.
     float multiplier = 0.58f;
-    /// The rising payout and refusal texts.
-    float rising = 0.58f;
+    /// The rising payout, refusal and price texts (they lie lower in their lane than the price on its
+    /// badge, so a little larger to read as large).
+    float rising = 0.6f;
     bool operator==(const LevelTextSizes&) const = default;
 };
 

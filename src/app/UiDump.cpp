@@ -133,15 +133,22 @@ nlohmann::json PayoutTexts(Engine& engine, const Camera& cam, double ratio) {
     return list;
 }
 
+Box MeshOnScreen(const Camera& cam, const Transform& at, const Mesh& mesh);
+
+// A piece's digit, and the whole piece as drawn ("piece": its body's box on the screen).
 nlohmann::json Digit(Engine& engine, const Camera& cam, Number& piece, const PlacementPoint* slot,
                      double ratio) {
     TextLabel* label = piece.Owner().GetComponentInChildren<TextLabel>();
     if (!label || !Readable(*label)) return nullptr;
     const Box ink = WorldInk(engine, cam, *label);
     if (ink.Empty()) return nullptr;
-    return {{"slot", slot ? nlohmann::json(slot->ID()) : nlohmann::json(nullptr)},
-            {"level", piece.GetLevel()},
-            {"rect", RectJson(ink, ratio)}};
+    nlohmann::json digit = {{"slot", slot ? nlohmann::json(slot->ID()) : nlohmann::json(nullptr)},
+                            {"level", piece.GetLevel()},
+                            {"rect", RectJson(ink, ratio)}};
+    if (!piece.meshRenderers.empty())
+        if (const MeshRenderer* body = piece.meshRenderers.front().Get(); body && body->mesh)
+            digit["piece"] = RectJson(MeshOnScreen(cam, body->GetTransform(), *body->mesh), ratio);
+    return digit;
 }
 
 nlohmann::json Digits(Engine& engine, const Camera& cam, double ratio) {

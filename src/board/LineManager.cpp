@@ -5,6 +5,7 @@
 #include "board/PulseControl.h"
 #include "board/TapBounce.h"
 #include "board/TapTiming.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,67 @@ orbisk::Vec3 LineManager::RisingTextPointNear(orbisk::Vec3 near) const {
     if (first && last)
         at.x = std::clamp(near.x, first->GetTransform().Position().x, last->GetTransform().Position().x);
     return at;
+}
+
+namespace {
+// A flat text's ink reaches this far either side of its middle, in ems (figures and a sign).
+constexpr float kInkHalfDepth = 0.45f;
+// Room kept between a text and a piece, world units.
+constexpr float kLaneMargin = 0.08f;
+// A piece that has just landed settles from a little larger than it stands.
+constexpr float kLandingSwell = 1.12f;
+} // namespace
+
+RisingTextLane LineManager::RisingTextLaneNear(orbisk::Vec3 near, float textSize) const {
+    const orbisk::Vec3 start = RisingTextPointNear(near);
+    // The line the text belongs to is the one its start lies just past; the next one above is the
+    // nearest further back.
+    const Line* own = nullptr;
+    float ownZ = 0, aboveZ = 0;
+    bool above = false;
+    for (const auto& ref : lines) {
+        const Line* l = ref.Get();
+        if (!l) continue;
+        const float z = l->GetTransform().Position().z;
+        if (z <= start.z && (!own || z > ownZ)) {
+            own = l;
+            ownZ = z;
+        }
+    }
+    if (!own) return {start, start + orbisk::Vec3{0, 0, laneTravel}};
+    for (const auto& ref : lines)
+        if (const Line* l = ref.Get()) {
+            const float z = l->GetTransform().Position().z;
+            if (z > ownZ && (!above || z < aboveZ)) {
+                above = true;
+                aboveZ = z;
+            }
+        }
+    if (!above) aboveZ = ownZ + topLaneSpacing;
+    // The text lies level with the middle of the pieces, where the lane between two lines is widest as
+    // the camera sees it; a piece at the top of its pulse stands `pieceStretch` times its height.
+    const float lineY = own->GetTransform().Position().y;
+    const float reach = pieceHalfHeight * pieceStretch;
+    const float planeY = lineY;
+    // Where a point of the board looks to lie in the text's plane: along the camera's ray to it.
+    const orbisk::Camera* cam = camera.Get();
+    const auto inPlane = [&](orbisk::Vec3 p) {
+        if (!cam) return p.z;
+        const orbisk::Vec3 eye = cam->GetTransform().Position();
+        if (std::fabs(p.y - eye.y) < 1e-4f) return p.z;
+        const float t = (planeY - eye.y) / (p.y - eye.y);
+        return eye.z + t * (p.z - eye.z);
+    };
+    const float depth = pieceHalfDepth * kLandingSwell;
+    const float low = inPlane({start.x, lineY + reach, ownZ + depth});
+    // Over the top line there are no pieces, only the board's room for texts.
+    const float high = above ? inPlane({start.x, lineY - reach, aboveZ - depth}) : aboveZ;
+    const float room = kInkHalfDepth * textSize + kLaneMargin;
+    float from = low + room;
+    float to = std::min(from + laneTravel, high - room);
+    const bool fits = to >= from;
+    if (!fits) from = to = 0.5f * (low + high);
+    return {{start.x, planeY, from}, {start.x, planeY, to}, fits};
 }
 
 void LineManager::OnStart() { Invoke<&LineManager::CheckConnections>(0.1f); }

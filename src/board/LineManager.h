@@ -9,9 +9,20 @@
 
 #include <vector>
 
+namespace orbisk {
+class Camera;
+}
 class Line;
 class PulseControl;
 class TapTiming;
+
+/// Where a rising text goes: it starts at `from` and moves to `to`, both in the plane it lies in.
+struct RisingTextLane {
+    orbisk::Vec3 from;
+    orbisk::Vec3 to;
+    /// False when the lane is narrower than the text: it then stands in the middle and touches both lines.
+    bool fits = true;
+};
 
 /// Every line of the board.
 class LineManager : public orbisk::Component {
@@ -26,6 +37,19 @@ public:
     orbisk::Ref<TapTiming> tapTiming;
     /// The global pulse, which times and pays the taps (handed in by the level builder).
     orbisk::Ref<PulseControl> pulseControl;
+    /// The game camera, for keeping rising texts off the pieces as it sees them (handed in by the
+    /// level builder); without one the lane is reckoned as seen from straight above.
+    orbisk::Ref<orbisk::Camera> camera;
+    /// Half the height and half the depth of a piece, which stands centred on its slot.
+    float pieceHalfHeight = 0.275f;
+    float pieceHalfDepth = 0.475f;
+    /// How tall a piece stands at the top of its pulse and of a tap's bounce, in its heights (the
+    /// slots' `scaleMax`); it stretches about its middle, up and down.
+    float pieceStretch = 2.5f;
+    /// The depth between the top line and the far edge of the board's text room above it.
+    float topLaneSpacing = 2.1f;
+    /// How far a rising text moves along its lane when the lane has room, world units.
+    float laneTravel = 1.0f;
 
     /// Registers this registry during the level wiring.
     void Init() { instance = this; }
@@ -57,6 +81,10 @@ public:
     /// payout text lane of the line nearest in depth, at the x of `near` kept over that line's slots;
     /// `near` itself when there is no line.
     orbisk::Vec3 RisingTextPointNear(orbisk::Vec3 near) const;
+    /// The lane a rising text of em size `textSize` about world point `near` keeps to: from just
+    /// past the far edge of its line's pieces towards, and never onto, the pieces of the line above,
+    /// as the camera sees them (a close pair of lines leaves it little travel; too close, none).
+    RisingTextLane RisingTextLaneNear(orbisk::Vec3 near, float textSize) const;
 
     void OnStart() override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/LineManager.h"
 #include "cref/Crefs.h"
 #include "economy/MoneyComponent.h"
 #include "economy/UI_FloatingText.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr int kCoinsPerPayout = 1;
 // Payments are whole cents.
 constexpr int kPaymentDecimals = 2;
+// A payout's text moves along its lane for a second, then fades for half a second.
+constexpr float kRiseSeconds = 1.0f;
+constexpr float kFadeDelay = 1.0f;
+constexpr float kFadeSeconds = 0.5f;
 } // namespace
 
 std::string MoneyGainer::ToMoneyString2(double val) {
@@ -64,21 +69,35 @@ void MoneyGainer::ShowPayout(double amount) {
     const double now = GetEngine().GetClock().Time();
     UI_FloatingText* latest = latest_.Get();
     if (combineSeconds > 0 && latest && latest->Showing() && now - latestTime_ <= combineSeconds) {
-        latestSum_ += amount;
+        // Cents added to cents, kept to cents: 4.2 + 2.1 must read "+6.3", not the binary sum's 16 figures.
+        latestSum_ = orbisk::RoundHalfEven(latestSum_ + amount, kPaymentDecimals);
         latest->Retext("+" + ToMoneyString2(latestSum_));
         return;
     }
     UI_FloatingText* text = NextText();
     if (!text) return;
+    // A lane between two close lines leaves a text little travel: on a board whose payouts add up in
+    // one text, the one before makes way at once rather than lying beside the new one as it fades.
+    if (combineSeconds > 0 && latest && latest != text) latest->FadeOutWithin(0);
+    orbisk::Vec3 start = text->GetTransform().Position();
     if (orbisk::Transform* at = spawnPos.Get()) {
-        orbisk::Vec3 start = at->Position();
+        start = at->Position();
         if (sideStep > 0) {
             start.x = std::clamp(start.x + (nextOnTheRight_ ? sideStep : -sideStep), leftmost, rightmost);
             nextOnTheRight_ = !nextOnTheRight_;
         }
-        text->GetTransform().SetPosition(start);
     }
-    text->BuilThis("+" + ToMoneyString2(amount), riseTo, 1, 0.5f, 1);
+    // In the lane towards the line above, as far as it goes without reaching that line's pieces.
+    if (const LineManager* lines = LineManager::instance.Get()) {
+        RisingTextLane lane = lines->RisingTextLaneNear(start, text->TextSize());
+        // Across, it keeps the place it took in turn, over the line or just past its ends.
+        lane.from.x = lane.to.x = start.x;
+        text->ShowAlong("+" + ToMoneyString2(amount), lane.from, lane.to, kRiseSeconds, kFadeSeconds,
+                        kFadeDelay);
+    } else {
+        text->GetTransform().SetPosition(start);
+        text->BuilThis("+" + ToMoneyString2(amount), riseTo, kRiseSeconds, kFadeSeconds, kFadeDelay);
+    }
     latest_ = text;
     latestTime_ = now;
     latestSum_ = amount;

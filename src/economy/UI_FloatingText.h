@@ -1,6 +1,10 @@
 #pragma once
 // A short text that pops up in the world, rises, fades and removes itself:
-// the "+12" of a payout and the "Cant Merge" of a refused drop.
+// the "+12" of a payout, the "Cant Merge" of a refused drop, the "+$22" of a
+// raised price. It appears at its size and goes by fading, never by
+// growing from or shrinking to nothing: the look sizes rising texts to be
+// read (12 CSS px on the smallest phone), and a text that can still be seen
+// must not be drawn smaller than that.
 
 #include "input/RisingText.h"
 #include "platform/object/Object.h"
@@ -25,6 +29,11 @@ public:
     /// `fadedur` s after `fadedelay` s, and is gone `fadedur` + `fadedelay` s from now.
     void BuilThis(std::string_view label, float ymove, float ymoveduration, float fadedur,
                   float fadedelay) override;
+    void ShowAlong(std::string_view label, orbisk::Vec3 from, orbisk::Vec3 to, float moveSeconds,
+                   float fadeSeconds, float fadeDelay) override;
+    float TextSize() const override;
+    /// Fades out within `seconds` from now (0: at once) and goes (the next text of its lane is starting).
+    void FadeOutWithin(float seconds);
     /// Shows `label` instead, keeping the rise and the fade where they are.
     void Retext(std::string_view label);
     /// The text it shows.

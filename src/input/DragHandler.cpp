@@ -126,10 +126,16 @@ void DragHandler::CheckForPlacementPoint() {
         const orbisk::Vec3 dropped = handle->GetTransform().Position();
         const LineManager* lines = LineManager::instance.Get();
         const bool inLane = refusalTextInLane && lines;
-        text.GetTransform().SetPosition(inLane ? lines->RisingTextPointNear(BoardPointUnder(dropped))
-                                               : dropped);
-        if (auto* label = text.GetComponent<RisingText>())
-            label->BuilThis("Cant Merge", inLane ? refusalRiseTo : 5, 1, 0.5f, 1);
+        if (auto* label = text.GetComponent<RisingText>()) {
+            if (inLane) {
+                const RisingTextLane lane =
+                    lines->RisingTextLaneNear(BoardPointUnder(dropped), label->TextSize());
+                label->ShowAlong("Cant Merge", lane.from, lane.to, 1, 0.5f, 1);
+            } else {
+                text.GetTransform().SetPosition(dropped);
+                label->BuilThis("Cant Merge", 5, 1, 0.5f, 1);
+            }
+        }
     }
     SendHome(*piece);
     // Let go over a piece that could not take it: the piece says no on its way home. Let go over

@@ -30,10 +30,9 @@ public:
     orbisk::Ref<PlacementChecker> checker;
     /// Template of the refusal text.
     orbisk::Template floatingText;
-    /// The refusal text starts in the payout text lane of the line it was dropped on (instead of
-    /// where the piece was let go) and rises to this world height.
+    /// The refusal text keeps to the payout text lane of the line it was dropped on (instead of
+    /// rising from where the piece was let go).
     bool refusalTextInLane = false;
-    float refusalRiseTo = 5;
     bool isEnabled = false;
     orbisk::Vec3 _currentVectorDraggable;
     /// The game camera the piece is carried in front of (handed in by the level builder).

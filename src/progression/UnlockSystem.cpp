@@ -36,6 +36,10 @@ constexpr float kRiseHeight = 0.6f;
 constexpr float kRiseSeconds = 1.0f;
 constexpr float kRiseFadeDelay = 0.9f;
 constexpr float kRiseFadeSeconds = 0.5f;
+constexpr float kDollarInk = 1.3f;
+constexpr float kOwnSlotRise = 0.12f;
+// Over its own slot it leans right, away from the piece before it, over the slots still to buy.
+constexpr float kOwnSlotAside = 0.35f;
 } // namespace
 
 void UnlockSystem::Init() {
@@ -159,13 +163,23 @@ void UnlockSystem::ShowRise(std::uint64_t rise) {
     }
     UI_FloatingText* text = riseText.Get();
     if (!text) return;
-    // It starts in the lane towards the line above, where rising texts keep off the digits.
+    // It keeps to the lane towards the line above, where rising texts keep off the pieces.
     const orbisk::Vec3 at = GetTransform().Position();
-    const LineManager* lines = LineManager::instance.Get();
-    const orbisk::Vec3 start = lines ? lines->RisingTextPointNear(at) : at;
-    text->GetTransform().SetPosition({at.x, start.y, start.z});
-    text->BuilThis("+$" + ToMoneyString2(rise), start.y + kRiseHeight, kRiseSeconds, kRiseFadeSeconds,
-                   kRiseFadeDelay);
+    const std::string label = "+$" + ToMoneyString2(rise);
+    if (const LineManager* lines = LineManager::instance.Get()) {
+        // Its "$" reaches above and below the figures the lane makes room for.
+        RisingTextLane lane = lines->RisingTextLaneNear(at, text->TextSize() * kDollarInk);
+        // Between two close lines there is no room: it rises over its own slot instead, which a lock
+        // keeps empty, as do the slots to buy after it.
+        if (!lane.fits) {
+            lane.from = {at.x + kOwnSlotAside, lane.from.y, at.z};
+            lane.to = {at.x + kOwnSlotAside, lane.from.y, at.z + kOwnSlotRise};
+        }
+        text->ShowAlong(label, lane.from, lane.to, kRiseSeconds, kRiseFadeSeconds, kRiseFadeDelay);
+    } else {
+        text->GetTransform().SetPosition(at);
+        text->BuilThis(label, at.y + kRiseHeight, kRiseSeconds, kRiseFadeSeconds, kRiseFadeDelay);
+    }
 }
 
 void UnlockSystem::PulseBack() {

@@ -128,16 +128,25 @@ TEST(MoneyGainer, PayoutsFasterThanATextRisesAddUpOrStartOnTheOtherSide) {
     gainer.GainMoney(1500);
     ASSERT_EQ(showing().size(), 1u) << "the second payout joins the text still rising";
     EXPECT_EQ(showing()[0]->Shown(), "+4.0 K");
+    b.Settle(1.1f);
+    // Cents add up to cents: in binary 4.2 + 2.1 is 6.300000000000001.
+    gainer.GainMoney(4.2);
+    gainer.GainMoney(2.1);
+    EXPECT_EQ(showing().back()->Shown(), "+6.3");
+    b.Settle(1.6f);
+    gainer.GainMoney(2500);
+    b.Settle(0.5f);
+    gainer.GainMoney(1500);
     b.Settle(0.6f);
     gainer.GainMoney(7);
-    ASSERT_EQ(showing().size(), 2u) << "past the window a payout has a text of its own";
-    EXPECT_EQ(showing()[1]->Shown(), "+7");
-    // ...on the other side, so it does not rise into the first one.
-    EXPECT_NEAR(showing()[0]->GetTransform().Position().x, middle - 1.0f, 1e-4f);
-    EXPECT_NEAR(showing()[1]->GetTransform().Position().x, middle + 1.0f, 1e-4f);
+    ASSERT_EQ(showing().size(), 1u) << "past the window a payout has a text of its own, and the one "
+                                       "before makes way for it at once";
+    EXPECT_EQ(showing()[0]->Shown(), "+7");
+    // ...on the other side of the first one.
+    EXPECT_NEAR(showing()[0]->GetTransform().Position().x, middle + 1.0f, 1e-4f);
     b.Settle(0.5f);
-    EXPECT_EQ(showing().size(), 1u) << "the first text is gone 1.5 s after it appeared, additions or not";
-    EXPECT_EQ(b.money.Value(), 4007) << "every payout pays";
+    EXPECT_EQ(showing().size(), 1u);
+    EXPECT_NEAR(b.money.Value(), 8013.3, 1e-9) << "every payout pays";
 }
 
 } // namespace

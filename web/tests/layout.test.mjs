@@ -3,7 +3,8 @@
 // text is at least 12 CSS pixels and every price inside its badge, no badge
 // touches a multiplier disc, the settings gear keeps to the top bar, the bars
 // keep clear of a notch, a phone on its side is asked to turn, and over a
-// minute of busy play no rising text ever covers a piece's digit.
+// minute of busy play on a small phone, a large one and a tablet no rising
+// text ever covers a piece, nor is drawn under 12 CSS px while it can be read.
 //
 // The checks read window.orbiskState().ui (src/app/UiDump.h): the screen
 // rectangles of the texts, digits, badges and discs in CSS pixels. Busy boards come
@@ -85,6 +86,9 @@ async function settledLevel(page) {
 const right = (r) => r.x + r.w;
 const bottom = (r) => r.y + r.h;
 const overlaps = (a, b) => a.x < right(b) && b.x < right(a) && a.y < bottom(b) && b.y < bottom(a);
+const shrunk = (r, by) => ({ x: r.x + by, y: r.y + by, w: r.w - 2 * by, h: r.h - 2 * by });
+// How far two boxes may touch before they overlap, CSS pixels.
+const kTouch = 1;
 const inside = (r, box) => r.x >= box.x && r.y >= box.y && right(r) <= right(box) && bottom(r) <= bottom(box);
 
 // Everything the layout promises, on one settled page.
@@ -285,46 +289,65 @@ async function playBusy(page, seconds, onSample) {
   await finger.close();
 }
 
-test('over a minute of busy play no rising text covers a piece\'s digit', { timeout: (busySeconds + 120) * 1000 }, async () => {
-  // At two device pixels a CSS pixel: software WebGL keeps up with a finger tapping several times a second.
-  const viewport = { width: 390, height: 844, scale: 2 };
-  const { context, page, errors } = await openGame(viewport, { journal: busyFresh ? null : savedGame(kBusyGame) });
-  await settledLevel(page);
-  let samples = 0, withTexts = 0, most = 0, nextShot = 0;
-  await playBusy(page, busySeconds, async (s, t) => {
-    samples++;
-    const texts = s.ui.payoutTexts;
-    if (texts.length > 0) withTexts++;
-    most = Math.max(most, texts.length);
-    // Legible: no rising text lands on another one that can still be seen.
-    const seen = texts.filter((text) => text.alpha > 0.1);
-    for (let i = 0; i < seen.length; i++)
-      for (let j = i + 1; j < seen.length; j++)
-        if (overlaps(seen[i].rect, seen[j].rect)) {
-          writeFileSync(join(artifacts, 'busy-stacked.png'), await page.screenshot());
-          assert.fail(`at ${t.toFixed(1)} s "${seen[i].text}" and "${seen[j].text}" lie over each other`);
+// The busy play on the smallest phone, the README's phone and a tablet: the lane between two lines is
+// narrowest on the first and widest (in screen terms) on the last.
+const kBusyScreens = [
+  { width: 320, height: 568, scale: 2 },
+  { width: 390, height: 844, scale: 2 },
+  { width: 768, height: 1024, scale: 2 },
+];
+
+for (const viewport of kBusyScreens) {
+  const label = `${viewport.width}x${viewport.height}`;
+  test(`over a minute of busy play on ${label} no rising text covers a piece or shrinks out of reading`, { timeout: (busySeconds + 120) * 1000 }, async () => {
+    // At two device pixels a CSS pixel: software WebGL keeps up with a finger tapping several times a second.
+    const { context, page, errors } = await openGame(viewport, { journal: busyFresh ? null : savedGame(kBusyGame) });
+    await settledLevel(page);
+    let samples = 0, withTexts = 0, most = 0, nextShot = 0;
+    await playBusy(page, busySeconds, async (s, t) => {
+      samples++;
+      const texts = s.ui.payoutTexts;
+      if (texts.length > 0) withTexts++;
+      most = Math.max(most, texts.length);
+      // Legible: no payout text lands on another one that can still be seen, and no rising text that can
+      // still be read is drawn smaller than the least text (it fades instead). (A price's rise keeps off the
+      // pieces like the rest, but may pass a payout text of its lane.)
+      const seen = texts.filter((text) => text.alpha > 0.1 && text.priceOf === undefined);
+      for (let i = 0; i < seen.length; i++)
+        for (let j = i + 1; j < seen.length; j++)
+          if (overlaps(seen[i].rect, seen[j].rect)) {
+            writeFileSync(join(artifacts, `busy-${label}-stacked.png`), await page.screenshot());
+            assert.fail(`${label} at ${t.toFixed(1)} s "${seen[i].text}" and "${seen[j].text}" lie over each other: ${JSON.stringify([seen[i], seen[j]])}`);
+          }
+      for (const text of texts)
+        if (text.alpha > 0.5 && text.px < kLeastText) {
+          writeFileSync(join(artifacts, `busy-${label}-small.png`), await page.screenshot());
+          assert.fail(`${label} at ${t.toFixed(1)} s "${text.text}" is ${text.px.toFixed(1)} px at alpha ${text.alpha.toFixed(2)}`);
         }
-    for (const text of texts)
-      for (const digit of s.ui.digits)
-        if (!digit.carried && overlaps(text.rect, digit.rect)) {
-          writeFileSync(join(artifacts, 'busy-covered.png'), await page.screenshot());
-          assert.fail(`at ${t.toFixed(1)} s "${text.text}" at ${JSON.stringify(text.rect)} covers the ${digit.level} in slot ${digit.slot} at ${JSON.stringify(digit.rect)}`);
-        }
-    if (t >= nextShot) {
-      writeFileSync(join(artifacts, `busy-${Math.round(nextShot)}s.png`), await page.screenshot());
-      nextShot += 60;
+      // A piece's box is the box around a rounded tile, whose corners are empty: boxes that touch by less
+      // than a pixel are a text beside a piece, not over it.
+      for (const text of texts)
+        for (const digit of s.ui.digits)
+          if (!digit.carried && overlaps(text.rect, shrunk(digit.piece ?? digit.rect, kTouch))) {
+            writeFileSync(join(artifacts, `busy-${label}-covered.png`), await page.screenshot());
+            assert.fail(`${label} at ${t.toFixed(1)} s "${text.text}" at ${JSON.stringify(text.rect)} covers the ${digit.level} in slot ${digit.slot} at ${JSON.stringify(digit.piece ?? digit.rect)}`);
+          }
+      if (t >= nextShot) {
+        writeFileSync(join(artifacts, `busy-${label}-${Math.round(nextShot)}s.png`), await page.screenshot());
+        nextShot += 60;
+      }
+    });
+    writeFileSync(join(artifacts, `busy-${label}-${busySeconds}s-end.png`), await page.screenshot());
+    const end = await state(page);
+    assert.ok(samples > busySeconds, `only ${samples} looks at the board`);
+    if (!busyFresh) {
+      assert.ok(withTexts > samples / 2, `rising texts in only ${withTexts} of ${samples} looks: not busy`);
+      // The saved board may be completed and left for the next level, which starts empty.
+      if (end.level.currentLevelIndex === 0)
+        assert.ok(end.board.lines.every((line) => line.run !== ''), 'a line stopped paying');
     }
+    console.log(`# busy play on ${label}: ${samples} looks, rising texts in ${withTexts}, at most ${most} at once, money ${end.money}`);
+    assert.deepEqual(errors, []);
+    await context.close();
   });
-  writeFileSync(join(artifacts, `busy-${busySeconds}s-end.png`), await page.screenshot());
-  const end = await state(page);
-  assert.ok(samples > busySeconds, `only ${samples} looks at the board`);
-  if (!busyFresh) {
-    assert.ok(withTexts > samples / 2, `rising texts in only ${withTexts} of ${samples} looks: not busy`);
-    // The saved board may be completed and left for the next level, which starts empty.
-    if (end.level.currentLevelIndex === 0)
-      assert.ok(end.board.lines.every((line) => line.run !== ''), 'a line stopped paying');
-  }
-  console.log(`# busy play: ${samples} looks, rising texts in ${withTexts}, at most ${most} at once, money ${end.money}`);
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+}
