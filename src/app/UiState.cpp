@@ -121,6 +121,7 @@ nlohmann::json DumpSounds(const Game& game) {
     return {
         {"enabled", sounds.Enabled()},
         {"count", sounds.count},
+        {"lastPitch", sounds.lastPitch},
         {"last", sounds.last ? nlohmann::json(std::string(SoundEffectName(*sounds.last))) : nlohmann::json()},
         {"recent", recent},
         {"played", played},

@@ -109,6 +109,10 @@ constexpr std::array<Recipe, kSoundEffectCount> kRecipes = {{
 // Pitches a run of payouts steps through: the root, third and fifth of a major chord.
 constexpr float kPayoutPitches[] = {1.0f, 1.26f, 1.498f, 1.26f};
 
+// A merge climbs a major scale with the level it makes, an octave over the first seven levels and
+// no higher after that, so the top pieces ring without turning shrill.
+constexpr float kMergeSteps[] = {1.0f, 1.122f, 1.26f, 1.335f, 1.498f, 1.682f, 1.888f, 2.0f};
+
 const Recipe& RecipeOf(SoundEffect effect) { return kRecipes[static_cast<std::size_t>(effect)]; }
 
 } // namespace
@@ -116,6 +120,22 @@ const Recipe& RecipeOf(SoundEffect effect) { return kRecipes[static_cast<std::si
 float GameSounds::MinimumGap(SoundEffect effect) { return RecipeOf(effect).minimumGap; }
 
 orbisk::AudioClip GameSounds::Make(SoundEffect effect) { return orbisk::Synthesize(RecipeOf(effect).layers); }
+
+float GameSounds::MergePitch(int level) {
+    constexpr int top = static_cast<int>(std::size(kMergeSteps)) - 1;
+    // The first merge makes a 1 (from two 0s): it plays the recipe as made.
+    const int step = level < 1 ? 0 : (level - 1 > top ? top : level - 1);
+    return kMergeSteps[static_cast<std::size_t>(step)];
+}
+
+void GameSounds::PlayMerge(int level) {
+    SoundBackend* backend = SoundBackend::instance.Get();
+    if (!backend || !backend->Enabled()) return;
+    const double now = backend->Now();
+    if (now - backend->LastPlayed(SoundEffect::Merge) < MinimumGap(SoundEffect::Merge)) return;
+    backend->NotePlayed(SoundEffect::Merge, now);
+    backend->Play(SoundEffect::Merge, RecipeOf(SoundEffect::Merge).gain, MergePitch(level));
+}
 
 void GameSounds::Play(SoundEffect effect) {
     SoundBackend* backend = SoundBackend::instance.Get();

@@ -25,6 +25,10 @@ class GameSounds {
 public:
     /// Plays `effect` unless sound is off or it played less than its minimum gap ago.
     static void Play(SoundEffect effect);
+    /// Plays the merge that made a piece of `level`: the higher the piece, the higher the sound.
+    static void PlayMerge(int level);
+    /// The pitch of the merge that made a piece of `level`.
+    static float MergePitch(int level);
     /// Shortest time between two plays of `effect`, seconds.
     static float MinimumGap(SoundEffect effect);
     /// The clip of `effect`, made from its recipe.

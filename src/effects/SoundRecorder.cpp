@@ -6,6 +6,7 @@ void SoundRecorder::Play(SoundEffect effect, float gain, float pitch) {
     recent_[static_cast<std::size_t>(count % kRecent)] = effect;
     ++count;
     last = effect;
+    lastPitch = pitch;
     if (output) output->Play(clips[Index(effect)], gain, pitch);
 }
 

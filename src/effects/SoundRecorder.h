@@ -29,6 +29,8 @@ public:
     std::optional<SoundEffect> last;
     /// Sounds played, all effects together.
     int count = 0;
+    /// The pitch the last sound played at (1 as made).
+    float lastPitch = 1.0f;
 
     /// Records the effect and plays its clip on the device.
     void Play(SoundEffect effect, float gain, float pitch) override;

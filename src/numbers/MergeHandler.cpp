@@ -31,6 +31,7 @@ void MergeHandler::Merge(Number* numberOnHand, Number* numberOnGround) {
     }
     slot->Occupy(merged, true);
     onMerged.Invoke();
-    Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Merge);
+    // The higher the piece it made, the higher the merge rings.
+    Tavel::Genericsystems::GameSounds::PlayMerge(merged->GetLevel());
     Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::SoftImpact);
 }

@@ -78,6 +78,24 @@ TEST(GameSounds, EachEffectPlaysItsOwnClipOnTheDevice) {
     EXPECT_EQ(run.recorder.last, SoundEffect::Refusal);
 }
 
+// A merge rings higher the higher the piece it made, by scale steps, and stops climbing past the top.
+TEST(GameSounds, AMergeRingsHigherWithTheLevelItMakes) {
+    EXPECT_FLOAT_EQ(GameSounds::MergePitch(1), 1.0f) << "the first merge plays as made";
+    for (int level = 1; level < 8; ++level)
+        EXPECT_GT(GameSounds::MergePitch(level + 1), GameSounds::MergePitch(level)) << level;
+    EXPECT_FLOAT_EQ(GameSounds::MergePitch(8), 2.0f) << "an octave up";
+    EXPECT_FLOAT_EQ(GameSounds::MergePitch(12), 2.0f) << "and no higher";
+    EXPECT_FLOAT_EQ(GameSounds::MergePitch(-1), 1.0f);
+    SoundRun run;
+    ListeningDevice device;
+    GameSounds::LoadInto(device, run.recorder);
+    run.recorder.output = &device;
+    GameSounds::PlayMerge(4);
+    ASSERT_EQ(device.played.size(), 1u);
+    EXPECT_EQ(device.played[0].id, run.recorder.clips[static_cast<std::size_t>(SoundEffect::Merge)]);
+    EXPECT_FLOAT_EQ(run.recorder.lastPitch, GameSounds::MergePitch(4));
+}
+
 TEST(GameSounds, SwitchedOffNothingPlaysAndSwitchedOnAgainItDoes) {
     SoundRun run;
     Tavel::Cref::CrefBOOL on;
