@@ -44,9 +44,10 @@ export const crefRecord = (kind, id, value) => saveRecord({ record: `Cref${kind}
  * buy, on the board of level `level` (its lines as long as the rows); `tray`
  * the pieces on the tray (its four slots, null for an empty one). `lastSeen`
  * (whole seconds since 1970) is when the game was last seen running, for
- * earnings while away; `crefs` more variables, [kind, id, value] each.
+ * earnings while away; `crefs` more variables, [kind, id, value] each; `extra` whole records of
+ * its own (path in the data folder to the record's JSON form).
  */
-export function savedGame({ rows, money, speedRank, unlocks, level = 0, tray = [], lastSeen = null, crefs = [] }) {
+export function savedGame({ rows, money, speedRank, unlocks, level = 0, tray = [], lastSeen = null, crefs = [], extra = {} }) {
   const slots = [];
   const width = rows[0].length, traySlot = rows.length * width;
   rows.forEach((row, line) => [...row].forEach((c, i) => slots.push({
@@ -71,6 +72,7 @@ export function savedGame({ rows, money, speedRank, unlocks, level = 0, tray = [
   }
   if (lastSeen !== null) files['/data/Cref/lastSeen.sav'] = crefRecord('LONG', 'lastSeen', lastSeen);
   for (const [kind, id, value] of crefs) files[`/data/Cref/${id}.sav`] = crefRecord(kind, id, value);
+  for (const [name, record] of Object.entries(extra)) files[`/data/${name}`] = saveRecord(record);
   return journalText(files);
 }
 
@@ -78,34 +80,4 @@ export function savedGame({ rows, money, speedRank, unlocks, level = 0, tray = [
 export async function writeJournal(p, baseUrl, journal) {
   await p.goto(`${baseUrl}/`);
   await p.evaluate(({ key, text }) => localStorage.setItem(key, text), { key: kJournalKey, text: journal });
-}
-
-// A returning player's saves: each line of `rows` is a board line, a digit a
-// piece, '.' an open empty slot, '#' a slot still to buy, on the board of
-// level `level` (its lines as long as the rows); written with orbisk-save and
-// given as the journal a closing tab leaves, which the page lays over its
-// storage at start. `extra` adds records of its own (path in the data folder to record).
-export function savedGame({ rows, money, speedRank, unlocks, level = 0, extra = {} }) {
-  const slots = [];
-  const width = rows[0].length, traySlot = rows.length * width;
-  rows.forEach((row, line) => [...row].forEach((c, i) => slots.push({
-    isFull: /\d/.test(c), level: /\d/.test(c) ? Number(c) : -1, isUnlocked: c !== '#', ID: line * width + i,
-  })));
-  for (let id = traySlot; id < traySlot + 4; id++) slots.push({ isFull: false, level: -1, isUnlocked: true, ID: id });
-  const records = {
-    'MainSaveLoad.dat': { record: 'MainSaveLoad', SAVEVERSION: 1, capacity: slots.length > 32 ? 64 : 32, version: 29, SavedPlacementReferences: slots },
-    'Cref/money.sav': { record: 'CrefDOUBLESaveReference', Value: money, ID: 'money' },
-    'Cref/moneyReal.sav': { record: 'CrefULONGSaveReference', Value: money, ID: 'moneyReal' },
-    'Cref/speedUpgrade.sav': { record: 'CrefINTSaveReference', Value: speedRank, ID: 'speedUpgrade' },
-    'Cref/unlockLevel.sav': { record: 'CrefINTSaveReference', Value: unlocks, ID: 'unlockLevel' },
-  };
-  if (level > 0) {
-    // The saves belong to that level: it opens on them rather than starting afresh.
-    records['Cref/currentLevelIndex.sav'] = { record: 'CrefINTSaveReference', Value: level, ID: 'currentLevelIndex' };
-    records['Cref/savesOfLevel.sav'] = { record: 'CrefINTSaveReference', Value: level, ID: 'savesOfLevel' };
-  }
-  Object.assign(records, extra);
-  const files = {};
-  for (const [name, record] of Object.entries(records)) files[`/data/${name}`] = saveRecord(record);
-  return journalText(files);
 }
