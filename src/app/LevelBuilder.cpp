@@ -237,6 +237,7 @@ Line& BuildLine(Scene& scene, SceneObject& parent, const LineDescription& d, con
     SceneObject& o = Child(scene, parent, "Line", {0, 0, z});
     auto& line = o.AddComponent<Line>();
     line.multiplier = d.multiplier;
+    line.leadBonusFrom = level.leadBonusFrom;
     line.defaultPlacementPointCount = d.defaultPlacementPointCount;
     line.roundsToEarnMoney = crefs.roundsToEarnMoney;
     const float count = static_cast<float>(d.slots.size());

@@ -302,6 +302,10 @@ LoadResult<LevelDescription> ReadLevelDescription(const JsonDocument& doc,
     if (levels < 1 || levels > kMaxPieceLevels)
         return object["levels"].Fail("a number of piece levels from 1 to " + std::to_string(kMaxPieceLevels));
     d.levels = levels;
+    ORBISK_TRY(leadFrom, object["leadBonusFrom"].Int(0));
+    if (leadFrom < 0 || leadFrom > levels)
+        return object["leadBonusFrom"].Fail("a piece level from 0 to " + std::to_string(levels));
+    d.leadBonusFrom = leadFrom;
     ORBISK_TRY(crefs, ReadCrefs(object["crefs"], brain));
     d.crefs = crefs;
     ORBISK_TRY(layout, ReadLayout(object["layout"]));

@@ -155,6 +155,8 @@ struct LevelDescription {
     /// Set for a level run by the counter level's manager (the kit level); the board fields are then unused.
     std::shared_ptr<const KitLevelDescription> kit;
     int levels = 10;
+    /// The piece level from which a full line's leading piece adds to its multiplier (0: none).
+    int leadBonusFrom = 0;
     const NumberColors* numberColors = nullptr;
     const NumberTableSpawnList* spawnLists = nullptr;
     const UnlockCost* unlockCost = nullptr;

@@ -43,6 +43,14 @@ public:
     /// Hears of every payout: the level's conveyor object spawner (handed in by the level builder).
     orbisk::Ref<PayoutReport> conveyorObjectSpawer;
     float multiplier = 2.0f;
+    /// The lead bonus: a full line whose first piece is of this level or higher pays once more
+    /// for each level from there on top of its multiplier (at 4, a full line led by a 6 pays
+    /// multiplier x 4). 0: no bonus. It is what makes merging up a line's leading piece pay.
+    int leadBonusFrom = 0;
+    /// The full line's factor the lead bonus adds (1 without one).
+    double LeadFactor() const;
+    /// Rewrites the multiplier disc's label when what a full line pays changed.
+    void RefreshMultiplierLabel();
     orbisk::Ref<orbisk::TextLabel> text;
     orbisk::TransformRef dollarRoot;
     orbisk::TransformRef floatingTextSpawnPoint;

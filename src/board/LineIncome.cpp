@@ -58,8 +58,16 @@ double Line::CalculateMoneyGain() const {
             break;
         }
     }
-    if (IsAllUnlockedPointsFull()) sum *= static_cast<double>(multiplier);
+    if (IsAllUnlockedPointsFull()) sum *= static_cast<double>(multiplier) * LeadFactor();
     return orbisk::RoundHalfEven(sum, kPaymentDecimals);
+}
+
+double Line::LeadFactor() const {
+    if (leadBonusFrom <= 0 || placementPoints.empty()) return 1.0;
+    const PlacementPoint* lead = placementPoints.front().Get();
+    if (!lead || !lead->IsFull() || !lead->haveConnection) return 1.0;
+    const int level = lead->GetLevel();
+    return level >= leadBonusFrom ? static_cast<double>(level - leadBonusFrom + 2) : 1.0;
 }
 
 void Line::LerpSize(float alpha) {

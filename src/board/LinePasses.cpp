@@ -9,6 +9,8 @@
 #include "board/SlotLock.h"
 #include "numbers/Number.h"
 #include "numbers/NumberColors.h"
+#include "platform/format/NumberFormat.h"
+#include "platform/text/TextLabel.h"
 #include <algorithm>
 
 using orbisk::Vec3;
@@ -79,6 +81,16 @@ void Line::UpdateConnections() {
             p->SetHaveConnection();
         }
     }
+    RefreshMultiplierLabel();
+}
+
+void Line::RefreshMultiplierLabel() {
+    // With a lead bonus the disc says what a full line of this lead pays ("X8" for X2 led by a 6).
+    const double factor = static_cast<double>(multiplier) * LeadFactor();
+    std::string label = "X" + orbisk::FormatGeneral(factor);
+    if (label == multiplierLabel) return;
+    multiplierLabel = std::move(label);
+    if (orbisk::TextLabel* t = text.Get()) t->SetText(multiplierLabel);
 }
 
 void Line::CheckForColor() {
