@@ -41,8 +41,10 @@ constexpr float kCardBottom = 50;
 constexpr float kMargin = 60;
 constexpr float kRowHeight = 110;
 constexpr float kTitleRow = -85;
-constexpr float kFirstRow = -720, kSecondRow = -840;
-constexpr float kSaveRow = -965, kMessageRow = -1075, kHelpRow = -1190, kCloseRow = -1340;
+// The switches sit more than a fingertip square (44 points) apart, so each corner of one's square
+// is nearer its own centre than any other control's.
+constexpr float kFirstRow = -700, kSecondRow = -845;
+constexpr float kSaveRow = -990, kMessageRow = -1075, kHelpRow = -1190, kCloseRow = -1340;
 constexpr Vec2 kWideButton{880, 130};
 constexpr Vec2 kHalfButton{425, 130};
 constexpr float kHalfButtonX = 227.5f;
