@@ -284,6 +284,60 @@ def no_faster_than_greedy(summary, runs):
     return True
 
 
+# The speed card's top rank on the first board.
+SPEED_TOP_RANK = 8
+
+
+def same_seed(summary, runs, policy):
+    for other, _ in runs:
+        if other["policy"] == policy and other["seed"] == summary["seed"]:
+            return other
+    return None
+
+
+def level_minutes(summary, index):
+    lengths = level_lengths(summary)
+    return lengths[index] if index < len(lengths) else None
+
+
+def slower_than_merging(summary, runs, share=1.5, levels=10):
+    """The player takes at least `share` times as long as slots-first of its seed on every level both
+    completed (level 1 at least)."""
+    best = same_seed(summary, runs, "slots-first")
+    if best is None or level_minutes(summary, 0) is None or level_minutes(best, 0) is None:
+        return False
+    for index in range(levels):
+        mine, theirs = level_minutes(summary, index), level_minutes(best, index)
+        if mine is None or theirs is None:
+            break
+        if mine < share * theirs:
+            return False
+    return True
+
+
+def near_slots_first(summary, runs, share=1.1):
+    best = same_seed(summary, runs, "slots-first")
+    mine = first_complete(summary)
+    theirs = first_complete(best) if best else None
+    return mine is not None and theirs is not None and mine <= share * theirs
+
+
+def speed_card_top_after(summary, seconds):
+    cards = [c for c in summary["milestones"]["cards"] if c["card"] == "speed"]
+    if not cards:
+        return True
+    # The first board's card: its ranks come back to 0 with every level.
+    first_board = [c for c in cards if c["t"] <= (first_complete(summary) or summary["game_seconds"])]
+    top = max((c["rank"] for c in first_board), default=0)
+    first_top = min((c["t"] for c in first_board if c["rank"] == top), default=summary["game_seconds"])
+    return top < SPEED_TOP_RANK or first_top >= seconds
+
+
+def later_levels_between(summary, low, high):
+    lengths = level_lengths(summary)[1:]
+    return len(lengths) >= 1 and all(low <= m <= high for m in lengths)
+
+
 # The pacing the levels are priced for: (player, what, test of one run among all runs). A run that does not
 # get as far as the target asks counts as not meeting it.
 TARGETS = [
@@ -300,8 +354,18 @@ TARGETS = [
          a < b for a, b in zip(level_lengths(s)[:6], level_lengths(s)[1:6]))),
     ("greedy", "level 6 reached",
      lambda s, r, _: level_reached(s, 5) is not None),
-    ("casual", "level 1 complete in 40-70 min",
-     lambda s, r, _: first_complete(s) is not None and 2400 <= first_complete(s) <= 4200),
+    ("greedy", "level 1 no more than 10 % slower than slots-first of its seed",
+     lambda s, r, runs: near_slots_first(s, runs)),
+    ("greedy", "the speed card not at its top rank before minute 8",
+     lambda s, r, _: speed_card_top_after(s, 480)),
+    ("greedy", "each level after the first it completes in 15-45 min",
+     lambda s, r, _: later_levels_between(s, 15, 45)),
+    ("never-merge", "each level at least 1.5x slots-first's time for it (levels 1-10)",
+     lambda s, r, runs: slower_than_merging(s, runs)),
+    ("hoarder", "each level at least 1.5x slots-first's time for it (levels 1-10)",
+     lambda s, r, runs: slower_than_merging(s, runs)),
+    ("casual", "level 1 complete in 30-60 min",
+     lambda s, r, _: first_complete(s) is not None and 1800 <= first_complete(s) <= 3600),
     ("casual", "no wait for a purchase above 10 min",
      lambda s, r, _: longest_gap(s) <= 600),
     ("hoarder", "no dead end", lambda s, r, _: not s["dead_ends"]),

@@ -218,8 +218,8 @@ TEST_F(LevelsPastTheAuthored, TheRulesGrowTheBaseStepByStep) {
     ASSERT_EQ(costs.size(), 6u * 5u + 1u) << "a price for every value of the purchase counter";
     EXPECT_EQ(costs.front(), 37u) << "11 x 3.375";
     EXPECT_EQ(costs[1], 78u) << "two thirds of the way from 11 to 29 is 23, x 3.375";
-    EXPECT_EQ(costs[20], 7650001u) << "a third from 1.7M to 3.4M, 2266667, x 3.375";
-    EXPECT_EQ(costs.back(), 232875000u) << "the base's top price 69M, x 3.375";
+    EXPECT_EQ(costs[20], 15299999u) << "a third from 3.4M to 6.8M, 4533333, x 3.375";
+    EXPECT_EQ(costs.back(), 465750000u) << "the base's top price 138M, x 3.375";
     EXPECT_TRUE(std::is_sorted(costs.begin(), costs.end()));
     EXPECT_FLOAT_EQ(grown->layout.boardTopZ, base.layout.boardTopZ + base.layout.lineSpacing);
     EXPECT_FLOAT_EQ(grown->layout.trayZ, base.layout.trayZ) << "the tray stays where it was";

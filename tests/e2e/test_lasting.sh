@@ -62,7 +62,7 @@ assert lasting["levelsCompleted"] == 1 and lasting["lastLineStars"] == 10, lasti
 assert lasting["stars"] == lasting["lastLineStars"] + lasting["lastMoneyStars"], lasting
 assert offer["lasting"]["panel"]["stars"] == "+%d \u2605" % lasting["stars"] or \
     offer["lasting"]["panel"]["stars"].startswith("+%d \u2605" % lasting["stars"]), (offer["lasting"], lasting)
-assert abs(lasting["multiplier"] - (1 + 0.1 * lasting["stars"])) < 1e-6, lasting
+assert abs(lasting["multiplier"] - (1 + 0.03 * lasting["stars"])) < 1e-6, lasting
 assert lasting["totalEarned"] >= 98765, lasting
 print("banked:", lasting["stars"], "stars")
 PY
@@ -119,8 +119,8 @@ python3 - "$WORK/pay0.json" "$WORK/pay1.json" <<'PY'
 import json, sys
 plain, starred = (json.load(open(p)) for p in sys.argv[1:])
 assert plain["money"] > 0, plain["money"]
-assert abs(starred["money"] - 2 * plain["money"]) <= 0.01 * plain["money"], (plain["money"], starred["money"])
-print("payouts doubled by 10 stars: ok")
+assert abs(starred["money"] - 1.3 * plain["money"]) <= 0.01 * plain["money"], (plain["money"], starred["money"])
+print("payouts 1.3x with 10 stars: ok")
 PY
 
 # A damaged record is set aside: the game starts without stars and says so, nothing else is lost.

@@ -66,7 +66,7 @@ test('a finger on the level-complete panel banks its stars and starts the next l
   const offer = complete.lasting.panel;
   assert.match(offer.stars, /^\+(\d+) \u2605 {2}\(lines 5, money \d+\)$/, 'the panel offers the stars of the lines and the money');
   const offered = Number(offer.stars.match(/^\+(\d+)/)[1]);
-  assert.equal(offer.bonus, `Every payout \u00d7${(1 + 0.1 * offered).toFixed(1)} from now on`);
+  assert.equal(offer.bonus, `Every payout \u00d7${(1 + 0.03 * offered).toFixed(1)} from now on`);
   await p.waitForTimeout(300);
   await p.screenshot({ path: join(artifacts, 'level-complete.png') });
 
@@ -89,7 +89,7 @@ test('a finger on the level-complete panel banks its stars and starts the next l
   assert.equal(next.money, 0, 'money starts afresh: what was left on the board became stars');
   assert.equal(next.lasting.stars, offered, 'the stars on offer are banked');
   assert.ok(next.lasting.lastMoneyStars > 0, 'the money left on the board is in them');
-  assert.ok(Math.abs(next.lasting.multiplier - (1 + 0.1 * offered)) < 1e-6, 'every payout is richer');
+  assert.ok(Math.abs(next.lasting.multiplier - (1 + 0.03 * offered)) < 1e-6, 'every payout is richer');
   await p.waitForFunction(() => window.orbiskState()?.goal?.title?.startsWith('Level 2'), null, { timeout: 5000 });
   assert.equal((await state(p)).goal.stars, `\u2605 ${offered}`, 'the goal display shows the stars carried');
   assert.equal(next.unlockCounter, 0);
