@@ -40,6 +40,11 @@ constexpr float kDollarInk = 1.3f;
 constexpr float kOwnSlotRise = 0.12f;
 // Over its own slot it leans right, away from the piece before it, over the slots still to buy.
 constexpr float kOwnSlotAside = 0.35f;
+// Its left edge keeps this far right of the tag's slot centre: the piece before it ends 0.725 to
+// the left (a slot's pitch less half a piece), and a text never reaches over it.
+constexpr float kRiseLeftmost = -0.55f;
+// A figure of the rising text is about this wide for its size (the widest, "$", a little more).
+constexpr float kRiseCharWidth = 0.62f;
 } // namespace
 
 void UnlockSystem::Init() {
@@ -174,6 +179,14 @@ void UnlockSystem::ShowRise(std::uint64_t rise) {
         if (!lane.fits) {
             lane.from = {at.x + kOwnSlotAside, lane.from.y, at.z};
             lane.to = {at.x + kOwnSlotAside, lane.from.y, at.z + kOwnSlotRise};
+        }
+        // A long rise ("+$1.4K") is wider than the slot: it moves right rather than over the piece
+        // before its tag.
+        const float halfWidth = 0.5f * kRiseCharWidth * text->TextSize() * static_cast<float>(label.size());
+        const float least = at.x + kRiseLeftmost + halfWidth;
+        if (lane.from.x < least) {
+            lane.to.x += least - lane.from.x;
+            lane.from.x = least;
         }
         text->ShowAlong(label, lane.from, lane.to, kRiseSeconds, kRiseFadeSeconds, kRiseFadeDelay);
     } else {

@@ -50,7 +50,7 @@ def run(name, rows, money, unlocks, events, seconds, now=None, last_seen=None):
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
     return json.load(open(out))
 
-# Every line full but its last slot, whose price ("$28.0M") widens its tag well past the slot.
+# Every line full but its last slot, whose price ("$56.0M") widens its tag well past the slot.
 LATE = ["9876#", "8765#", "7654#", "6543#", "5432#"]
 look = run("look", LATE, 1e8, 16, [], 4.5)
 tags = {p["slot"]: p["badge"] for p in look["ui"]["prices"]}

@@ -44,7 +44,7 @@ let browser;
 // A board well into a game: long runs, group dots, a complete line, prices of four figures.
 const kMidGame = { rows: ['3456#', '2891#', '55.##', '12###', '98765'], money: 900, speedRank: 3, unlocks: 12 };
 // Late in the first board: every line full up to its last slot, whose price is as wide as a price
-// gets ("$28.0M"), right beside the line's multiplier disc.
+// gets ("$56.0M"), right beside the line's multiplier disc.
 const kLateGame = { rows: ['9876#', '8765#', '7654#', '6543#', '5432#'], money: 5, speedRank: 3, unlocks: 16 };
 // The same on the second board, six slots a line: the widest board, bound by the width of a phone.
 const kLateSixGame = { rows: ['98765#', '87654#', '76543#', '65432#', '54321#'], money: 5, speedRank: 3, unlocks: 17, level: 1 };
@@ -185,7 +185,7 @@ test('on every portrait phone and on a tablet the board fills the space between 
       assert.equal(canvas, viewport.width, `${label}: a touch screen held upright gets the whole width`);
       checkLayout(s, viewport, `${label} ${kind}`);
       if (kind === 'mid') assert.ok(s.ui.prices.some((p) => p.text.length >= 5), `${label}: no long price to look at`);
-      if (kind === 'late') assert.ok(s.ui.prices.some((p) => p.text === '$28.0M'), `${label}: no widest price to look at`);
+      if (kind === 'late') assert.ok(s.ui.prices.some((p) => /^\$\d\d\.\dM$/.test(p.text)), `${label}: no widest price to look at`);
       if (kind === 'six') {
         assert.equal(s.level.currentLevelIndex, 1, `${label}: not on the second board`);
         assert.ok(s.ui.prices.some((p) => /^\$\d\d\.\dM$/.test(p.text)), `${label}: no widest price to look at`);
