@@ -51,6 +51,9 @@ std::string UsageText() {
            "  --seconds S          stop after S seconds of game time\n"
            "  --frames N           stop after N frames\n"
            "  --dt SECONDS         fixed frame time of a headless run (default 1/60)\n"
+           "  --frame-times MODE   headless frame times: fixed (--dt each, the default), jitter (a mix of\n"
+           "                       8-100 ms frames, as a browser gives) or stalls (jitter and stalls of\n"
+           "                       0.25-1 s, as a hidden tab gives); drawn from --seed\n"
            "  --seed N             seed of the random numbers, so runs repeat\n"
            "  --script FILE        play the timed pointer events of a JSON script\n"
            "  --level FILE         play this level file instead of the game's levels\n"
@@ -91,6 +94,14 @@ tl::expected<CommandLine, std::string> ParseCommandLine(std::span<const char* co
              : a == "--level"       ? cl.level
              : a == "--import-save" ? cl.importSave
                                     : cl.dumpState) = std::string(*v);
+        } else if (a == "--frame-times") {
+            auto v = value();
+            if (!v) return tl::unexpected(v.error());
+            const std::optional<FrameTimeMode> mode = ParseFrameTimeMode(*v);
+            if (!mode)
+                return tl::unexpected("--frame-times takes fixed, jitter or stalls, got '" + std::string(*v) +
+                                      "'");
+            cl.frameTimes = *mode;
         } else if (a == "--msaa") {
             auto v = value();
             if (!v) return tl::unexpected(v.error());

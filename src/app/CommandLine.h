@@ -2,10 +2,12 @@
 // The runner's command line.
 //
 //   orbisk [--headless] [--data-dir DIR] [--assets DIR] [--seconds S | --frames N]
-//          [--dt SECONDS] [--seed N] [--dump-state FILE|-] [--screenshot FILE]
+//          [--dt SECONDS] [--frame-times fixed|jitter|stalls] [--seed N] [--dump-state FILE|-] [--screenshot
+//          FILE]
 //          [--script FILE] [--level FILE] [--now SECONDS] [--hand] [--msaa auto|on|off] [--scale S]
 //          [--import-save FILE]
 
+#include "app/FrameTimes.h"
 #include "platform/render/Multisampling.h"
 
 #include <tl/expected.hpp>
@@ -28,6 +30,8 @@ struct CommandLine {
     std::optional<double> seconds;
     std::optional<std::int64_t> frames;
     float dt = 1.0f / 60.0f;
+    /// Headless runs: every frame --dt long, or browser-like frame times drawn from --seed.
+    FrameTimeMode frameTimes = FrameTimeMode::fixed;
     std::uint64_t seed = 0;
     std::optional<std::string> dumpState; // "-" is standard output
     /// Window runs: render --frames N (default 1) at a fixed step, save frame N as a PNG, exit.

@@ -37,6 +37,8 @@ TEST(CommandLine, RefusesNumbersOutOfRangeWithOneLine) {
         {{"--msaa", "2"}, "--msaa takes auto, on or off"},
         {{"--scale", "0.2"}, "--scale must lie in"},
         {{"--scale", "5"}, "--scale must lie in"},
+        {{"--frame-times", "browser"}, "--frame-times takes fixed, jitter or stalls"},
+        {{"--frame-times", ""}, "--frame-times takes fixed, jitter or stalls"},
     };
     for (const Case& c : cases) {
         auto parsed = Parse(c.args);
@@ -58,6 +60,9 @@ TEST(CommandLine, AcceptsTheEdgesOfTheRanges) {
     ASSERT_TRUE(drawing) << drawing.error();
     EXPECT_EQ(drawing->msaa, MsaaChoice::On);
     EXPECT_FLOAT_EQ(*drawing->scale, 0.25f);
+    auto browserLike = Parse({"--frame-times", "stalls", "--seed", "3"});
+    ASSERT_TRUE(browserLike) << browserLike.error();
+    EXPECT_EQ(browserLike->frameTimes, FrameTimeMode::stalls);
 }
 
 } // namespace
