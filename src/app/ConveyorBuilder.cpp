@@ -69,6 +69,14 @@ constexpr float kNearSideHeight = 0.45f;
 constexpr float kFarSideHeight = 1.4f;
 constexpr Vec3 kCartVolume{1.7f, 0.9f, 1.3f};
 constexpr float kWheelRadius = 0.2f;
+// The most objects that can be in the cart's volume at once: along each axis, as many boxes as fit
+// and one more cut by each face.
+constexpr std::size_t BoxesAlong(float length, float box) {
+    return static_cast<std::size_t>(length / box) + 2;
+}
+constexpr std::size_t kCartHolds = BoxesAlong(kCartVolume.x, kObjectSize.x) *
+                                   BoxesAlong(kCartVolume.y, kObjectSize.y) *
+                                   BoxesAlong(kCartVolume.z, kObjectSize.z);
 
 constexpr std::uint32_t kConveyorMask = 1u << kConveyorLayer;
 
@@ -226,9 +234,11 @@ Template MakeDepotTemplate(int maxCount, std::shared_ptr<const ConveyorMeshes> m
         volume.size = kCartVolume;
         volume.center = {0, kCartVolume.y / 2, 0};
         cart.AddComponent<ObjectDepot>().maxCount = maxCount;
-        // Its load rides as its children: a full load, and as many met while driving, uncounted.
-        cart.GetTransform().ReserveChildren(cart.GetTransform().ChildCount() +
-                                            2 * static_cast<std::size_t>(std::max(maxCount, 0)));
+        // Its load rides as its children: what fell in on the way and what lands in it after, each
+        // of which came into its volume, so never more than kCartHolds at once.
+        cart.GetTransform().ReserveChildren(
+            cart.GetTransform().ChildCount() +
+            std::max(kCartHolds, static_cast<std::size_t>(std::max(maxCount, 0))));
         return cart;
     };
 }

@@ -32,9 +32,23 @@ void ObjectDepot::Add(ConveyorObject& object) {
     if (currentCount >= maxCount) return; // loaded: the object is ignored
     // From now on it travels with the cart.
     object.GetTransform().SetParent(&GetTransform(), true);
-    if (!canTake) return; // driving in or out: it rides along uncounted
+    if (!canTake) return; // driving in: it rides along, and counts once the cart stands
     ++currentCount;
-    if (currentCount < maxCount) return;
+    if (currentCount >= maxCount) Depart();
+}
+
+void ObjectDepot::Arrived() {
+    canTake = true;
+    // What fell in on the way takes room like anything that lands now. Left out of the count, it
+    // could heap the cart so high that nothing more lands in its volume while it is still short
+    // of a load, and the cart would wait for good.
+    const orbisk::Transform& t = GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount() && currentCount < maxCount; ++i)
+        if (t.Child(i).Object().GetComponent<ConveyorObject>()) ++currentCount;
+    if (currentCount >= maxCount) Depart();
+}
+
+void ObjectDepot::Depart() {
     // The frame routine of the design is a delayed call here: the same wait, and no
     // coroutine frame to allocate for every load.
     waiting_ = true;

@@ -2,8 +2,9 @@
 // A cart that collects the production line's objects. It drives in to its
 // loading place, counts what lands in it up to `maxCount`, waits a moment,
 // then drives out with its load and is gone, while the next cart drives in.
-// Objects that land while it drives ride along uncounted; once it is full it
-// ignores newcomers, which keep riding the belt.
+// Objects that land while it drives in ride along, and count towards its
+// load once it stands at its place: they take up room in it like any other.
+// Once it is full it ignores newcomers, which keep riding the belt.
 
 #include "platform/scene/Component.h"
 #include "platform/tween/Tweens.h"
@@ -38,7 +39,10 @@ public:
 
 private:
     orbisk::TweenHandle DriveTo(const orbisk::Transform& place);
-    void Arrived() { canTake = true; }
+    /// At the loading place: what it brought along counts, and counting starts.
+    void Arrived();
+    /// Loaded: wait a moment, then drive out.
+    void Depart();
     void Left();
 
     int currentCount = 0;

@@ -273,18 +273,18 @@ struct Depots {
     ObjectPool* objects = nullptr;
 };
 
-TEST(ObjectDepot, AnObjectMetWhileDrivingInRidesAlongUncountedAndGoesWithTheCart) {
+TEST(ObjectDepot, AnObjectMetWhileDrivingInRidesAlongCountsOnArrivalAndGoesWithTheCart) {
     Depots d;
     ObjectDepot& first = d.Cart(0);
     EXPECT_EQ(first.GetState(), ObjectDepot::State::in);
     d.Run(1.0f);
     ConveyorObject& rider = d.Crate();
     first.Add(rider);
-    EXPECT_EQ(first.CurrentCount(), 0);
+    EXPECT_EQ(first.CurrentCount(), 0) << "not counted while driving";
     EXPECT_TRUE(rider.GetTransform().IsChildOf(first.GetTransform()));
     d.Run(1.1f);
     EXPECT_EQ(first.GetState(), ObjectDepot::State::loading);
-    first.Add(d.Crate());
+    EXPECT_EQ(first.CurrentCount(), 1) << "standing, the cart counts the room the rider takes";
     first.Add(d.Crate());
     EXPECT_EQ(first.GetState(), ObjectDepot::State::waiting);
     first.Add(d.Crate()); // loaded: ignored, and not taken along
@@ -295,12 +295,41 @@ TEST(ObjectDepot, AnObjectMetWhileDrivingInRidesAlongUncountedAndGoesWithTheCart
     EXPECT_EQ(d.carts->LiveCount(), 2u);
     EXPECT_EQ(d.Cart(1).GetState(), ObjectDepot::State::in);
     d.Run(2.1f);
-    // The first cart is gone with its load of two and the rider; the ignored crate stays.
+    // The first cart is gone with its load, the rider among it; the ignored crate stays.
     EXPECT_EQ(d.carts->LiveCount(), 1u);
     EXPECT_EQ(d.objects->LiveCount(), 1u);
     EXPECT_FALSE(rider.IsActiveAndEnabled());
     EXPECT_EQ(d.Cart(0).GetState(), ObjectDepot::State::loading);
     EXPECT_EQ(d.Cart(0).CurrentCount(), 0); // a cart from the pool starts afresh
+}
+
+// A cart heaped with what fell in on its way in has no room left for anything to land in it:
+// the riders are its load, up to a full one.
+TEST(ObjectDepot, RidersCountWhenTheCartStands) {
+    struct Case {
+        int riders;
+        int counted;
+        ObjectDepot::State state;
+    };
+    const Case cases[] = {
+        {0, 0, ObjectDepot::State::loading},
+        {1, 1, ObjectDepot::State::loading},
+        {2, 2, ObjectDepot::State::waiting},
+        {3, 2, ObjectDepot::State::waiting}, // more than a load: full, and all go with it
+    };
+    for (const Case& c : cases) {
+        Depots d;
+        ObjectDepot& cart = d.Cart(0);
+        d.Run(1.0f);
+        for (int i = 0; i < c.riders; ++i) cart.Add(d.Crate());
+        d.Run(1.1f);
+        EXPECT_EQ(cart.CurrentCount(), c.counted) << c.riders << " riders";
+        EXPECT_EQ(cart.GetState(), c.state) << c.riders << " riders";
+        d.Run(2.6f);
+        if (c.state == ObjectDepot::State::waiting) {
+            EXPECT_EQ(d.objects->LiveCount(), 0u) << c.riders << " riders: the load went with the cart";
+        }
+    }
 }
 
 } // namespace
