@@ -311,6 +311,7 @@ ConveyorObjectSpawer& BuildConveyors(Scene& scene, SceneObject& parent, const Co
     carts.prefab = MakeDepotTemplate(d.maxCount, meshes);
     carts.Fill(kCartsAbout);
     depots.objectDepot = &carts;
+    depots.spawner = &spawner;
 
     manager.conveyorObjectSpawer = &spawner;
     manager.objectDepotManager = &depots;

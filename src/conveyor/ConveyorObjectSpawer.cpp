@@ -10,7 +10,7 @@ void ConveyorObjectSpawer::SpawnObject() {
     // A rate of 0 never divides: no object is ever made.
     if (spawnRate == 0 || spawnedCount % spawnRate != 0) return;
     spawnedCount = 0;
-    if (maxLiveObjects > 0 && LiveObjects() >= static_cast<std::size_t>(maxLiveObjects)) return;
+    if (AtLimit()) return;
     const int index = GetConveyorObjectToSpawn();
     if (index < 0 || !spawnPoint) return;
     orbisk::ObjectPool* pool = conveyorObjects[static_cast<std::size_t>(index)].Get();
@@ -24,6 +24,10 @@ std::size_t ConveyorObjectSpawer::LiveObjects() const {
     for (const orbisk::Ref<orbisk::ObjectPool>& pool : conveyorObjects)
         if (const orbisk::ObjectPool* p = pool.Get()) live += p->LiveCount();
     return live;
+}
+
+bool ConveyorObjectSpawer::AtLimit() const {
+    return maxLiveObjects > 0 && LiveObjects() >= static_cast<std::size_t>(maxLiveObjects);
 }
 
 int ConveyorObjectSpawer::GetConveyorObjectToSpawn() const {

@@ -43,6 +43,8 @@ public:
     int GetConveyorObjectToSpawn() const;
     /// Objects of every template now about.
     std::size_t LiveObjects() const;
+    /// True while as many objects are about as the limit allows (never without a limit).
+    bool AtLimit() const;
 
 private:
     int spawnedCount = 0;

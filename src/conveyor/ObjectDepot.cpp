@@ -9,13 +9,25 @@ namespace {
 // Seconds of each drive, and of the wait between the last object and leaving.
 constexpr float kDriveSeconds = 2.0f;
 constexpr float kWaitSeconds = 0.5f;
+// How long a loading cart waits for its next object while the line holds all it may. On a busy
+// line an object lands every second or so; this long without one, nothing is on its way.
+constexpr double kPatienceSeconds = 4.0;
 } // namespace
 
 void ObjectDepot::OnEnable() {
     currentCount = 0;
+    lastCounted_ = 0;
     canTake = false;
     leaving_ = false;
     waiting_ = false;
+}
+
+void ObjectDepot::OnUpdate() {
+    if (!canTake || waiting_ || currentCount == 0) return;
+    const double now = GetEngine().GetClock().Time();
+    if (now - lastCounted_ < kPatienceSeconds) return;
+    const ObjectDepotManager* manager = ObjectDepotManager::instance.Get();
+    if (manager && manager->LineIsFull()) Depart();
 }
 
 ObjectDepot::State ObjectDepot::GetState() const {
@@ -29,16 +41,19 @@ void ObjectDepot::OnTriggerEnter(orbisk::SceneObject& other) {
 }
 
 void ObjectDepot::Add(ConveyorObject& object) {
-    if (currentCount >= maxCount) return; // loaded: the object is ignored
+    // Loaded, or about to leave with what it has: the object is ignored.
+    if (currentCount >= maxCount || waiting_ || leaving_) return;
     // From now on it travels with the cart.
     object.GetTransform().SetParent(&GetTransform(), true);
     if (!canTake) return; // driving in: it rides along, and counts once the cart stands
     ++currentCount;
+    lastCounted_ = GetEngine().GetClock().Time();
     if (currentCount >= maxCount) Depart();
 }
 
 void ObjectDepot::Arrived() {
     canTake = true;
+    lastCounted_ = GetEngine().GetClock().Time();
     // What fell in on the way takes room like anything that lands now. Left out of the count, it
     // could heap the cart so high that nothing more lands in its volume while it is still short
     // of a load, and the cart would wait for good.

@@ -4,7 +4,15 @@
 // then drives out with its load and is gone, while the next cart drives in.
 // Objects that land while it drives in ride along, and count towards its
 // load once it stands at its place: they take up room in it like any other.
-// Once it is full it ignores newcomers, which keep riding the belt.
+// Once it is full, or about to leave, it ignores newcomers, which keep
+// riding the belt.
+//
+// A cart never waits for an object that cannot come. When the line holds
+// all the objects it may (the spawner makes no more until some go) and
+// none has reached the cart for a few seconds, whatever still holds them
+// back will not let go by itself: a heap in the cart that lets nothing more
+// into it, a queue pressed against it. The cart then leaves with what it
+// has, which frees the line.
 
 #include "platform/scene/Component.h"
 #include "platform/tween/Tweens.h"
@@ -35,6 +43,8 @@ public:
 
     // A cart taken from its pool starts empty, not counting.
     void OnEnable() override;
+    // A loading cart that waits in vain leaves.
+    void OnUpdate() override;
     void OnTriggerEnter(orbisk::SceneObject& other) override;
 
 private:
@@ -46,6 +56,8 @@ private:
     void Left();
 
     int currentCount = 0;
+    /// Game time of the last object counted (or of the arrival).
+    double lastCounted_ = 0;
     bool canTake = false;
     bool leaving_ = false;
     bool waiting_ = false;

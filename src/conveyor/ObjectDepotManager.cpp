@@ -1,5 +1,6 @@
 #include "conveyor/ObjectDepotManager.h"
 
+#include "conveyor/ConveyorObjectSpawer.h"
 #include "conveyor/ObjectDepot.h"
 
 void ObjectDepotManager::Init() {
@@ -13,4 +14,9 @@ void ObjectDepotManager::SpawnNewDepot() {
     orbisk::SceneObject& cart = pool->Take(start->Position());
     ++depotsMade_;
     if (ObjectDepot* depot = cart.GetComponent<ObjectDepot>()) depot->MoveToTarget();
+}
+
+bool ObjectDepotManager::LineIsFull() const {
+    const ConveyorObjectSpawer* feed = spawner.Get();
+    return feed && feed->AtLimit();
 }

@@ -7,6 +7,8 @@
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/TransformRef.h"
 
+class ConveyorObjectSpawer;
+
 /// Makes the depot carts and sends them in.
 class ObjectDepotManager : public orbisk::Component {
 public:
@@ -19,11 +21,16 @@ public:
     orbisk::TransformRef exit;
     /// The depot template (a pool of carts).
     orbisk::Ref<orbisk::ObjectPool> objectDepot;
+    /// The spawner that feeds the line the carts empty (none: the line is never full).
+    orbisk::Ref<ConveyorObjectSpawer> spawner;
 
     /// Registers the manager and sends the first cart in.
     void Init();
     /// A new cart at `start`, driving to `target`.
     void SpawnNewDepot();
+    /// True while the line holds all the objects its spawner may have about: no new one comes
+    /// until some go.
+    bool LineIsFull() const;
     /// Carts sent in so far (for the state dump).
     int DepotsMade() const { return depotsMade_; }
 

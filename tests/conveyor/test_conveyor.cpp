@@ -332,5 +332,43 @@ TEST(ObjectDepot, RidersCountWhenTheCartStands) {
     }
 }
 
+// A loading cart waits for its load as long as objects may still come. Once the line holds all
+// the objects it may, nothing new is made until some go: if none has reached the cart for a
+// while, none will (they are heaped in a way that lets nothing more in, or stuck behind such a
+// heap), and a cart that kept waiting would hold the line still for good. It leaves with what it
+// has. An empty cart has nothing to take away and waits on.
+TEST(ObjectDepot, LeavesWithWhatItHasWhenTheFullLineBringsNothingMore) {
+    struct Case {
+        const char* name;
+        bool lineFull;
+        int counted;
+        float waited; // seconds after the last object counted
+        ObjectDepot::State state;
+    };
+    const Case cases[] = {
+        {"a full line, nothing for a while", true, 1, 4.2f, ObjectDepot::State::waiting},
+        {"a full line, an object a moment ago", true, 1, 3.5f, ObjectDepot::State::loading},
+        {"a quiet line: more will come", false, 1, 12.0f, ObjectDepot::State::loading},
+        {"a full line and an empty cart", true, 0, 12.0f, ObjectDepot::State::loading},
+    };
+    for (const Case& c : cases) {
+        Depots d;
+        ConveyorObjectSpawer& spawner =
+            d.engine.GetScene().CreateObject("spawner").AddComponent<ConveyorObjectSpawer>();
+        spawner.conveyorObjects.emplace_back(d.objects);
+        spawner.maxLiveObjects = 3;
+        d.manager->spawner = &spawner;
+        ObjectDepot& cart = d.Cart(0);
+        d.Run(2.1f);
+        ASSERT_EQ(cart.GetState(), ObjectDepot::State::loading) << c.name;
+        for (int i = 0; i < c.counted; ++i) cart.Add(d.Crate());
+        // The rest of the line's objects, out of the cart's reach.
+        while (c.lineFull && !spawner.AtLimit()) d.Crate();
+        d.Run(c.waited);
+        EXPECT_EQ(cart.CurrentCount(), c.counted) << c.name;
+        EXPECT_EQ(cart.GetState(), c.state) << c.name;
+    }
+}
+
 } // namespace
 } // namespace orbisk
