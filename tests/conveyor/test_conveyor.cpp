@@ -1,5 +1,6 @@
 // The production line beside the board: belts that speed up on taps and slow
-// down again, the spawner's count and template choice, and the depot cycle.
+// down again, the spawner's count and template choice, the depot cycle, and
+// what keeps the line from standing still for good.
 
 #include "../board/BoardFixture.h"
 
@@ -367,6 +368,52 @@ TEST(ObjectDepot, LeavesWithWhatItHasWhenTheFullLineBringsNothingMore) {
         d.Run(c.waited);
         EXPECT_EQ(cart.CurrentCount(), c.counted) << c.name;
         EXPECT_EQ(cart.GetState(), c.state) << c.name;
+    }
+}
+
+// An object that comes to rest where nothing carries it on (a rail, the lip of a cart, a heap)
+// would stay for good, holding one of the line's live objects from the spawner: after a long
+// while without moving it goes. One that moves, however slowly, stays, and so does one in a
+// cart, which takes its load away itself.
+TEST(ConveyorObject, AnObjectStuckOutsideACartGoesAfterALongWhile) {
+    struct Case {
+        const char* name;
+        float stepEverySecond; // how far it is moved once a second
+        bool inCart;
+        float seconds;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"still, for a while", 0, false, 14.0f, false},
+        {"still, for long", 0, false, 15.5f, true},
+        {"creeping along", 0.1f, false, 40.0f, false},
+        {"still in a cart", 0, true, 40.0f, false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Scene& scene = engine.GetScene();
+        auto& pool = scene.CreateObject("objects").AddComponent<ObjectPool>();
+        pool.prefab = [](Scene& sc, SceneObject* parent) -> SceneObject& {
+            SceneObject& o = sc.CreateObject("crate", parent);
+            o.AddComponent<ConveyorObject>();
+            return o;
+        };
+        SceneObject& crate = pool.Take({0, 1, 0});
+        if (c.inCart) {
+            SceneObject& cart = scene.CreateObject("cart");
+            cart.AddComponent<ObjectDepot>();
+            crate.GetTransform().SetParent(&cart.GetTransform(), true);
+        }
+        float untilStep = 1;
+        for (float t = 0; t < c.seconds; t += kFrame) {
+            engine.Frame(kFrame);
+            untilStep -= kFrame;
+            if (untilStep > 0) continue;
+            untilStep += 1;
+            Transform& at = crate.GetTransform();
+            at.SetPosition(at.Position() + Vec3{c.stepEverySecond, 0, 0});
+        }
+        EXPECT_EQ(pool.LiveCount(), c.gone ? 0u : 1u) << c.name;
     }
 }
 
