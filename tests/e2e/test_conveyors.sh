@@ -4,16 +4,17 @@
 # - ten quick taps end at 20.45 s: the belts run at three times their resting speed, start
 #   slowing 0.5 s after the last tap, 10 speed units a frame, and are at rest 1 s after it;
 # - two minutes of payouts fill carts of six: each drives out while the next drives in, and
-#   every object ends in a cart or at the destroyer, none falls past it.
+#   every object ends in a cart or at the destroyer, none falls past it; the same at a browser
+#   tab's frame times.
 source "$(dirname "$0")/lib.sh"
 SCRIPTS="$(dirname "$0")/data"
 LAST_TAP=20.45
 DESTROYER_TOP=-2.0
 
-run() { # SECONDS OUT
+run() { # SECONDS OUT [OPTION...]
   rm -rf "$WORK/data"
   "$ORBISK" --headless --data-dir "$WORK/data" --seconds "$1" --seed 1 --script "$SCRIPTS/conveyors.json" \
-    --dump-state "$2"
+    --dump-state "$2" "${@:3}"
 }
 
 belt_speeds() { json_get "$1" "sorted(set(b['speed'] for b in d['conveyors']['belts']))"; }
@@ -27,22 +28,28 @@ python3 -c "import sys; s=$(belt_speeds "$WORK/slowing.json"); sys.exit(not all(
 run "$(python3 -c "print($LAST_TAP + 1.1)")" "$WORK/rest.json"
 [ "$(belt_speeds "$WORK/rest.json")" = "[150.0]" ] || fail "belts at $(belt_speeds "$WORK/rest.json") 1.1 s after the last tap"
 
-run 125 "$WORK/long.json"
-conveyors() { json_get "$WORK/long.json" "d['conveyors']$1"; }
-made=$(conveyors "['objectsMade']")
-carts=$(conveyors "['depotsMade']")
-[ "$made" -ge 12 ] || fail "only $made objects made in two minutes"
-# A cart is made for every full one that left, and one more: three made means two full cycles.
-[ "$carts" -ge 3 ] || fail "only $carts carts in two minutes (objects made: $made)"
-lowest=$(conveyors "['lowestY']")
-python3 -c "import json, sys; y = json.loads('$lowest'); sys.exit(not (y is None or y > $DESTROYER_TOP))" ||
-  fail "an object at y $lowest, below the destroyer"
-# One cart drives in, loads or waits; at most one more drives out.
-python3 - "$WORK/long.json" <<'PY' || fail "carts: $(conveyors "['depots']")"
+# The two minutes at fixed 1/60 s frames and at a browser tab's frame times, stalls included
+# (--frame-times stalls, drawn from the run's seed): the same cycle either way.
+for frames in fixed stalls; do
+  run 125 "$WORK/long.json" --frame-times "$frames"
+  conveyors() { json_get "$WORK/long.json" "d['conveyors']$1"; }
+  time=$(json_get "$WORK/long.json" "d['time']")
+  python3 -c "import sys; sys.exit(not 125 <= $time < 126)" || fail "$frames frames: the run ended at $time s of game time"
+  made=$(conveyors "['objectsMade']")
+  carts=$(conveyors "['depotsMade']")
+  [ "$made" -ge 12 ] || fail "$frames frames: only $made objects made in two minutes"
+  # A cart is made for every full one that left, and one more: three made means two full cycles.
+  [ "$carts" -ge 3 ] || fail "$frames frames: only $carts carts in two minutes (objects made: $made)"
+  lowest=$(conveyors "['lowestY']")
+  python3 -c "import json, sys; y = json.loads('$lowest'); sys.exit(not (y is None or y > $DESTROYER_TOP))" ||
+    fail "$frames frames: an object at y $lowest, below the destroyer"
+  # One cart drives in, loads or waits; at most one more drives out.
+  python3 - "$WORK/long.json" <<'PY' || fail "$frames frames: carts: $(conveyors "['depots']")"
 import json, sys
 carts = json.load(open(sys.argv[1]))['conveyors']['depots']
 states = [c['state'] for c in carts]
 here = [s for s in states if s != 'out']
 sys.exit(not (len(here) == 1 and states.count('out') <= 1 and all(c['currentCount'] <= c['maxCount'] for c in carts)))
 PY
-echo "conveyors: ok ($made objects, $carts carts in 125 s)"
+  echo "conveyors: ok at $frames frames ($made objects, $carts carts in 125 s)"
+done
