@@ -5,7 +5,7 @@
 // below, so a file without the object builds the board as it always was.
 //
 //   "look": {
-//     "colors": {"slotPad": [0.88, 0.9, 0.94, 1], "hover": "#FFD940", ...},
+//     "colors": {"slotPad": [0.36, 0.4, 0.52, 1], "hover": "#FFD940", ...},
 //     "colliders": {"slot": [1.2, 0.6, 1.2], "lock": [...], "piece": [...]},
 //     "shapes": {"piece": {"size": [0.95, 0.55, 0.95], "cornerRadius": 0.22},
 //                "cap": {"size": [...]}, "dot": {"radius": 0.09},
@@ -42,7 +42,8 @@ struct CylinderShape {
 
 /// Colours of the board and its pieces.
 struct LevelColors {
-    Color slotPad{0.88f, 0.90f, 0.94f, 1};
+    // Dim beside the pieces: an empty tile is not what the eye should find first.
+    Color slotPad{0.36f, 0.40f, 0.52f, 1};
     /// The marker under a slot a carried piece would land in.
     Color hover{1.0f, 0.85f, 0.25f, 1};
     /// The marker of a slot that is not part of its line's connected run.

@@ -103,7 +103,13 @@ void Number::ChangeNumberColor(orbisk::Color color) {
 void Number::ResetToDefaultColor() {
     NumberManager* manager = NumberManager::instance.Get();
     const NumberColors* palette = manager ? manager->GetNumberColors() : nullptr;
-    if (palette && !palette->colors.empty()) ChangeNumberColor(palette->colors[0]);
+    if (!palette) return;
+    if (!palette->levelAccents.empty()) {
+        const std::size_t last = palette->levelAccents.size() - 1;
+        return ChangeNumberColor(
+            palette->levelAccents[std::min(static_cast<std::size_t>(std::max(level, 0)), last)]);
+    }
+    if (!palette->colors.empty()) ChangeNumberColor(palette->colors[0]);
 }
 
 void Number::SlideMeshTo(float x) {

@@ -47,6 +47,13 @@ orbisk::LoadResult<std::unique_ptr<NumberColors>> ReadNumberColors(const orbisk:
         ORBISK_TRY(c, ReadColor(field["colors"][i]));
         palette->colors.push_back(c);
     }
+    if (field["levelAccents"].Present()) {
+        ORBISK_TRY(accents, field["levelAccents"].ArraySize());
+        for (std::size_t i = 0; i < accents; ++i) {
+            ORBISK_TRY(c, ReadColor(field["levelAccents"][i]));
+            palette->levelAccents.push_back(c);
+        }
+    }
     ORBISK_TRY(disabled, ReadColor(field["disabled"]));
     ORBISK_TRY(dollar, ReadColor(field["dollarDefault"]));
     ORBISK_TRY(multiplier, ReadColor(field["multiplierDefault"]));
