@@ -1,6 +1,7 @@
 #include "progression/UnlockManager.h"
 
 #include "board/LineManager.h"
+#include "cref/Crefs.h"
 #include "progression/UnlockCost.h"
 #include "progression/UnlockSystem.h"
 
@@ -33,6 +34,21 @@ std::uint64_t UnlockManager::BoughtSurcharge() {
     }
     surchargeStale_ = false;
     return surcharge_;
+}
+
+void UnlockManager::CountPurchasesFromBoard() {
+    Tavel::Cref::CrefINT* counter = nullptr;
+    std::int32_t bought = 0;
+    for (const auto& ref : UnlockSystems) {
+        const UnlockSystem* u = ref.Get();
+        if (!u) continue;
+        if (!counter) counter = u->unlockLevel;
+        if (u->GetIsUnlocked() && !u->GetStartAsUnlock()) ++bought;
+    }
+    if (!counter || counter->Value() == bought) return;
+    counter->SetValue(bought);
+    counter->SaveValue();
+    UpdateCostsAll();
 }
 
 void UnlockManager::ReconnectLines() {

@@ -31,6 +31,11 @@ public:
     /// the tags on the screen then show their rise.
     bool Purchasing() const { return purchasing_; }
     void SetPurchasing(bool on) { purchasing_ = on; }
+    /// Sets the shared purchase counter to the slots bought on the board, saving it when it
+    /// disagreed, and re-prices: the board save is what was bought, the counter follows from it.
+    /// A counter saved apart from the board (a kill between the two saves, a save of an older
+    /// build) would otherwise price every later slot as if one more had been bought.
+    void CountPurchasesFromBoard();
 
     /// The lines recompute their connections after an unlock (at once, or after a hold).
     void ReconnectLines();

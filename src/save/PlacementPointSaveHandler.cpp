@@ -32,6 +32,7 @@ void PlacementPointSaveHandler::OnStart() {
     auto& saved = MainSaveLoad::instance->SavedPlacementReferences;
     if (saved.IsNull() || saved.Count() == 0) {
         SaveFirstData();
+        if (UnlockManager* locks = UnlockManager::instance.Get()) locks->CountPurchasesFromBoard();
     } else {
         // Entries match slots by position. A record shorter than the slot list
         // (an older board, a hand-edited file) restores what it has; the other
@@ -63,7 +64,10 @@ void PlacementPointSaveHandler::OnStart() {
                 saved.Add(EntryFor(*slot));
             appended = true;
         }
-        if (locks) locks->ReleaseRepricing();
+        if (locks) {
+            locks->CountPurchasesFromBoard();
+            locks->ReleaseRepricing();
+        }
         if (renamed > 0)
             if (orbisk::DataFolder* folder = GetEngine().GetDataFolder())
                 folder->Report("MainSaveLoad.dat", std::to_string(renamed) +

@@ -52,8 +52,11 @@ def run(name, rows, money, unlocks, events, seconds, now=None, last_seen=None):
 
 # Every line full but its last slot, whose price ("$56.0M") widens its tag well past the slot.
 LATE = ["9876#", "8765#", "7654#", "6543#", "5432#"]
-look = run("look", LATE, 1e8, 16, [], 4.5)
+look = run("look", LATE, 1e8, 15, [], 4.5)
 tags = {p["slot"]: p["badge"] for p in look["ui"]["prices"]}
+# The purchase counter follows the slots the board save has bought.
+BOUGHT = look["unlockCounter"]
+assert BOUGHT == 15, BOUGHT
 assert len(tags) == 5, tags
 
 def points(b):
@@ -73,17 +76,17 @@ def tap(x, y, t=4.0):
 cases = []
 for slot in (4, 14, 24):
     for where, _ in points(tags[slot]).items():
-        cases.append((f"slot {slot} {where}", slot, where, 1e8, 17, "soft"))
-        cases.append((f"slot {slot} {where}, money short", slot, where, 5, 16, "refusal"))
+        cases.append((f"slot {slot} {where}", slot, where, 1e8, BOUGHT + 1, "soft"))
+        cases.append((f"slot {slot} {where}, money short", slot, where, 5, BOUGHT, "refusal"))
 
 def check(case):
     name, slot, where, money, purchases, haptic = case
     x, y = points(tags[slot])[where]
-    s = run(name.replace(" ", "_").replace(",", ""), LATE, money, 16, tap(x, y), 4.5)
+    s = run(name.replace(" ", "_").replace(",", ""), LATE, money, BOUGHT, tap(x, y), 4.5)
     bought = [u["slot"] for u in s["unlocks"] if u["unlocked"] and u["slot"] in tags]
     assert s["unlockCounter"] == purchases, (name, (x, y), s["unlockCounter"])
     assert s["haptics"]["last"] == haptic, (name, (x, y), s["haptics"])
-    if purchases == 17:
+    if purchases == BOUGHT + 1:
         assert bought == [slot], (name, "bought", bought)
     return name
 
@@ -99,7 +102,7 @@ assert 3 in slot_rects, slot_rects
 tag = slot_rects[3]
 # The empty bought slot 2 lies just left of slot 3's tag.
 beside = run("beside", BESIDE, 1e6, 10, tap(tag["x"] - HALF_TARGET, tag["y"] + tag["h"] / 2), 4.5)
-assert beside["unlockCounter"] == 10, ("a press on the bought slot beside a lock bought it", beside["unlockCounter"])
+assert beside["unlockCounter"] == look["unlockCounter"], ("a press on the bought slot beside a lock bought it", beside["unlockCounter"])
 
 # The away panel's button over a lock: a press collects, a hold collects, neither buys.
 AWAY = ["9876.", "8765.", "7654.", "6543.", "5####"]
@@ -113,7 +116,7 @@ for name, events in (("press", tap(x, y, 3.6)),
                      ("hold", [{"t": 3.6, "down": {"x": x, "y": y}}, {"t": 4.4, "up": {"x": x, "y": y}}])):
     s = run(f"away-{name}", AWAY, 1e5, 14, events, 5.0, now=T + 7200, last_seen=T)
     assert s["away"]["panel"]["open"] is False, (name, "the button closed the panel")
-    assert s["unlockCounter"] == 14, (name, "the press bought the lock beneath", s["unlockCounter"])
+    assert s["unlockCounter"] == probe["unlockCounter"], (name, "the press bought the lock beneath", s["unlockCounter"])
     assert s["money"] >= 1e5 + s["away"]["paidThisRun"], (name, s["money"])
     assert s["carried"] in (None, False, {}) or not s["carried"], (name, "picked a piece up", s["carried"])
 print("away: the button takes its presses and holds")
