@@ -141,6 +141,17 @@ void PutMembers(JsonLine& line, const LastingProgress& r) {
     line.Field("merges", std::to_string(r.merges)).Field("secondsPlayed", RealToJson(r.secondsPlayed));
 }
 
+void PutMembers(JsonLine& line, const MoneyCommit& r) {
+    line.Field("pending", Bool(r.pending))
+        .Field("moneyId", OptionalText(r.moneyId))
+        .Field("money", RealToJson(r.money))
+        .Field("moneyRealId", OptionalText(r.moneyRealId));
+    line.Field("earningsId", OptionalText(r.earningsId)).Field("earnings", RealToJson(r.earnings));
+    line.Field("rankId", OptionalText(r.rankId)).Field("rank", std::to_string(r.rank));
+    line.Field("lastSeenId", OptionalText(r.lastSeenId)).Field("lastSeen", std::to_string(r.lastSeen));
+    line.Field("slot", std::to_string(r.slot));
+}
+
 template<typename Cref>
 void PutMembers(JsonLine& line, const Cref& r) {
     PutValue(line, r);
@@ -469,6 +480,26 @@ Status Fill(Fields& f, LastingProgress& r) {
     return Assign(r.secondsPlayed, f.Real<double>("secondsPlayed", "a Double"));
 }
 
+Status Fill(Fields& f, MoneyCommit& r) {
+    auto pending = f.Bool("pending");
+    if (!pending) return tl::make_unexpected(pending.error());
+    r.pending = *pending;
+    const std::pair<std::string_view, std::optional<std::string>*> ids[] = {{"moneyId", &r.moneyId},
+                                                                            {"moneyRealId", &r.moneyRealId},
+                                                                            {"earningsId", &r.earningsId},
+                                                                            {"rankId", &r.rankId},
+                                                                            {"lastSeenId", &r.lastSeenId}};
+    for (const auto& [key, target] : ids)
+        if (auto status = Assign(*target, f.Text(key)); !status) return status;
+    if (auto status = Assign(r.money, f.Real<double>("money", "a Double")); !status) return status;
+    if (auto status = Assign(r.earnings, f.Real<double>("earnings", "a Double")); !status) return status;
+    if (auto status = Assign(r.rank, f.Integer<std::int32_t>("rank", "an Int32 integer")); !status)
+        return status;
+    if (auto status = Assign(r.lastSeen, f.Integer<std::int64_t>("lastSeen", "an Int64 integer")); !status)
+        return status;
+    return Assign(r.slot, f.Integer<std::int32_t>("slot", "an Int32 integer"));
+}
+
 template<typename Cref>
 Status FillCref(Fields& f, Cref& r) {
     if (auto status = Fill(f, r); !status) return status;
@@ -506,7 +537,7 @@ tl::expected<SaveRecord, std::string> SaveRecordFromJson(const nlohmann::json& v
         [&fields](auto& r) -> Status {
             using Record = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<Record, MainSaveLoad> || std::is_same_v<Record, SaveLoadSystem> ||
-                          std::is_same_v<Record, LastingProgress>) {
+                          std::is_same_v<Record, LastingProgress> || std::is_same_v<Record, MoneyCommit>) {
                 return Fill(fields, r);
             } else {
                 return FillCref(fields, r);

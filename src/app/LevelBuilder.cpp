@@ -176,6 +176,7 @@ PlacementPoint& BuildSlot(Scene& scene, SceneObject& parent, const SlotDescripti
         auto& lock = lockObject.AddComponent<UnlockSystem>();
         lock.startAsUnlocked = d.startUnlocked;
         lock.unlockLevel = crefs.unlockLevel;
+        lock.slotId = d.id;
         lock.toUnlockRoot = &content;
         lock.unlockCost = prices;
         lock.costMultiplier = d.costMultiplier;

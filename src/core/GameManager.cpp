@@ -75,6 +75,8 @@ void GameManager::LoadLevel() {
     // The level's components read their saves as they are made: those must be this level's by then.
     if (levelSaves && currentLevelIndex)
         levelSaves->PrepareFor(currentLevelIndex->Value(), GetEngine().GetDataFolder());
+    // A purchase or payment a kill cut short is finished before the level reads what it changed.
+    if (_crefBrain) LevelSaves::FinishPendingChange(GetEngine().GetDataFolder(), *_crefBrain);
     orbisk::SceneObject& root = GetScene().Instantiate(*tmpl);
     LevelManager* level = root.GetComponent<LevelManager>();
     activeLevel = level;

@@ -1,12 +1,54 @@
 #include "core/LevelSaves.h"
 
+#include "cref/CrefBrain.h"
 #include "cref/Crefs.h"
+#include "economy/MoneyCommit.h"
+#include "economy/MoneyComponent.h"
+#include "platform/storage/RecordFile.h"
 #include "save/MainSaveLoad.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kLeftUndone = "the change it held is left undone";
+
+template<class Kind>
+Kind* Named(const Tavel::Cref::CrefBrain& crefs, const std::optional<std::string>& id, bool& missing) {
+    if (!id) return nullptr;
+    auto* found = dynamic_cast<Kind*>(crefs.Find(*id));
+    if (!found) missing = true;
+    return found;
+}
+
+void MarkDone(orbisk::DataFolder& folder) {
+    orbisk::WriteRecordFile<MoneyCommitCodec>(folder, MoneyCommit::kFileName, MoneyCommit{});
+}
+
+// The board save with the slot `id` open; false when the board has no such slot.
+bool OpenSlotInBoardSave(orbisk::DataFolder& folder, std::int32_t id) {
+    MainSaveLoad::Load(folder);
+    if (!MainSaveLoad::instance) return false;
+    auto& saved = MainSaveLoad::instance->SavedPlacementReferences;
+    for (std::size_t i = 0; !saved.IsNull() && i < saved.Count(); ++i) {
+        if (!saved[i] || saved[i]->ID != id) continue;
+        if (saved[i]->isUnlocked) return true;
+        saved[i]->isUnlocked = true;
+        MainSaveLoad::Save(folder);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool LevelSaves::PrepareFor(int levelIndex, orbisk::DataFolder* folder) {
     if (!savesOfLevel || savesOfLevel->Value() == levelIndex) return false;
+    // A change of the old level left pending has nothing to finish on the new one.
+    if (folder && folder->FileExists(MoneyCommit::kFileName)) MarkDone(*folder);
     for (Tavel::Cref::CrefBase* cref : freshEachLevel) {
         if (!cref) continue;
         cref->ResetDefaultValue();
@@ -18,5 +60,49 @@ bool LevelSaves::PrepareFor(int levelIndex, orbisk::DataFolder* folder) {
     // Last: until this is saved, a restart finds the saves unmarked and resets them again.
     savesOfLevel->SetValue(levelIndex);
     savesOfLevel->SaveValue();
+    return true;
+}
+
+bool LevelSaves::FinishPendingChange(orbisk::DataFolder* folder, const Tavel::Cref::CrefBrain& crefs) {
+    using namespace Tavel::Cref;
+    if (!folder) return false;
+    const std::optional<MoneyCommit> change =
+        orbisk::ReadRecordFile<MoneyCommitCodec>(*folder, MoneyCommit::kFileName, kLeftUndone);
+    if (!change || !change->pending) return false;
+    bool missing = false;
+    auto* money = Named<CrefDOUBLE>(crefs, change->moneyId, missing);
+    auto* moneyReal = Named<CrefULONG>(crefs, change->moneyRealId, missing);
+    auto* earnings = Named<CrefDOUBLE>(crefs, change->earningsId, missing);
+    auto* rank = Named<CrefINT>(crefs, change->rankId, missing);
+    auto* lastSeen = Named<CrefLONG>(crefs, change->lastSeenId, missing);
+    // The slot first: a change whose goods cannot be given takes no money either.
+    if (!missing && change->slot >= 0 && !OpenSlotInBoardSave(*folder, change->slot)) missing = true;
+    if (missing || !money) {
+        folder->Report(MoneyCommit::kFileName,
+                       "the pending change names a value or slot this game does not have; " +
+                           std::string(kLeftUndone));
+        MarkDone(*folder);
+        return false;
+    }
+    if (rank) {
+        rank->SetValue(change->rank);
+        rank->SaveValue();
+    }
+    // The paid-up-to time never goes back (a clock that did must not reopen time already paid).
+    if (lastSeen) {
+        lastSeen->SetValue(std::max(lastSeen->Value(), change->lastSeen));
+        lastSeen->SaveValue();
+    }
+    money->SetValue(change->money);
+    money->SaveValue();
+    if (moneyReal) {
+        moneyReal->SetValue(MoneyComponent::WholeMoney(change->money));
+        moneyReal->SaveValue();
+    }
+    if (earnings) {
+        earnings->SetValue(change->earnings);
+        earnings->SaveValue();
+    }
+    MarkDone(*folder);
     return true;
 }

@@ -9,6 +9,13 @@
 // killed anywhere in between starts either the old level as it was (index
 // not yet saved) or the new level afresh (this reset runs again, it is
 // idempotent), never the new level with the old level's board or money.
+//
+// A purchase or a payment for time away that a kill cut short is finished
+// here too, before the level reads its saves: its pending record
+// (economy/MoneyCommit) says what the money, the card rank, the last-seen
+// time and the board become, and they are written before the record is
+// marked done. Finishing twice writes the same values, so a kill during it
+// is harmless.
 
 #include <vector>
 
@@ -18,6 +25,7 @@ class DataFolder;
 
 namespace Tavel::Cref {
 class CrefBase;
+class CrefBrain;
 class CrefINT;
 } // namespace Tavel::Cref
 
@@ -34,4 +42,8 @@ public:
     /// of `freshEachLevel` and the board save go back to their defaults, and then the saves are marked
     /// as level `levelIndex`'s. Returns true when it reset anything.
     bool PrepareFor(int levelIndex, orbisk::DataFolder* folder);
+    /// Finishes the change a pending "/Commit.dat" holds, naming its values in `crefs`, then marks
+    /// it done; returns true when there was one to finish. A change that names a value or a slot
+    /// the game does not have is left undone, and the player is told.
+    static bool FinishPendingChange(orbisk::DataFolder* folder, const Tavel::Cref::CrefBrain& crefs);
 };

@@ -27,6 +27,7 @@ Tavel::Cref::CrefRecord ToCref(const SaveRecord& record) {
                           [](const MainSaveLoad&) -> Tavel::Cref::CrefRecord { return {}; },
                           [](const SaveLoadSystem&) -> Tavel::Cref::CrefRecord { return {}; },
                           [](const LastingProgress&) -> Tavel::Cref::CrefRecord { return {}; },
+                          [](const MoneyCommit&) -> Tavel::Cref::CrefRecord { return {}; },
                           [](const auto& r) -> Tavel::Cref::CrefRecord { return r; },
                       },
                       record);
@@ -51,6 +52,7 @@ tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_
     orbisk::nrbf::AddRecordClasses<MainSaveLoadCodec>(schema);
     orbisk::nrbf::AddRecordClasses<SaveLoadSystemCodec>(schema);
     orbisk::nrbf::AddRecordClasses<LastingProgressCodec>(schema);
+    orbisk::nrbf::AddRecordClasses<MoneyCommitCodec>(schema);
     auto graph = orbisk::nrbf::ReadStream(bytes, schema);
     if (!graph) return tl::make_unexpected(std::move(graph.error()));
 
@@ -58,6 +60,7 @@ tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_
     if (HoldsRecord<MainSaveLoadCodec>(*graph)) return RecordFromGraph<MainSaveLoadCodec>(*graph);
     if (HoldsRecord<SaveLoadSystemCodec>(*graph)) return RecordFromGraph<SaveLoadSystemCodec>(*graph);
     if (HoldsRecord<LastingProgressCodec>(*graph)) return RecordFromGraph<LastingProgressCodec>(*graph);
+    if (HoldsRecord<MoneyCommitCodec>(*graph)) return RecordFromGraph<MoneyCommitCodec>(*graph);
     if (HoldsRecord<CrefRecordCodec>(*graph)) return RecordFromGraph<CrefRecordCodec>(*graph).map(FromCref);
     return tl::make_unexpected("the stream's root is a " + std::string(graph->Root()->layout->name) +
                                ", not a save record");
@@ -70,6 +73,8 @@ std::vector<std::uint8_t> WriteSaveRecord(const SaveRecord& record) {
         return orbisk::nrbf::EncodeRecord<SaveLoadSystemCodec>(*legacy);
     if (const auto* lasting = std::get_if<LastingProgress>(&record))
         return orbisk::nrbf::EncodeRecord<LastingProgressCodec>(*lasting);
+    if (const auto* commit = std::get_if<MoneyCommit>(&record))
+        return orbisk::nrbf::EncodeRecord<MoneyCommitCodec>(*commit);
     return orbisk::nrbf::EncodeRecord<CrefRecordCodec>(ToCref(record));
 }
 
@@ -83,6 +88,8 @@ std::string_view SaveRecordName(const SaveRecord& record) {
                 return "SaveLoadSystem";
             } else if constexpr (std::is_same_v<Record, LastingProgress>) {
                 return LastingProgressCodec::kName;
+            } else if constexpr (std::is_same_v<Record, MoneyCommit>) {
+                return MoneyCommitCodec::kName;
             } else {
                 // An empty record of the same kind names it without copying this one's strings.
                 return Tavel::Cref::CrefRecordName(Tavel::Cref::CrefRecord(std::in_place_type<Record>));

@@ -7,6 +7,7 @@
 #include "core/LastingProgress.h"
 #include "core/SaveLoadSystem.h"
 #include "cref/CrefSaveReference.h"
+#include "economy/MoneyCommit.h"
 #include "save/MainSaveLoad.h"
 
 #include <tl/expected.hpp>
@@ -19,12 +20,12 @@
 #include <variant>
 #include <vector>
 
-/// One of the eleven save records.
+/// One of the twelve save records.
 using SaveRecord = std::variant<Tavel::Cref::CrefBOOLSaveReference, Tavel::Cref::CrefDOUBLESaveReference,
                                 Tavel::Cref::CrefFLOATSaveReference, Tavel::Cref::CrefINTSaveReference,
                                 Tavel::Cref::CrefLONGSaveReference, Tavel::Cref::CrefULONGSaveReference,
                                 Tavel::Cref::CrefSTRINGSaveReference, Tavel::Cref::CrefTransformSaveReference,
-                                MainSaveLoad, SaveLoadSystem, LastingProgress>;
+                                MainSaveLoad, SaveLoadSystem, LastingProgress, MoneyCommit>;
 
 /// The record in a save file, whichever it is.
 tl::expected<SaveRecord, std::string> ReadSaveRecord(std::span<const std::uint8_t> bytes);

@@ -82,14 +82,21 @@ void AwayEarnings::CheckNow() {
     if (!std::isfinite(now)) return;
     ++checks_;
     last_ = Compute(rule, lastSeen->Value(), now, IdleIncomePerSecond());
-    // The last-seen time is saved before the money: a kill between the two writes can lose this
-    // payment, never make the next start pay it again.
-    lastSeen->SetValue(WholeSeconds(now));
+    const std::int64_t seen = WholeSeconds(now);
+    if (last_.amount <= 0) {
+        lastSeen->SetValue(seen);
+        lastSeen->SaveValue();
+        return;
+    }
+    // One commit for the payment: the time it is paid up to and the money after it, written
+    // before either, so a kill between the saves below neither loses it nor pays it twice.
+    wallet->BeginCommit(last_.amount, CommitGoods{.lastSeen = lastSeen, .seenUpTo = seen});
+    lastSeen->SetValue(seen);
     lastSeen->SaveValue();
-    if (last_.amount <= 0) return;
     paid_ += last_.amount;
     const std::uint64_t before = MoneyComponent::WholeMoney(wallet->GetCurrentMoney());
     wallet->GainMoney(last_.amount);
+    wallet->EndCommit();
     const std::uint64_t after = MoneyComponent::WholeMoney(wallet->GetCurrentMoney());
     if (UI_AwayPanel* shown = panel.Get()) shown->Show(last_, rule.incomeFraction, after - before);
 }

@@ -11,10 +11,10 @@
 // paid at the first frame of the game scene, and at any later save when the
 // clock has jumped meanwhile (a page hidden for an hour, a laptop that
 // slept). The money goes into the wallet at once and the panel only tells
-// the player; the last-seen time is moved and saved before the money, so a
-// run killed between the two writes loses that payment but can never pay it
-// twice, and no "still to collect" amount is ever saved for a restart to pay
-// again. A clock that went back pays nothing, one that jumped far forward
+// the player; the payment is one commit of the money and the time it is paid
+// up to (MoneyComponent::BeginCommit), so a run killed between their writes
+// neither loses it nor pays it twice, and no "still to collect" amount is
+// ever saved for a restart to pay again. A clock that went back pays nothing, one that jumped far forward
 // pays the cap, and a first start (no last-seen time yet) pays nothing.
 
 #include "platform/object/Object.h"

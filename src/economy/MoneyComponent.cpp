@@ -2,7 +2,9 @@
 
 #include "cref/CrefChecks.h"
 #include "cref/Crefs.h"
+#include "platform/events/Callback.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/storage/RecordFile.h"
 
 #include <cmath>
 #include <limits>
@@ -11,6 +13,15 @@ void MoneyComponent::OnCreate() {
     if (money) {
         money->LoadValue();
         if (auto problem = MoneyProblem(money->Value())) Tavel::Cref::RejectLoadedValue(*money, *problem);
+    }
+    if (earnings) {
+        // What the level paid so far: the level-complete panel and the stars read it, so a restart
+        // must not start it again from zero.
+        earnings->LoadValue();
+        const double v = earnings->Value();
+        if (!std::isfinite(v) || v < 0)
+            Tavel::Cref::RejectLoadedValue(*earnings, "holds " + orbisk::FormatGeneral(v) +
+                                                          ", not an amount earned of zero or more");
     }
     if (!moneyReal) return;
     moneyReal->LoadValue();
@@ -56,3 +67,35 @@ std::optional<std::string> MoneyComponent::MoneyProblem(double amount) {
 }
 
 double MoneyComponent::GetCurrentMoney() const { return money ? money->Value() : 0.0; }
+
+void MoneyComponent::BeginCommit(double moneyChange, const CommitGoods& goods) {
+    orbisk::DataFolder* folder = money ? money->SaveFolder() : nullptr;
+    if (!folder) return;
+    commit_.pending = true;
+    commit_.moneyId = money->Id;
+    // As GainMoney and DecreaseMoney leave it.
+    const double after = money->Value() + moneyChange;
+    commit_.money = moneyChange < 0 && after < 0 ? 0 : after;
+    commit_.moneyRealId = moneyReal ? std::optional<std::string>(moneyReal->Id) : std::nullopt;
+    commit_.earningsId = earnings ? std::optional<std::string>(earnings->Id) : std::nullopt;
+    commit_.earnings = earnings ? earnings->Value() + (moneyChange > 0 ? moneyChange : 0) : 0;
+    commit_.rankId = goods.rank ? std::optional<std::string>(goods.rank->Id) : std::nullopt;
+    commit_.rank = goods.rank ? goods.newRank : 0;
+    commit_.lastSeenId = goods.lastSeen ? std::optional<std::string>(goods.lastSeen->Id) : std::nullopt;
+    commit_.lastSeen = goods.lastSeen ? goods.seenUpTo : 0;
+    commit_.slot = goods.slot;
+    orbisk::WriteRecordFile<MoneyCommitCodec>(*folder, MoneyCommit::kFileName, commit_, commitWriter_);
+}
+
+void MoneyComponent::EndCommit() {
+    orbisk::DataFolder* folder = money ? money->SaveFolder() : nullptr;
+    if (!folder || !commit_.pending) return;
+    folder->FrameEndSaves().Add(orbisk::Callback::Of<&MoneyComponent::SettleCommit>(*this));
+}
+
+void MoneyComponent::SettleCommit() {
+    orbisk::DataFolder* folder = money ? money->SaveFolder() : nullptr;
+    if (!folder || !commit_.pending) return;
+    commit_ = MoneyCommit{};
+    orbisk::WriteRecordFile<MoneyCommitCodec>(*folder, MoneyCommit::kFileName, commit_, commitWriter_);
+}

@@ -93,11 +93,13 @@ void UnlockSystem::OnPressed() {
     PlayerController* player = PlayerController::instance.Get();
     MoneyComponent* wallet = player ? player->GetMoneyComp() : nullptr;
     if (wallet && wallet->GetCurrentMoney() >= static_cast<double>(cost)) {
-        // The purchase is saved before the money: a run killed between the two writes
-        // keeps what was bought (and, at worst, the price), never the price alone.
+        // One commit for the purchase: the slot and the money after it, written before either,
+        // so a run killed between the saves below comes back with all of it.
         const double price = static_cast<double>(cost);
+        wallet->BeginCommit(-price, CommitGoods{.slot = slotId});
         Buy();
         wallet->DecreaseMoney(price);
+        wallet->EndCommit();
         Tavel::Genericsystems::GameSounds::Play(Tavel::Genericsystems::SoundEffect::Purchase);
         Tavel::Genericsystems::Heptic::PlayHeptic(Tavel::Genericsystems::HapticPreset::SoftImpact);
         if (Tavel::Genericsystems::CoinBurst* coins = coinBurst.Get())

@@ -50,6 +50,8 @@ public:
     const UnlockCost* unlockCost = nullptr;
     /// The shared purchase counter.
     Tavel::Cref::CrefINT* unlockLevel = nullptr;
+    /// The id of the slot the lock opens, which a purchase's commit names (-1: not known).
+    std::int32_t slotId = -1;
     orbisk::Ref<orbisk::BoxCollider> collider;
     /// The affordability marker: green when the player can pay, red when not.
     orbisk::Ref<orbisk::ColorTarget> circle;

@@ -159,13 +159,17 @@ void UpgradeCard::OnPressed() {
         PlayerController* player = PlayerController::instance.Get();
         MoneyComponent* wallet = player ? player->GetMoneyComp() : nullptr;
         if (price != kNoPrice && wallet && wallet->GetCurrentMoney() >= static_cast<double>(price)) {
-            // The rank is saved before the money: a run killed between the two writes keeps
-            // what was bought (and, at worst, the price), never the price alone.
+            // One commit for the purchase: the rank and the money after it, written before either,
+            // so a run killed between the saves below comes back with all of it.
+            const std::int32_t next = Rank() + 1;
+            wallet->BeginCommit(-static_cast<double>(price),
+                                CommitGoods{.rank = cardCrefInt, .newRank = next});
             if (cardCrefInt) {
-                cardCrefInt->SetValue(Rank() + 1); // the rank's listeners run here, before the squeeze
+                cardCrefInt->SetValue(next); // the rank's listeners run here, before the squeeze
                 cardCrefInt->SaveValue();
             }
             wallet->DecreaseMoney(static_cast<double>(price));
+            wallet->EndCommit();
             PressAnim();
             OnSucces();
             BuildUI();
