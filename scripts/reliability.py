@@ -40,6 +40,7 @@ from pathlib import Path
 FIXED_NOW = 1_700_000_000
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import kill_sweep  # noqa: E402
 import nrbf_fields  # noqa: E402
 
 # Game runs at a time; test.sh and reliability.sh pass their limit in ORBISK_JOBS.
@@ -164,6 +165,7 @@ class Context:
         self.dev = self.root / "build/dev/orbisk"
         self.asan = self.root / "build/asan/orbisk"
         self.save_tool = self.root / "build/dev/tools/orbisk-save"
+        self.kill_shim = self.root / "build/dev/tests/kill_before_rename.so"
         self.work = Path(tempfile.mkdtemp(prefix="orbisk-reliability."))
         # An unprivileged user has to reach the case folders inside.
         os.chmod(self.work, 0o711)
@@ -921,6 +923,34 @@ def kill_loop(ctx):
     return area
 
 
+# ---- 7. A kill before every save ----------------------------------------------------------------
+
+
+def kill_before_every_save(ctx):
+    area = Area("7. a kill just before every save of a session (dev build)")
+    if not ctx.kill_shim.exists():
+        area.skip("kill sweep", f"{ctx.kill_shim} is not built (the tests are off in build/dev)")
+        return area
+    work = ctx.mkdtemp()
+    tools = kill_sweep.Tools(ctx.dev, ctx.save_tool, ctx.kill_shim, env=ctx.env)
+    started = time.monotonic()
+    try:
+        tried, failures, notes = kill_sweep.sweep(tools, work, jobs=JOBS)
+    except RuntimeError as e:
+        area.result("kill sweep", [str(e)])
+        return area
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    failed = dict(failures)
+    for n in range(1, tried + 1):
+        name = next((case for case in failed if case.startswith(f"kill before rename {n} ")), None)
+        area.result(name or f"kill before rename {n}", failed.get(name, []) if name else [])
+    for note in notes:
+        area.note(note)
+    area.note(f"{tried} kills and restarts in {time.monotonic() - started:.0f} s")
+    return area
+
+
 # ---- 5. Soak ----------------------------------------------------------------------------------
 
 
@@ -988,7 +1018,7 @@ def browser_storage(ctx):
 
 
 AREAS = {"hostile": hostile_saves, "readonly": read_only_folder, "fullfs": full_file_system,
-         "kill": kill_loop, "soak": soak, "browser": browser_storage}
+         "kill": kill_loop, "soak": soak, "browser": browser_storage, "saves": kill_before_every_save}
 
 
 def stop(signum, frame):

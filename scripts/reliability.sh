@@ -12,13 +12,14 @@ cd "$(dirname "$0")/.."
 MODE="${1:-quick}"
 case "$MODE" in
   quick | full) shift || true ;;
-  *) echo "usage: $0 [quick|full] [--only|--skip hostile|readonly|fullfs|kill|soak|browser]... [--verbose]" >&2; exit 2 ;;
+  *) echo "usage: $0 [quick|full] [--only|--skip hostile|readonly|fullfs|kill|soak|browser|saves]... [--verbose]" >&2; exit 2 ;;
 esac
 
 # ORBISK_JOBS limits the parallel builds and game runs on a shared machine.
 export ORBISK_JOBS="${ORBISK_JOBS:-6}"
 for preset in dev asan; do
-  if [ ! -x "build/$preset/orbisk" ] || [ ! -x "build/$preset/tools/orbisk-save" ]; then
+  if [ ! -x "build/$preset/orbisk" ] || [ ! -x "build/$preset/tools/orbisk-save" ] ||
+    { [ "$preset" = dev ] && [ ! -f build/dev/tests/kill_before_rename.so ]; }; then
     echo "== $preset: configure and build"
     scripts/configure.sh "$preset"
     cmake --build --preset "$preset" -j "$ORBISK_JOBS"
