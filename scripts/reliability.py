@@ -951,6 +951,47 @@ def kill_before_every_save(ctx):
     return area
 
 
+# ---- 8. The clock moved back and forth --------------------------------------------------------
+
+# Each cycle moves the clock two hours ahead (the cap of earnings while away), back, and ahead again.
+CLOCK_CYCLES = {"quick": 2, "full": 10}
+CLOCK_STEP = 7200
+
+
+def clock_cycles(ctx):
+    cycles = CLOCK_CYCLES[ctx.mode]
+    area = Area(f"8. the clock moved back and forth ({cycles} cycles, dev build)")
+    data = ctx.mkdtemp() / "data"
+    shutil.copytree(ctx.base, data)
+    now, paid, problems = FIXED_NOW, [], []
+    try:
+        for cycle in range(cycles):
+            for label, clock in (("ahead", now + CLOCK_STEP), ("back", now), ("ahead again", now + CLOCK_STEP)):
+                cmd = [str(ctx.dev), "--headless", "--data-dir", str(data), "--now", str(clock),
+                       "--seconds", "3.4", "--dump-state", "-"]
+                p = subprocess.run(cmd, capture_output=True, timeout=CASE_TIMEOUT, env=ctx.env, cwd=ctx.root)
+                run = Run(p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace"))
+                problems += run.problems() + [f"cycle {cycle} {label}: {line}" for line in run.lines()]
+                if run.dump is None:
+                    break
+                paid.append((cycle, label, run.dump["away"]["paidThisRun"], run.dump["away"]["lastSeen"]))
+            now += CLOCK_STEP
+        # Every step ahead past all time seen so far pays; every other step pays nothing.
+        for cycle, label, amount, _ in paid:
+            if label == "ahead" and not amount > 0:
+                problems.append(f"cycle {cycle}: two hours past every time seen paid nothing")
+            if label != "ahead" and amount != 0:
+                problems.append(f"cycle {cycle} {label}: paid {amount} for time already paid")
+        seen = [s for *_, s in paid]
+        if any(b < a for a, b in zip(seen, seen[1:])):
+            problems.append(f"the last-seen time went back: {seen}")
+        area.result(f"{cycles} cycles of ahead, back, ahead again", problems)
+        area.note(f"paid {sum(1 for *_, amount, _ in paid if amount > 0)} of {len(paid)} starts")
+    finally:
+        shutil.rmtree(data.parent, ignore_errors=True)
+    return area
+
+
 # ---- 5. Soak ----------------------------------------------------------------------------------
 
 
@@ -1018,7 +1059,8 @@ def browser_storage(ctx):
 
 
 AREAS = {"hostile": hostile_saves, "readonly": read_only_folder, "fullfs": full_file_system,
-         "kill": kill_loop, "soak": soak, "browser": browser_storage, "saves": kill_before_every_save}
+         "kill": kill_loop, "soak": soak, "browser": browser_storage, "saves": kill_before_every_save,
+         "clock": clock_cycles}
 
 
 def stop(signum, frame):

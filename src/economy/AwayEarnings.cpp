@@ -82,7 +82,9 @@ void AwayEarnings::CheckNow() {
     if (!std::isfinite(now)) return;
     ++checks_;
     last_ = Compute(rule, lastSeen->Value(), now, IdleIncomePerSecond());
-    const std::int64_t seen = WholeSeconds(now);
+    // The last-seen time is the latest time ever recorded: a clock set back leaves it where it is,
+    // so setting the clock back and forth pays the same time away only once.
+    const std::int64_t seen = std::max(lastSeen->Value(), WholeSeconds(now));
     if (last_.amount <= 0) {
         lastSeen->SetValue(seen);
         lastSeen->SaveValue();

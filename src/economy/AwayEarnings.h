@@ -14,8 +14,11 @@
 // the player; the payment is one commit of the money and the time it is paid
 // up to (MoneyComponent::BeginCommit), so a run killed between their writes
 // neither loses it nor pays it twice, and no "still to collect" amount is
-// ever saved for a restart to pay again. A clock that went back pays nothing, one that jumped far forward
-// pays the cap, and a first start (no last-seen time yet) pays nothing.
+// ever saved for a restart to pay again. Only time past the latest last-seen
+// time ever recorded pays: a clock that went back pays nothing and leaves the
+// last-seen time where it was, so moving the clock back and forth pays the
+// time once. One that jumped far forward pays the cap, and a first start (no
+// last-seen time yet) pays nothing.
 
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
@@ -58,7 +61,8 @@ class AwayEarnings : public orbisk::Component {
 public:
     /// The authored rule.
     AwayRule rule;
-    /// When the game was last seen running, in whole seconds since 1970; 0 before the first start.
+    /// The latest time the game was seen running, in whole seconds since 1970; 0 before the first
+    /// start. It never goes back, whatever the clock does.
     Tavel::Cref::CrefLONG* lastSeen = nullptr;
     /// The panel that tells the player what was paid.
     orbisk::Ref<UI_AwayPanel> panel;
@@ -82,7 +86,7 @@ public:
     double PaidThisRun() const { return paid_; }
     /// How often this run has looked at the clock (the first look is at the game scene's first frame).
     int Checks() const { return checks_; }
-    /// Looks at the clock: pays for the time since the last-seen time and saves now as the last-seen time.
+    /// Looks at the clock: pays for the time since the last-seen time and saves the later of the two.
     void CheckNow();
 
     /// The saved last-seen time comes back as soon as the game scene exists.

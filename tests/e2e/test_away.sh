@@ -2,7 +2,9 @@
 # Earnings while away across real restarts: a first run puts pieces on the
 # board; a start an hour later pays half the board's income for that hour,
 # once, and the panel's button closes it; a start right after pays nothing
-# more, and neither does one whose clock was set back a day.
+# more, and neither does one whose clock was set back a day, which leaves the
+# last-seen time where it was; nor does a clock moved ahead, back and ahead
+# again pay the same time twice.
 source "$(dirname "$0")/lib.sh"
 SCRIPTS="$(dirname "$0")/data"
 DATA="$WORK/data"
@@ -42,13 +44,28 @@ for run, name in ((again, "right after"), (earlier, "a day earlier")):
     assert run["away"]["paidThisRun"] == 0 and run["away"]["panel"]["open"] is False, (name, run["away"])
     assert run["money"] == back["money"], (name, run["money"], back["money"])
 assert earlier["away"]["last"]["awaySeconds"] < 0, earlier["away"]["last"]
-assert earlier["away"]["lastSeen"] < again["away"]["lastSeen"], "the last-seen time follows the clock back"
+assert earlier["away"]["lastSeen"] == again["away"]["lastSeen"], "the last-seen time stays, the clock went back"
 print("away: ok")
 PY
 
 # The last-seen time is a shared variable's own save.
 seen="$("$ORBISK_SAVE" dump "$DATA/Cref/lastSeen.sav" | python3 -c 'import json,sys; print(json.load(sys.stdin)["Value"])')"
 [ "$seen" = "$(json_get "$WORK/earlier.json" "d['away']['lastSeen']")" ] || fail "lastSeen.sav holds $seen"
+
+# The clock moved two hours ahead, back, and ahead again across restarts: the cap is paid once.
+cp -r "$DATA" "$WORK/cycle"
+for step in "ahead $((seen + 7200))" "back $seen" "again $((seen + 7200))"; do
+  set -- $step
+  "$ORBISK" --headless --data-dir "$WORK/cycle" --seconds 3.4 --seed 2 --now "$2" --dump-state "$WORK/cycle-$1.json"
+done
+python3 - "$WORK"/cycle-{ahead,back,again}.json <<'PY'
+import json, sys
+ahead, back, again = (json.load(open(p))["away"] for p in sys.argv[1:])
+assert ahead["last"]["paidSeconds"] == 7200 and ahead["paidThisRun"] > 0, ahead
+assert back["paidThisRun"] == 0 and again["paidThisRun"] == 0, (back, again)
+assert back["lastSeen"] >= ahead["lastSeen"], "the clock set back took the last-seen time with it"
+print("away: the clock moved back and forth pays once")
+PY
 
 # What the time away is paid at is what the board truly pays when nobody taps: the same board, left
 # alone for a minute of play, earns that per second (a payment lands every half-turn, so over a

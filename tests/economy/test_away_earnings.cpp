@@ -216,5 +216,35 @@ TEST(AwayEarnings, SavesTheLastSeenTimeEveryFewSecondsAndPaysForAJumpOnce) {
     EXPECT_EQ(rig.away->PaidThisRun(), paid) << "the jump is paid once";
 }
 
+TEST(AwayEarnings, AClockMovedBackAndForthPaysTheTimeAwayOnce) {
+    // Two hours ahead pays the cap; back again pays nothing and must not take the last-seen time
+    // back with it, or ahead once more would pay the cap again.
+    AwayRig rig(kSeen - 30);
+    rig.Play(0.1);
+    const std::int64_t start = rig.lastSeen.Value();
+    const double cap = std::round(0.5 * kIdleIncome * kRule.capSeconds * 100) / 100;
+    const struct {
+        const char* what;
+        double shift;
+        double pays;
+    } cycle[] = {
+        {"two hours ahead", 2 * 3600, cap},
+        {"back again", -2 * 3600, 0},
+        {"two hours ahead again", 2 * 3600, 0},
+    };
+    for (const auto& step : cycle) {
+        const double before = rig.away->PaidThisRun();
+        rig.now += step.shift;
+        rig.Play(5.5); // at least one look at the clock
+        EXPECT_NEAR(rig.away->PaidThisRun() - before, step.pays, 0.5 * kIdleIncome * 12) << step.what;
+        EXPECT_GE(rig.lastSeen.Value(), start + 7200) << step.what << ": the last-seen time never goes back";
+    }
+    // Only time past the latest last-seen time pays: an hour past it pays an hour.
+    rig.now = static_cast<double>(rig.lastSeen.Value()) + 3600;
+    const double before = rig.away->PaidThisRun();
+    rig.Play(5.5);
+    EXPECT_NEAR(rig.away->PaidThisRun() - before, kHourPaid, 0.5 * kIdleIncome * 12);
+}
+
 } // namespace
 } // namespace orbisk::testing
