@@ -992,6 +992,68 @@ def clock_cycles(ctx):
     return area
 
 
+# ---- 9. Something else where the save folder goes -----------------------------------------------
+
+
+def save_folder_replaced(ctx):
+    area = Area("9. no folder where the save folder goes (asan build)")
+
+    def plain_file(target, case):
+        target.write_bytes(b"not a folder")
+        return ("bytes", b"not a folder")
+
+    def link_to_file(target, case):
+        (case / "elsewhere").write_bytes(b"x")
+        os.symlink(case / "elsewhere", target)
+        return ("link", str(case / "elsewhere"))
+
+    def fifo(target, case):
+        os.mkfifo(target)
+        return ("fifo",)
+
+    def dangling(target, case):
+        os.symlink(case / "nowhere", target)
+        return ("link", str(case / "nowhere"))
+
+    def one(make):
+        case = ctx.mkdtemp()
+        try:
+            data = case / "data"
+            shutil.copytree(ctx.base, data)
+            shutil.rmtree(data / "Cref")
+            kept = make(data / "Cref", case)
+            run = ctx.run_game(ctx.asan, data, seconds=CASE_SECONDS, script=ctx.case_script)
+            problems = run.problems() + state_problems(ctx, run.dump)
+            lines = run.lines()
+            if len(lines) != 1 or f"{data}/Cref:" not in lines[0]:
+                problems.append(f"expected one line naming the folder, got {len(lines)}: {' | '.join(lines)[:300]}")
+            if any(NO_WRITE in line or "can be written" in line for line in lines):
+                problems.append("saving was said to fail or to work again")
+            aside = data / "Cref.corrupt"
+            if not os.path.lexists(aside):
+                problems.append("not set aside as Cref.corrupt")
+            else:
+                wrong = check_kept_aside(aside, kept)
+                if wrong:
+                    problems.append(wrong)
+            if not (data / "Cref").is_dir() or (data / "Cref").is_symlink():
+                problems.append("no save folder was made afresh")
+            else:
+                # The money is gone with the folder, so the case buys nothing; what it earns is saved.
+                for name in ("money.sav", "moneyReal.sav", "unlockLevel.sav"):
+                    record, error = ctx.read_save(data / "Cref" / name)
+                    if record is None:
+                        problems.append(f"Cref/{name} was not saved afresh: {error}")
+            return problems
+        finally:
+            shutil.rmtree(case, ignore_errors=True)
+
+    for label, make in (("a plain file", plain_file), ("a symlink to a file", link_to_file),
+                        ("a FIFO", fifo), ("a dangling symlink", dangling)):
+        area.result(f"{label} named Cref", one(make))
+    return area
+
+
 # ---- 5. Soak ----------------------------------------------------------------------------------
 
 
@@ -1060,7 +1122,7 @@ def browser_storage(ctx):
 
 AREAS = {"hostile": hostile_saves, "readonly": read_only_folder, "fullfs": full_file_system,
          "kill": kill_loop, "soak": soak, "browser": browser_storage, "saves": kill_before_every_save,
-         "clock": clock_cycles}
+         "clock": clock_cycles, "folder": save_folder_replaced}
 
 
 def stop(signum, frame):

@@ -6,10 +6,12 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,13 +249,50 @@ TEST_F(StorageTest, SavesThatWorkAgainOrFailAnotherWayAreToldOnce) {
     // Another cause: the name cannot be a file.
     EXPECT_FALSE(folder.Write("/Cref/../../x.sav", Bytes("3")));
     ASSERT_EQ(lines.size(), 2u);
-    // Writing works again: told once, and a later failure is news again.
+    // Another save works, but this one still fails: nothing "works again" yet.
     EXPECT_TRUE(folder.Write("/Cref/moneyReal.sav", Bytes("4")));
-    EXPECT_TRUE(folder.Write("/Cref/moneyReal.sav", Bytes("4")));
+    EXPECT_TRUE(folder.Write("/MainSaveLoad.dat", Bytes("4")));
+    ASSERT_EQ(lines.size(), 2u) << lines.back();
+    // Every save that failed works again: told once, and a later failure is news again.
+    fs::remove_all(root / "Cref" / "money.sav");
+    EXPECT_TRUE(folder.Write("/Cref/money.sav", Bytes("4")));
+    EXPECT_TRUE(folder.Write("/Cref/money.sav", Bytes("4")));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[2].find("again"), std::string::npos) << lines[2];
+    fs::remove(root / "Cref" / "money.sav");
+    fs::create_directories(root / "Cref" / "money.sav" / "inside");
     EXPECT_FALSE(folder.Write("/Cref/money.sav", Bytes("5")));
     EXPECT_EQ(lines.size(), 4u);
+}
+
+TEST_F(StorageTest, AnythingButAFolderWhereTheSaveFolderGoesIsSetAside) {
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"a file", [](const fs::path& at) { Plant(at, "not a folder"); }},
+        {"a symbolic link", [](const fs::path& at) { fs::create_symlink("/tmp", at); }},
+        {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const auto& [what, make] : cases) {
+        const fs::path root = dir_ / what;
+        fs::create_directories(root);
+        make(root / "Cref");
+        std::vector<std::string> lines;
+        int flushes = 0;
+        DataFolder folder(root, Watching(lines, flushes));
+        // The first save of a variable makes its folder; every later one must work too.
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_TRUE(folder.Write("/Cref/money.sav", Bytes("1"))) << what;
+            EXPECT_TRUE(folder.Write("/MainSaveLoad.dat", Bytes("2"))) << what;
+        }
+        ASSERT_EQ(lines.size(), 1u) << what;
+        EXPECT_NE(lines[0].find(root.string() + "/Cref: " + what + " stands where the save folder should be"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find("Cref.corrupt"), std::string::npos) << lines[0];
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / "Cref")));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(root / "Cref.corrupt"))) << what;
+        EXPECT_TRUE(fs::exists("/tmp")) << "a link's target is left alone";
+    }
+    EXPECT_EQ(Text(DataFolder(dir_ / "a file").Read("Cref.corrupt").value()), "not a folder");
 }
 
 TEST_F(StorageTest, StaleTemporariesOfKilledRunsAreRemovedAndNothingElse) {

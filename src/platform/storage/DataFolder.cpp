@@ -1,5 +1,6 @@
 #include "platform/storage/DataFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -129,9 +130,28 @@ bool DataFolder::KnowsFolder(std::string_view relativeFolder) const {
     return false;
 }
 
+void DataFolder::SetAsideWhatIsNoFolder(std::string_view relativeFolder) {
+    // The folder and each of its parents inside the data folder, outermost first.
+    for (std::size_t end = 0; end != std::string_view::npos && end < relativeFolder.size();) {
+        end = relativeFolder.find('/', end + 1);
+        const std::string_view part = relativeFolder.substr(0, end);
+        const auto path = Resolve(part);
+        if (!path) return;
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(*path, ec).type();
+        if (ec || type == fs::file_type::not_found || type == fs::file_type::directory) continue;
+        const std::string what = type == fs::file_type::regular ? std::string("a file") : OddEntry(part);
+        auto moved = MoveAside(part);
+        Report(part, what + " stands where the save folder should be; saves go to a new folder; it " +
+                         (moved ? "is now " + *moved : "could not be moved aside (" + moved.error() + ")"));
+        return;
+    }
+}
+
 tl::expected<void, std::string> DataFolder::EnsureFolder(std::string_view name) {
     const std::string_view relative = StripLeadingSlashes(name);
     if (KnowsFolder(relative)) return {};
+    if (!relative.empty()) SetAsideWhatIsNoFolder(relative);
     if (auto made = CreateDirectory(name); !made) return made;
     knownFolders_.emplace_back(relative);
     return {};
@@ -153,7 +173,8 @@ bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> byte
     const std::string_view folder =
         slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
     if (auto made = EnsureFolder(folder); !made) { // "" is the data folder itself
-        ReportWriteFailure("cannot save '" + rootText_ + "/" + std::string(relative) + "': " + made.error());
+        ReportWriteFailure("cannot save '" + rootText_ + "/" + std::string(relative) + "': " + made.error(),
+                           relative);
         return false;
     }
     pathScratch_.assign(rootText_);
@@ -166,10 +187,10 @@ bool DataFolder::Write(std::string_view name, std::span<const std::uint8_t> byte
         if (EnsureFolder(folder)) written = WriteFileAtomic(pathScratch_, tempScratch_, bytes, sync);
     }
     if (!written) {
-        ReportWriteFailure(written.error());
+        ReportWriteFailure(written.error(), relative);
         return false;
     }
-    ReportWriteSuccess();
+    ReportWriteSuccess(relative);
     AfterChange();
     return true;
 }
@@ -276,7 +297,11 @@ bool IsOurTemporary(std::string_view name, std::string_view ownPid) {
 
 } // namespace
 
-void DataFolder::ReportWriteFailure(const std::string& error) {
+void DataFolder::ReportWriteFailure(const std::string& error, std::string_view relative) {
+    // A name that can never be a file is told, but no later success waits for it.
+    if (!relative.empty() &&
+        std::find(failingSaves_.begin(), failingSaves_.end(), relative) == failingSaves_.end())
+        failingSaves_.emplace_back(relative);
     const std::string_view cause = CauseOf(error);
     if (writesFailing_ && failureTold_ == cause) return;
     writesFailing_ = true;
@@ -284,8 +309,12 @@ void DataFolder::ReportWriteFailure(const std::string& error) {
     Tell("orbisk: saves cannot be written to " + rootText_ + ": " + error + "; playing on without saving");
 }
 
-void DataFolder::ReportWriteSuccess() {
+void DataFolder::ReportWriteSuccess(std::string_view relative) {
     if (!writesFailing_) return;
+    const auto failed = std::find(failingSaves_.begin(), failingSaves_.end(), relative);
+    if (failed != failingSaves_.end()) failingSaves_.erase(failed);
+    // One kind of save that works says nothing of another that still fails.
+    if (!failingSaves_.empty()) return;
     writesFailing_ = false;
     failureTold_.clear();
     Tell("orbisk: saves can be written to " + rootText_ + " again");

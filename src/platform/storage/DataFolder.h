@@ -24,9 +24,15 @@ namespace orbisk {
 ///
 /// Saving must never stop play: a failed Write returns false and the game
 /// carries on with what it holds in memory. The player is told once per
-/// session that saves cannot be written and why, and again only when writing
-/// works again or starts failing for another reason: a payout can rewrite the
-/// same files every frame, so a broken disk would otherwise bury the log.
+/// session that saves cannot be written and why, and again only when every
+/// save that failed has been written since, or when saving starts failing for
+/// another reason: a payout can rewrite the same files every frame, so a
+/// broken disk would otherwise bury the log, and one kind of save that works
+/// (the board's) says nothing about another that still fails (the variables').
+///
+/// Anything but a folder where a save folder goes (a file named "Cref", a
+/// link, a pipe) is set aside like a damaged save, "<name>.corrupt", with one
+/// line, and the folder is made afresh: otherwise every save inside it fails.
 class DataFolder {
 public:
     /// Receives one line (no newline) per problem.
@@ -72,7 +78,8 @@ public:
     /// Creates the folder `name` and any missing parents ("" or "/" for the root itself).
     tl::expected<void, std::string> CreateDirectory(std::string_view name) const;
 
-    /// Creates the folder `name` unless this data folder already made or saw it during the run.
+    /// Creates the folder `name` unless this data folder already made or saw it during the run; anything
+    /// else standing in its place (or in a parent's) is set aside first and told.
     tl::expected<void, std::string> EnsureFolder(std::string_view name);
 
     /// The whole content of `name`.
@@ -101,8 +108,9 @@ public:
 private:
     bool KnowsFolder(std::string_view relativeFolder) const;
     tl::expected<std::filesystem::path, std::string> Resolve(std::string_view name) const;
-    void ReportWriteFailure(const std::string& error);
-    void ReportWriteSuccess();
+    void SetAsideWhatIsNoFolder(std::string_view relativeFolder);
+    void ReportWriteFailure(const std::string& error, std::string_view relative = {});
+    void ReportWriteSuccess(std::string_view relative);
     void Tell(const std::string& line) const;
     void AfterChange() const;
 
@@ -112,6 +120,8 @@ private:
     // Whether saves are failing now, and the reason last told to the player.
     bool writesFailing_ = false;
     std::string failureTold_;
+    // The saves (relative names) whose last write failed; "again" waits until none is left.
+    std::vector<std::string> failingSaves_;
     // Folders known to exist (relative names), and buffers reused by every save.
     std::vector<std::string> knownFolders_;
     std::string pathScratch_;
