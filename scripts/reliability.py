@@ -1054,6 +1054,70 @@ def save_folder_replaced(ctx):
     return area
 
 
+# ---- 10. The kit's hostile saves ---------------------------------------------------------------
+
+# The kit level's leaderboard counts and scores, each saved at values no game writes.
+KIT_HOSTILE = [("nuberOfUser", 2_000_000_000), ("nuberOfUser", -1), ("maxScoreClampValue", 2**31 - 1),
+               ("maxScoreClampValue", -5), ("playerTotalScore", 2**31 - 1), ("playerTotalScore", -1),
+               ("playerMaxLevelScore", -1), ("playerInLevelScore", 2**31 - 1)]
+KIT_SCORE_LIMIT = 1_000_000_000
+KIT_TABLE_LIMIT = 100_000
+
+
+def kit_script():
+    """The kit level's five clicks (the win) and R, which reveals the leaderboard."""
+    events = [{"t": 3.5, "tap": {"x": 270, "y": 600}}]
+    events += [{"t": round(3.8 + 0.2 * i, 2), "tap": {"x": 150 + 50 * i, "y": 500}} for i in range(5)]
+    return events + [{"t": 5.0, "key": "r"}]
+
+
+def kit_hostile_saves(ctx):
+    area = Area("10. the kit's hostile saves (asan build)")
+    level = ctx.root / "assets/levels/kit.json"
+    script = ctx.write_json("kit.json", kit_script())
+
+    def one(name, value):
+        case = ctx.mkdtemp()
+        try:
+            data = case / "data"
+            (data / "Cref").mkdir(parents=True)
+            ctx.write_save(data / "Cref" / f"{name}.sav", {"record": "CrefINTSaveReference", "Value": value, "ID": name})
+            cmd = [str(ctx.asan), "--headless", "--data-dir", str(data), "--now", str(FIXED_NOW), "--level",
+                   str(level), "--seconds", "6", "--script", str(script), "--dump-state", "-"]
+            try:
+                p = subprocess.run(cmd, capture_output=True, timeout=CASE_TIMEOUT, env=ctx.env, cwd=ctx.root)
+                run = Run(p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace"))
+            except subprocess.TimeoutExpired:
+                return ["hung: no exit within the time limit"]
+            problems = run.problems()
+            lines = run.lines()
+            if len(lines) != 1 or f"{data}/Cref/{name}.sav" not in lines[0]:
+                problems.append(f"expected one line naming Cref/{name}.sav, got {len(lines)}: {' | '.join(lines)[:300]}")
+            if not (data / "Cref" / f"{name}.sav.corrupt").exists():
+                problems.append("not set aside as .corrupt")
+            board = (run.dump or {}).get("kit", {}).get("leaderboard")
+            if not board:
+                return problems + ["no leaderboard in the state dump"]
+            if not 24 <= board["tableSize"] <= KIT_TABLE_LIMIT:
+                problems.append(f"a table of {board['tableSize']} competitors")
+            for row in board["rows"]:
+                if not isinstance(row["score"], int) or not 0 <= row["score"] <= KIT_SCORE_LIMIT:
+                    problems.append(f"a row scores {row['score']!r}")
+                    break
+            kit = run.dump["kit"]
+            for key in ("totalScore", "bestScore"):
+                if not 0 <= kit[key] <= KIT_SCORE_LIMIT:
+                    problems.append(f"{key} is {kit[key]}")
+            if kit["totalScore"] == 0 and board["newRank"] == 0 and board["tableSize"] > 24:
+                problems.append("a player with no score ranks first")
+            return problems
+        finally:
+            shutil.rmtree(case, ignore_errors=True)
+
+    run_parallel(area, [(f"{name} saved as {value}", lambda n=name, v=value: one(n, v)) for name, value in KIT_HOSTILE])
+    return area
+
+
 # ---- 5. Soak ----------------------------------------------------------------------------------
 
 
@@ -1122,7 +1186,7 @@ def browser_storage(ctx):
 
 AREAS = {"hostile": hostile_saves, "readonly": read_only_folder, "fullfs": full_file_system,
          "kill": kill_loop, "soak": soak, "browser": browser_storage, "saves": kill_before_every_save,
-         "clock": clock_cycles, "folder": save_folder_replaced}
+         "clock": clock_cycles, "folder": save_folder_replaced, "kit": kit_hostile_saves}
 
 
 def stop(signum, frame):

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 MODE="${1:-quick}"
 case "$MODE" in
   quick | full) shift || true ;;
-  *) echo "usage: $0 [quick|full] [--only|--skip hostile|readonly|fullfs|kill|soak|browser|saves|clock|folder]... [--verbose]" >&2; exit 2 ;;
+  *) echo "usage: $0 [quick|full] [--only|--skip hostile|readonly|fullfs|kill|soak|browser|saves|clock|folder|kit]... [--verbose]" >&2; exit 2 ;;
 esac
 
 # ORBISK_JOBS limits the parallel builds and game runs on a shared machine.

@@ -1,5 +1,6 @@
 #include "leaderboard/LeaderboardController.h"
 
+#include "cref/CrefChecks.h"
 #include "cref/Crefs.h"
 #include "cref/helper/CrefLoader.h"
 #include "leaderboard/Data.h"
@@ -20,6 +21,23 @@ namespace {
 
 std::int32_t ValueOf(const Tavel::Cref::CrefINT* cref) { return cref ? cref->Value() : 0; }
 
+// A saved value outside [low, high] is set aside and starts from its default.
+void Bound(Tavel::Cref::CrefINT* cref, std::int32_t low, std::int32_t high, const char* what) {
+    if (!cref || (cref->Value() >= low && cref->Value() <= high)) return;
+    Tavel::Cref::RejectLoadedValue(*cref, "holds " + std::to_string(cref->Value()) + " as " + what +
+                                              ", outside " + std::to_string(low) + " to " +
+                                              std::to_string(high));
+}
+
+// A score from a curve point times the table's top score: within 0 and the largest score whatever
+// the curve or the scale (a float past the int range must not be converted).
+std::int32_t ScoreAt(float curve, std::int32_t scale) {
+    const double score = static_cast<double>(curve) * static_cast<double>(scale);
+    if (!(score > 0)) return 0;
+    return score >= LeaderboardController::kMaxScore ? LeaderboardController::kMaxScore
+                                                     : static_cast<std::int32_t>(score);
+}
+
 // `v` rounded half away from zero with at least `digits` digits ("0" and "00"), after `prefix`.
 std::string_view Whole(std::array<char, 32>& buffer, const char* prefix, double v, int digits) {
     const std::size_t lead = std::char_traits<char>::length(prefix);
@@ -38,18 +56,29 @@ std::int32_t LeaderboardController::_maxScoreClampValue() const { return ValueOf
 
 void LeaderboardController::OnCreate() {
     if (loader) loader->LoadAllCrefs();
+    CheckSavedValues();
+    if (const orbisk::Transform* panel = ScrollPanel.Get()) scrollRest_ = panel->LocalPosition();
     Build();
     Owner().SetActive(false);
 }
 
+void LeaderboardController::CheckSavedValues() {
+    Bound(nuberOfUser, 0, kMaxUsers, "the number of competitors");
+    Bound(maxScoreClampValue, 0, kMaxScore, "the top score");
+    Bound(playerTotalScore, 0, kMaxScore, "the player's total");
+    Bound(playerMaxLevelScore, 0, kMaxScore, "the player's best level");
+    Bound(playerInLevelScore, 0, kMaxScore, "the level's score");
+}
+
 void LeaderboardController::Build() {
     if (playerInLevelScore) playerInLevelScore->ResetDefaultValue();
-    const std::int32_t n = std::max(_numberofUser(), kZeroTail);
-    const float scale = static_cast<float>(_maxScoreClampValue());
+    // Bounded here too: Build is an operation, and a value may change after the start's checks.
+    const std::int32_t n = std::clamp(_numberofUser(), kZeroTail, kMaxUsers);
+    const std::int32_t scale = std::clamp(_maxScoreClampValue(), 0, kMaxScore);
     std::vector<std::int32_t> table(static_cast<std::size_t>(n));
     for (std::int32_t j = 0; j < n; ++j)
-        table[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(
-            ScoreCurve.Evaluate(static_cast<float>(j) / static_cast<float>(n)) * scale);
+        table[static_cast<std::size_t>(j)] =
+            ScoreAt(ScoreCurve.Evaluate(static_cast<float>(j) / static_cast<float>(n)), scale);
     for (std::int32_t j = n - kZeroTail; j < n; ++j) table[static_cast<std::size_t>(j)] = 0;
     Data::scores = std::move(table);
     if (orbisk::SceneObject* updating = UpdatingPanel.Get()) updating->SetActive(true);
@@ -99,9 +128,10 @@ void LeaderboardController::Reveal() {
 
     const auto& scores = Data::scores;
     const std::int32_t count = static_cast<std::int32_t>(scores.size());
-    const std::int32_t total = _PlayerTotalScore();
-    const std::int32_t level = _PlayerInLevelScore();
-    const std::int32_t reached = total + level;
+    const std::int32_t total = std::clamp(_PlayerTotalScore(), 0, kMaxScore);
+    const std::int32_t level = std::clamp(_PlayerInLevelScore(), 0, kMaxScore);
+    const auto reached =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{total} + level, kMaxScore));
     OldUserRank = count - 1;
     for (std::int32_t i = 0; i < count; ++i)
         if (total >= scores[static_cast<std::size_t>(i)]) {
@@ -132,6 +162,7 @@ void LeaderboardController::Reveal() {
             GetScene().Destroy(row->Owner());
         }
         StackRows();
+        CentreOn(newUser.Get());
     } else {
         if (OldUserRank - NewUserRank > kLongJump) {
             MakeTableRows(NewUserRank + 1, NewUserRank + kGapEdge);
@@ -142,6 +173,8 @@ void LeaderboardController::Reveal() {
         oldUser = MakeRow(scores[static_cast<std::size_t>(OldUserRank)], OldUserRank, true);
         MakeTableRows(OldUserRank, OldUserRank + kRowsFromOld - 1);
         StackRows();
+        // Where the slide starts: a slide cut short by this reveal left the list anywhere.
+        CentreOn(oldUser.Get());
         slide_ = StartRoutine(SlideAnim());
     }
 
@@ -168,6 +201,12 @@ void LeaderboardController::LiftOut(orbisk::Transform& placer) {
     rect->AnchorAt({0.5f, 0.5f}, {at.width / scale.x, at.height / scale.y});
     const orbisk::Vec2 offset = at.Center() - parent.Center();
     placer.SetLocalPosition({offset.x, offset.y, 0});
+}
+
+void LeaderboardController::CentreOn(const LeaderBoardUser* row) {
+    orbisk::Transform* panel = ScrollPanel.Get();
+    if (!panel || !row) return;
+    panel->SetLocalPosition({scrollRest_.x, -row->GetTransform().LocalPosition().y, scrollRest_.z});
 }
 
 void LeaderboardController::SetPlacerScale(float t) {

@@ -11,7 +11,13 @@
 // in the order they are made; the panel's origin is the middle of the
 // visible window, so moving the panel up by a row's depth brings that row
 // to the middle.
+//
+// Its counts come from saves, so they are checked as the game's are
+// (cref/CrefChecks): a table larger than anyone scrolls, a score past what a
+// row can show, or a negative one, is set aside and starts from its default.
+// Sums of scores stop at the largest score rather than wrapping.
 
+#include "platform/math/Vec3.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
@@ -44,6 +50,10 @@ class LeaderboardController : public orbisk::Component {
 public:
     /// Entries at the bottom of the table that always score 0.
     static constexpr std::int32_t kZeroTail = 24;
+    /// The most competitors a table holds (it is made at once, a few bytes each) and the highest
+    /// score any row or total shows; saved values past them are refused.
+    static constexpr std::int32_t kMaxUsers = 100'000;
+    static constexpr std::int32_t kMaxScore = 1'000'000'000;
     /// Rows drawn above the new place, below an unchanged place, and from the old place down.
     static constexpr std::int32_t kRowsAbove = 4;
     static constexpr std::int32_t kRowsBelowUnchanged = 10;
@@ -94,6 +104,8 @@ public:
     std::int32_t _playerMaxLevelScore() const;
     std::int32_t _maxScoreClampValue() const;
 
+    /// Refuses saved counts and scores outside what the board shows (done as it is created).
+    void CheckSavedValues();
     /// The score table.
     void Build();
     /// Places the player, builds the rows, starts the animation and books the level's score.
@@ -115,8 +127,11 @@ private:
     void StackRows();
     void LiftOut(orbisk::Transform& placer);
     void SetPlacerScale(float t);
+    void CentreOn(const LeaderBoardUser* row);
 
     orbisk::RoutineHandle slide_;
+    // The list's place before any reveal moved it.
+    orbisk::Vec3 scrollRest_;
     int finished_ = 0;
     std::array<char, 32> scoreText_{};
     std::array<char, 32> rankText_{};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ constexpr float kStep = 1.0f / 60.0f;
 // The game's own leaderboard screen over a table whose scores fall in a straight line from `scale` to 0.
 struct Board {
     Board(int users, int scale) {
+        // The defaults a refused saved value falls back to, as crefs.json authors them.
+        numberOfUsers.SetDefaultValue(200);
+        clamp.SetDefaultValue(20000);
         numberOfUsers.SetValue(users);
         clamp.SetValue(scale);
         KitLevelDescription kit;
@@ -146,6 +150,62 @@ TEST(Leaderboard, ThePlayersRowSlidesToItsNewPlaceAndSettles) {
     EXPECT_EQ(settled->Placer->LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(c.ScrollPanel->LocalPosition().y, -settled->GetTransform().LocalPosition().y)
         << "the list rests on the new place";
+}
+
+TEST(Leaderboard, SavedCountsPastWhatTheBoardShowsAreRefused) {
+    // A saved table of two billion competitors took 14 s and 7.8 GB to make; a top score of 2^31 - 1
+    // overflowed the float-to-int conversion of every row and ranked a player with 0 first.
+    struct Case {
+        const char* what;
+        int users, scale, total;
+        std::size_t tableSize;
+    };
+    const Case cases[] = {
+        {"two billion competitors", 2'000'000'000, 1000, 0, 200},
+        {"a negative count of competitors", -7, 1000, 0, 200},
+        {"the largest top score", 100, std::numeric_limits<std::int32_t>::max(), 0, 100},
+        {"a negative top score", 100, -1000, 0, 100},
+        {"the largest total", 100, 1000, std::numeric_limits<std::int32_t>::max(), 100},
+        {"a negative total", 100, 1000, -5, 100},
+    };
+    for (const Case& c : cases) {
+        Board board(c.users, c.scale);
+        EXPECT_EQ(Data::scores.size(), c.tableSize) << c.what;
+        for (const std::int32_t score : Data::scores) {
+            ASSERT_GE(score, 0) << c.what;
+            ASSERT_LE(score, LeaderboardController::kMaxScore) << c.what;
+        }
+        board.total.SetValue(c.total);
+        board.controller->CheckSavedValues();
+        board.Reveal(board.total.Value(), 0);
+        EXPECT_GE(board.total.Value(), 0) << c.what;
+        EXPECT_LE(board.total.Value(), LeaderboardController::kMaxScore) << c.what;
+        EXPECT_EQ(board.controller->OldUserRank,
+                  static_cast<int>(c.tableSize) - LeaderboardController::kZeroTail)
+            << c.what << ": a total of 0 takes the first zero, never first place";
+    }
+}
+
+TEST(Leaderboard, ARevealDuringTheSlideShowsThePlayersRow) {
+    // A second reveal cut the slide short and left the list scrolled wherever it was, so no row was
+    // in its window until a reveal that improved the place.
+    for (const float into : {0.1f, 1.0f, 2.5f, 4.0f}) {
+        Board again(40, 12);
+        again.Reveal(3, 4);
+        again.Play(into);
+        ASSERT_TRUE(again.controller->Animating()) << into;
+        again.Reveal(again.total.Value(), 0);
+        LeaderboardController& d = *again.controller;
+        EXPECT_FALSE(d.Animating()) << into;
+        const LeaderBoardUser* player = d.newUser.Get();
+        ASSERT_NE(player, nullptr) << into;
+        EXPECT_FLOAT_EQ(d.ScrollPanel->LocalPosition().y, -player->GetTransform().LocalPosition().y)
+            << into << " s into the slide: the player's row is in the middle of the list's window";
+        EXPECT_EQ(again.Ranks().size(), 15u) << "four rows above, the player's, ten below";
+        again.Play(6.0f);
+        EXPECT_FLOAT_EQ(d.ScrollPanel->LocalPosition().y, -player->GetTransform().LocalPosition().y)
+            << into << ": nothing moves it afterwards";
+    }
 }
 
 // The shipped nickname table, read once for the tests below.
