@@ -15,6 +15,9 @@ void ObstacleMover::OnStart() {
         Point_B_Pos = b->Position();
         Point_B_Rot = b->Rotation();
     }
+    // Where the builder set the obstacle down (on the ground above point A) is where it rides.
+    if (const orbisk::Transform* obstacle = MovingObstacle.Get(); obstacle && PointA.Get())
+        restOffset_ = obstacle->Position() - Point_A_Pos;
     Invoke<&ObstacleMover::MoveAnim>(STARTDELAY);
 }
 
@@ -23,7 +26,7 @@ void ObstacleMover::MoveAnim() { StartRoutine(Cycle()); }
 void ObstacleMover::Place(orbisk::Vec3 position, orbisk::Quat rotation) {
     orbisk::Transform* obstacle = MovingObstacle.Get();
     if (!obstacle) return;
-    obstacle->SetPosition(position);
+    obstacle->SetPosition(position + restOffset_);
     if (EffectRotation) obstacle->SetRotation(rotation);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // An obstacle that shuttles between two points for as long as it lives: it
 // stays at A, shakes a moment before it leaves, moves to B (turning toward
-// B's rotation), stays and shakes there, moves back, and starts over.
+// B's rotation), stays and shakes there, moves back, and starts over. The
+// obstacle keeps the offset from point A it stands at when the mover starts,
+// so points marked on the ground carry an obstacle that stands on it.
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -52,6 +54,7 @@ private:
                   orbisk::Quat toRotation);
     void Place(orbisk::Vec3 position, orbisk::Quat rotation);
 
+    orbisk::Vec3 restOffset_;
     orbisk::Vec3 Point_A_Pos;
     orbisk::Vec3 Point_B_Pos;
     orbisk::Quat Point_A_Rot;

@@ -117,6 +117,33 @@ TEST(ObstacleMover, CyclesBetweenItsPoints) {
                                                 "stayB", "toA"}));
 }
 
+TEST(ObstacleMover, AnObstacleStandingAbovePointAStaysOnTheGroundThroughItsCycle) {
+    // The kit level stands the obstacle on the ground above point A (its box is 0.8 tall); the
+    // shake of its first stay dropped it to A's own height, 0.4 into the ground.
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B");
+    b.GetTransform().SetPosition({4, 0, 0});
+    SceneObject& obstacle = scene.CreateObject("Obstacle");
+    obstacle.GetTransform().SetPosition({0, 0.4f, 0});
+    auto& mover = scene.CreateObject("Mover").AddComponent<ObstacleMover>();
+    mover.MovingObstacle = obstacle;
+    mover.PointA = a;
+    mover.PointB = b;
+    float lowest = 1, highest = 0;
+    for (float t = 0; t < 9; t += kStep) {
+        engine.Frame(kStep);
+        lowest = std::min(lowest, obstacle.GetTransform().Position().y);
+        highest = std::max(highest, obstacle.GetTransform().Position().y);
+        if (std::string(mover.Phase()) == "stayB") {
+            EXPECT_NEAR(obstacle.GetTransform().Position().x, 4.0f, 0.11f) << "at B, give or take the shake";
+        }
+    }
+    EXPECT_FLOAT_EQ(lowest, 0.4f);
+    EXPECT_FLOAT_EQ(highest, 0.4f);
+}
+
 // An IUnlocker that logs what is called on it.
 struct LoggingLock : Component, IUnlocker {
     std::vector<std::string> calls;
