@@ -7,12 +7,18 @@
 #include "core/LevelManager.h"
 #include "input/DragHandler.h"
 #include "platform/engine/Engine.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/ui/UiCanvas.h"
 #include "progression/UnlockSystem.h"
 #include "progression/UpgradeCard.h"
 #include "progression/UpgradeCardAdd.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -25,6 +31,16 @@ namespace {
 // frames, before it looks for what the script names.
 constexpr float kRehearsalStep = 1.0f / 60.0f;
 constexpr int kRehearsalFrames = 60 * 20;
+// The rehearsal's scratch folders: "orbisk-script-check.XXXXXX" in the temporary folder, each with a
+// file that its run holds locked while the folder is in use.
+constexpr std::string_view kRehearsalPrefix = "orbisk-script-check.";
+constexpr std::size_t kRehearsalSuffix = 6;
+constexpr const char* kInUseFile = ".in-use";
+// A folder without its lock file is being made right now, or was left by a run killed just then.
+constexpr auto kUnlockedGrace = std::chrono::minutes(1);
+// The saves that say which level the player is on: the rehearsal plays that level.
+constexpr const char* kLevelSaves[] = {"Cref/currentLevelIndex.sav", "Cref/rndLevelIndex.sav",
+                                       "Cref/savesOfLevel.sav"};
 
 #define ORBISK_TRY_VOID(expr)                                                                                \
     if (auto ok_ = (expr); !ok_) return tl::unexpected(ok_.error())
@@ -224,16 +240,61 @@ tl::expected<void, std::string> CheckScriptInLevel(Engine& engine, const std::ve
     return {};
 }
 
+// Removes the scratch folders of rehearsals that a kill stopped: ours by name, and not in use (nobody
+// holds their lock file, or they have none and are older than a minute).
+void RemoveStaleRehearsals(const std::filesystem::path& temp) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != kRehearsalPrefix.size() + kRehearsalSuffix || name.rfind(kRehearsalPrefix, 0) != 0)
+            continue;
+        std::error_code entry;
+        if (!fs::is_directory(fs::symlink_status(it->path(), entry))) continue;
+        const fs::path lock = it->path() / kInUseFile;
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+        bool stale = false;
+        if (fd >= 0) {
+            stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(fd);
+        } else {
+            const auto made = fs::last_write_time(it->path(), entry);
+            stale = !entry && fs::file_time_type::clock::now() - made > kUnlockedGrace;
+        }
+        if (stale) fs::remove_all(it->path(), entry);
+    }
+}
+
+// The player's level saves, copied into the scratch folder so that the rehearsal plays the level the
+// saves are at. Only read: a damaged one is set aside in the scratch folder, never in the player's.
+void CopyLevelSaves(const CommandLine& cl, const std::filesystem::path& scratch) {
+    namespace fs = std::filesystem;
+    const fs::path from = cl.dataDir ? fs::path(*cl.dataDir) : DataFolder::DefaultRootFromEnvironment();
+    std::error_code ec;
+    fs::create_directories(scratch / "Cref", ec);
+    for (const char* save : kLevelSaves) {
+        std::error_code entry;
+        if (fs::is_regular_file(fs::symlink_status(from / save, entry)))
+            fs::copy_file(from / save, scratch / save, entry);
+    }
+}
+
 tl::expected<void, std::string> RehearseScript(const CommandLine& cl,
                                                const std::vector<ScriptEvent>& events) {
     // The rehearsal starts the same game and level on a scratch folder of its own,
-    // so the player's saves are neither read nor written by it.
+    // so the player's saves are not written by it; it reads only which level they are at.
     // mkdtemp picks a name no other run uses, in the orbisk-<label>.XXXXXX scheme of the tests.
     std::error_code ec;
-    std::string name = (std::filesystem::temp_directory_path(ec) / "orbisk-script-check.XXXXXX").string();
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (!ec) RemoveStaleRehearsals(temp);
+    std::string name = (temp / (std::string(kRehearsalPrefix) + "XXXXXX")).string();
     if (ec || ::mkdtemp(name.data()) == nullptr)
         return tl::unexpected(std::string("cannot check the script: no temporary folder"));
     const std::filesystem::path scratch = name;
+    // Held for as long as the rehearsal runs, so that another run's clean-up leaves the folder alone.
+    const int inUse = ::open((scratch / kInUseFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (inUse >= 0) (void)::flock(inUse, LOCK_EX);
+    CopyLevelSaves(cl, scratch);
     CommandLine rehearsal = cl;
     rehearsal.dataDir = scratch.string();
     rehearsal.script.reset();
@@ -258,6 +319,7 @@ tl::expected<void, std::string> RehearseScript(const CommandLine& cl,
         }
     }
     std::filesystem::remove_all(scratch, ec);
+    if (inUse >= 0) ::close(inUse);
     return verdict;
 }
 
