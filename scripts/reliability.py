@@ -197,8 +197,9 @@ class Context:
         return path
 
     def run_game(self, binary, data, seconds=None, frames=None, dt=None, script=None,
-                 timeout=CASE_TIMEOUT, wrapper=()):
+                 timeout=CASE_TIMEOUT, wrapper=(), extra=(), cwd=None):
         cmd = list(wrapper) + [str(binary), "--headless", "--data-dir", str(data), "--now", str(FIXED_NOW)]
+        cmd += list(extra)
         if seconds is not None:
             cmd += ["--seconds", str(seconds)]
         if frames is not None:
@@ -209,7 +210,7 @@ class Context:
             cmd += ["--script", str(script)]
         cmd += ["--dump-state", "-"]
         try:
-            p = subprocess.run(cmd, capture_output=True, timeout=timeout, env=self.env, cwd=self.root)
+            p = subprocess.run(cmd, capture_output=True, timeout=timeout, env=self.env, cwd=cwd or self.root)
         except subprocess.TimeoutExpired as e:
             return Run(None, "", (e.stderr or b"").decode(errors="replace"), hung=True)
         return Run(p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace"))
@@ -584,6 +585,16 @@ def read_only_folder(ctx):
     if wrapper is None:
         area.skip("read-only folder", why)
         return area
+    # The other user may not reach into this checkout at all (a clone in a private home folder):
+    # it runs copies of the game, its data files and its fonts, in a folder it can read.
+    readable = ctx.mkdtemp()
+    binary = readable / "orbisk"
+    shutil.copy2(ctx.asan, binary)
+    shutil.copytree(ctx.root / "assets", readable / "assets")
+    shutil.copytree(ctx.asan.parent / "fonts", readable / "fonts")
+    for path in [readable] + sorted(readable.rglob("*")):
+        os.chmod(path, 0o755 if path.is_dir() or path == binary else 0o644)
+    copies = ("--assets", str(readable / "assets"), "--fonts", str(readable / "fonts"))
 
     def make_with_saves(case):
         data = case / "data"
@@ -609,7 +620,8 @@ def read_only_folder(ctx):
                     os.chmod(path, 0o444)
             for folder in folders:
                 os.chmod(folder, 0o555)
-            run = ctx.run_game(ctx.asan, data, seconds=CASE_SECONDS, script=ctx.case_script, wrapper=wrapper)
+            run = ctx.run_game(binary, data, seconds=CASE_SECONDS, script=ctx.case_script, wrapper=wrapper,
+                               extra=copies, cwd=readable)
             return run.problems() + no_write_problems(run, data) + state_problems(ctx, run.dump)
         finally:
             for path in [case] + sorted(case.rglob("*")):

@@ -27,6 +27,8 @@ struct CommandLine {
     bool hand = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> assetDir;
+    /// Where the fonts are read from instead of the folder the build put them in.
+    std::optional<std::string> fontDir;
     std::optional<double> seconds;
     std::optional<std::int64_t> frames;
     float dt = 1.0f / 60.0f;

@@ -37,6 +37,7 @@ Game::Start(const CommandLine& cl, DataFolder::Options folderOptions, LevelLoadi
     std::filesystem::path assetDir = AssetDirOf(cl);
     std::unique_ptr<Game> game(
         new Game(std::make_unique<DataFolder>(dataDir, std::move(folderOptions)), cl.seed));
+    if (cl.fontDir) game->engine_.GetFonts().SetFolder(*cl.fontDir);
     // A run killed mid-save leaves its temporary file behind; nothing else ever removes it.
     game->folder_->RemoveStaleTemporaries();
     // An import that a kill interrupted is finished (or, never committed, dropped) before any save is read.

@@ -65,5 +65,14 @@ TEST(CommandLine, AcceptsTheEdgesOfTheRanges) {
     EXPECT_EQ(browserLike->frameTimes, FrameTimeMode::stalls);
 }
 
+TEST(CommandLine, TheFontsMayComeFromAnotherFolder) {
+    // A run as another user reads copies of the game's files where that user can read them.
+    auto moved = Parse({"--assets", "/srv/orbisk/assets", "--fonts", "/srv/orbisk/fonts"});
+    ASSERT_TRUE(moved) << moved.error();
+    EXPECT_EQ(moved->fontDir, "/srv/orbisk/fonts");
+    EXPECT_FALSE(Parse({"--fonts", ""}));
+    EXPECT_FALSE(Parse({"--fonts"}));
+}
+
 } // namespace
 } // namespace orbisk::testing
