@@ -726,7 +726,7 @@ def cheapest_lock(dump):
 
 def saved_values(ctx, data):
     """The values in the save files as they are now (the last completed saves), and problems."""
-    values, problems = {}, []
+    values, problems, commit = {}, [], None
     for path in sorted(data.rglob("*")):
         if path.name.endswith(".corrupt"):
             problems.append(f"a save was set aside after a kill: {path.relative_to(data)}")
@@ -740,6 +740,17 @@ def saved_values(ctx, data):
             values[record.get("ID")] = record.get("Value")
         elif record.get("record") == "MainSaveLoad":
             values["board"] = {s["ID"] for s in record.get("SavedPlacementReferences", []) if s["isUnlocked"]}
+        elif record.get("record") == "MoneyCommit":
+            commit = record
+    # A change still pending is finished by the next start: what it says is what the saves hold.
+    if commit is not None and commit.get("pending"):
+        values["money"] = commit["money"]
+        if commit.get("rankId"):
+            values[commit["rankId"]] = commit["rank"]
+        if commit.get("lastSeenId"):
+            values[commit["lastSeenId"]] = max(values.get(commit["lastSeenId"], 0), commit["lastSeen"])
+        if commit.get("slot", -1) >= 0:
+            values["board"] = values.get("board", set()) | {commit["slot"]}
     return values, problems
 
 
@@ -836,8 +847,9 @@ class Chain:
     def compare(self, prev, state, saved, lock):
         problems, spent = [], 0.0
         crefs = crefs_of(state)
-        # The start must come back with the last completed saves.
-        for name in ("speedUpgrade", "addCardRank", "unlockLevel"):
+        # The start must come back with the last completed saves. The purchase counter is not among
+        # them: it follows from the board's bought slots (checked below).
+        for name in ("speedUpgrade", "addCardRank"):
             if name in saved and crefs.get(name) != saved[name]:
                 problems.append(f"{name} came back as {crefs.get(name)}, its save holds {saved[name]}")
         with_locks = {lock["slot"] for lock in state.get("unlocks", [])}
