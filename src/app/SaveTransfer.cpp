@@ -4,6 +4,7 @@
 #include "core/LastingLayer.h"
 #include "core/SettingsPanel.h"
 #include "cref/Crefs.h"
+#include "economy/MoneyCommit.h"
 #include "platform/engine/Engine.h"
 #include "platform/nrbf/NrbfWriter.h"
 #include "platform/storage/AtomicFile.h"
@@ -107,7 +108,10 @@ void SaveTransfer::ConfirmImport() {
 
 tl::expected<void, std::string> SaveTransfer::Replace(DataFolder& folder, const GameData& data,
                                                       const CheckedImport& checked, double now) {
-    const std::vector<std::string> known = KnownSaveNames(data);
+    std::vector<std::string> known = KnownSaveNames(data);
+    // A change the old game left pending belongs to the old game: the import drops it, so the next
+    // start cannot finish it over the imported saves. (A code never carries one.)
+    known.emplace_back(MoneyCommit::kFileName);
     if (auto replaced = ReplaceSaves(folder, checked.files, known); !replaced) return replaced;
     if (Tavel::Cref::CrefLONG* lastSeen = data.lastSeen; lastSeen && std::isfinite(now)) {
         lastSeen->SetValue(static_cast<std::int64_t>(std::floor(now)));

@@ -31,7 +31,9 @@ grep -q '^ORBISK1:' "$CODE" || fail "no save code in $CODE"
 "$ORBISK" --headless --data-dir "$B" --seconds 4 --seed 9 --now "$T" > /dev/null
 "$ORBISK" --headless --data-dir "$B" --import-save "$CODE" --frames 1 --now "$T" > "$WORK/import.out"
 grep -qx "orbisk: imported the save code in $CODE into $B" "$WORK/import.out" || fail "import said: $(cat "$WORK/import.out")"
-files() { (cd "$1" && find . -type f ! -name 'lastSeen.sav' | sort); }
+# The last-seen time becomes the import's moment, and the record of a pending change is the old
+# game's own (a code never carries it).
+files() { (cd "$1" && find . -type f ! -name 'lastSeen.sav' ! -name 'Commit.dat' | sort); }
 [ "$(files "$A")" = "$(files "$B")" ] || fail "the folders hold other files: $(diff <(files "$A") <(files "$B"))"
 for f in $(files "$A"); do cmp -s "$A/$f" "$B/$f" || fail "$f differs after the import"; done
 
