@@ -8,13 +8,14 @@ to count its renames, then once more per rename with the game killed just
 before it (tests/e2e/preload/kill_before_rename.cpp, preloaded), and starts
 the game again on what each kill left. The session is everything a player's
 money goes through: earnings while away paid on the first frame, the speed
-card, two slot purchases, the add card, the board completed by two drops and
-"Next level" banking its stars.
+card, two slot purchases, the add card (its rank and its piece on the tray),
+the board completed by two drops and "Next level" banking its stars.
 
 After every restart the game must agree with itself:
 
 - the purchase counter equals the slots the board has bought;
-- every purchase is whole or absent: the money is the level's starting money
+- every purchase is whole or absent: the add card's rank comes with its piece
+  on the tray, and the money is the level's starting money
   plus what the level earned less the prices of the purchases kept (the
   ledger), exactly, except where the kill fell between a payout frame's money
   save and its earnings save, where money may be ahead of the earnings;
@@ -50,7 +51,7 @@ SEED_SPEED_RANK = 2
 SEED_ADD_RANK = 2
 # The first board: five lines of five slots; line N's pieces are of level LINE_LEVELS[N]. The
 # last two slots of the first line are still to buy, and the tray holds the two pieces that
-# fill them (its other two places stay free for the add card's piece).
+# fill them; the level's start-up piece takes its third place, the add card's piece the last.
 LINE_LEVELS = (9, 8, 5, 4, 2)
 SLOTS, PER_LINE = 25, 5
 TO_BUY = (3, 4)
@@ -211,6 +212,13 @@ def kept_purchases(state, expect):
     return kept
 
 
+def tray_piece_of_add_card(state):
+    """Whether the tray's last place, which the add card's piece takes, holds a piece. A restart ends
+    before its own start-up piece would come (it would go to that place too)."""
+    levels = state.get("tray", {}).get("levels", [])
+    return len(levels) == len(TRAY) and levels[-1] is not None
+
+
 def check_restart(state, err, expect, killed_target, stars_banked):
     """What disagrees in the start after a kill."""
     problems = []
@@ -234,6 +242,10 @@ def check_restart(state, err, expect, killed_target, stars_banked):
         if lasting["levelsCompleted"] not in (0, 1) or lasting["stars"] not in (0, stars_banked):
             problems.append(f"the stars are {lasting['stars']} after {lasting['levelsCompleted']} levels, "
                             f"banked once they are {stars_banked}")
+        # The add card's goods are its piece on the tray as well as its rank.
+        if ("add" in kept) != tray_piece_of_add_card(state):
+            problems.append(f"the add card's rank is {'kept' if 'add' in kept else 'not kept'}, its tray "
+                            f"piece {'is there' if tray_piece_of_add_card(state) else 'is not'}")
         if earnings < expect.away - 0.005:
             problems.append(f"the payment for the time away ({expect.away}) is lost: the level earned {earnings}")
     elif level == 1:

@@ -149,7 +149,9 @@ void PutMembers(JsonLine& line, const MoneyCommit& r) {
     line.Field("earningsId", OptionalText(r.earningsId)).Field("earnings", RealToJson(r.earnings));
     line.Field("rankId", OptionalText(r.rankId)).Field("rank", std::to_string(r.rank));
     line.Field("lastSeenId", OptionalText(r.lastSeenId)).Field("lastSeen", std::to_string(r.lastSeen));
-    line.Field("slot", std::to_string(r.slot));
+    line.Field("slot", std::to_string(r.slot))
+        .Field("pieceSlot", std::to_string(r.pieceSlot))
+        .Field("pieceLevel", std::to_string(r.pieceLevel));
 }
 
 template<typename Cref>
@@ -497,7 +499,11 @@ Status Fill(Fields& f, MoneyCommit& r) {
         return status;
     if (auto status = Assign(r.lastSeen, f.Integer<std::int64_t>("lastSeen", "an Int64 integer")); !status)
         return status;
-    return Assign(r.slot, f.Integer<std::int32_t>("slot", "an Int32 integer"));
+    if (auto status = Assign(r.slot, f.Integer<std::int32_t>("slot", "an Int32 integer")); !status)
+        return status;
+    if (auto status = Assign(r.pieceSlot, f.Integer<std::int32_t>("pieceSlot", "an Int32 integer")); !status)
+        return status;
+    return Assign(r.pieceLevel, f.Integer<std::int32_t>("pieceLevel", "an Int32 integer"));
 }
 
 template<typename Cref>

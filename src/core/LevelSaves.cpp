@@ -28,19 +28,36 @@ void MarkDone(orbisk::DataFolder& folder) {
     orbisk::WriteRecordFile<MoneyCommitCodec>(folder, MoneyCommit::kFileName, MoneyCommit{});
 }
 
-// The board save with the slot `id` open; false when the board has no such slot.
-bool OpenSlotInBoardSave(orbisk::DataFolder& folder, std::int32_t id) {
-    MainSaveLoad::Load(folder);
-    if (!MainSaveLoad::instance) return false;
+// The board save's entry of slot `id`, or null.
+std::optional<MainSaveLoad::PlacementReferences>* EntryOf(std::int32_t id) {
+    if (!MainSaveLoad::instance) return nullptr;
     auto& saved = MainSaveLoad::instance->SavedPlacementReferences;
-    for (std::size_t i = 0; !saved.IsNull() && i < saved.Count(); ++i) {
-        if (!saved[i] || saved[i]->ID != id) continue;
-        if (saved[i]->isUnlocked) return true;
-        saved[i]->isUnlocked = true;
-        MainSaveLoad::Save(folder);
-        return true;
+    for (std::size_t i = 0; !saved.IsNull() && i < saved.Count(); ++i)
+        if (saved[i] && saved[i]->ID == id) return &saved[i];
+    return nullptr;
+}
+
+// The board save with what the change gives on the board: the slot bought open, the piece bought on
+// its tray slot. False when the board has no such slot (nothing is written then).
+bool GiveBoardGoods(orbisk::DataFolder& folder, const MoneyCommit& change) {
+    if (change.slot < 0 && change.pieceSlot < 0) return true;
+    MainSaveLoad::Load(folder);
+    auto* bought = change.slot >= 0 ? EntryOf(change.slot) : nullptr;
+    auto* tray = change.pieceSlot >= 0 ? EntryOf(change.pieceSlot) : nullptr;
+    if ((change.slot >= 0 && !bought) || (change.pieceSlot >= 0 && !tray)) return false;
+    bool changed = false;
+    if (bought && !(*bought)->isUnlocked) {
+        (*bought)->isUnlocked = true;
+        changed = true;
     }
-    return false;
+    // A piece already there is this one, saved before the kill.
+    if (tray && !(*tray)->isFull) {
+        (*tray)->isFull = true;
+        (*tray)->level = change.pieceLevel;
+        changed = true;
+    }
+    if (changed) MainSaveLoad::Save(folder);
+    return true;
 }
 
 } // namespace
@@ -76,7 +93,7 @@ bool LevelSaves::FinishPendingChange(orbisk::DataFolder* folder, const Tavel::Cr
     auto* rank = Named<CrefINT>(crefs, change->rankId, missing);
     auto* lastSeen = Named<CrefLONG>(crefs, change->lastSeenId, missing);
     // The slot first: a change whose goods cannot be given takes no money either.
-    if (!missing && change->slot >= 0 && !OpenSlotInBoardSave(*folder, change->slot)) missing = true;
+    if (!missing && !GiveBoardGoods(*folder, *change)) missing = true;
     if (missing || !money) {
         folder->Report(MoneyCommit::kFileName,
                        "the pending change names a value or slot this game does not have; " +

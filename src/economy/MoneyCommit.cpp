@@ -13,7 +13,7 @@ using orbisk::nrbf::MemberLayout;
 using orbisk::nrbf::PrimitiveMember;
 using orbisk::nrbf::PrimitiveType;
 
-constexpr std::array<MemberLayout, 11> kMembers{{
+constexpr std::array<MemberLayout, 13> kMembers{{
     {"pending", BinaryType::Primitive, PrimitiveType::Boolean},
     {"moneyId", BinaryType::String},
     {"money", BinaryType::Primitive, PrimitiveType::Double},
@@ -25,6 +25,8 @@ constexpr std::array<MemberLayout, 11> kMembers{{
     {"lastSeenId", BinaryType::String},
     {"lastSeen", BinaryType::Primitive, PrimitiveType::Int64},
     {"slot", BinaryType::Primitive, PrimitiveType::Int32},
+    {"pieceSlot", BinaryType::Primitive, PrimitiveType::Int32},
+    {"pieceLevel", BinaryType::Primitive, PrimitiveType::Int32},
 }};
 constexpr ClassLayout kLayout{"MoneyCommit", Tavel::Cref::kSaveLibrarySimpleName, kMembers};
 
@@ -69,6 +71,8 @@ void MoneyCommitCodec::WriteMembers(orbisk::nrbf::Writer& out, const MoneyCommit
     out.StringOrNull(r.lastSeenId);
     out.Int64(r.lastSeen);
     out.Int32(r.slot);
+    out.Int32(r.pieceSlot);
+    out.Int32(r.pieceLevel);
 }
 
 tl::expected<MoneyCommit, std::string> MoneyCommitCodec::ReadMembers(const orbisk::nrbf::ObjectGraph& graph,
@@ -87,6 +91,8 @@ tl::expected<MoneyCommit, std::string> MoneyCommitCodec::ReadMembers(const orbis
     auto lastSeenId = IdMember(graph, root, 8, "last-seen Id");
     auto lastSeen = PrimitiveMember<std::int64_t>(root, 9);
     auto slot = PrimitiveMember<std::int32_t>(root, 10);
+    auto pieceSlot = PrimitiveMember<std::int32_t>(root, 11);
+    auto pieceLevel = PrimitiveMember<std::int32_t>(root, 12);
     if (!pending) return tl::make_unexpected(pending.error());
     if (!moneyId) return tl::make_unexpected(moneyId.error());
     if (!money) return tl::make_unexpected(money.error());
@@ -98,12 +104,15 @@ tl::expected<MoneyCommit, std::string> MoneyCommitCodec::ReadMembers(const orbis
     if (!lastSeenId) return tl::make_unexpected(lastSeenId.error());
     if (!lastSeen) return tl::make_unexpected(lastSeen.error());
     if (!slot) return tl::make_unexpected(slot.error());
+    if (!pieceSlot) return tl::make_unexpected(pieceSlot.error());
+    if (!pieceLevel) return tl::make_unexpected(pieceLevel.error());
     // The values are checked, not trusted: a change the game would never write is refused whole.
     if (!Amount(*money)) return tl::make_unexpected(Outside("money"));
     if (!Amount(*earnings)) return tl::make_unexpected(Outside("earnings"));
     if (*rank < 0) return tl::make_unexpected(Outside("rank"));
     if (*lastSeen < 0) return tl::make_unexpected(Outside("last-seen time"));
     if (*slot < -1) return tl::make_unexpected(Outside("slot"));
+    if (*pieceSlot < -1 || (*pieceSlot >= 0 && *pieceLevel < 0)) return tl::make_unexpected(Outside("piece"));
     if (*pending && !*moneyId) return tl::make_unexpected(Outside("money Id"));
     r.pending = *pending;
     r.moneyId = std::move(*moneyId);
@@ -116,6 +125,8 @@ tl::expected<MoneyCommit, std::string> MoneyCommitCodec::ReadMembers(const orbis
     r.lastSeenId = std::move(*lastSeenId);
     r.lastSeen = *lastSeen;
     r.slot = *slot;
+    r.pieceSlot = *pieceSlot;
+    r.pieceLevel = *pieceLevel;
     return r;
 }
 

@@ -52,6 +52,9 @@ struct MoneyCommit {
     std::int64_t lastSeen = 0;
     /// The id of the slot a slot purchase opens; -1 for none.
     std::int32_t slot = -1;
+    /// The tray slot and level of the piece a piece purchase puts there; -1 for none.
+    std::int32_t pieceSlot = -1;
+    std::int32_t pieceLevel = -1;
 
     bool operator==(const MoneyCommit&) const = default;
 };

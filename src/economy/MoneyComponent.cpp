@@ -84,6 +84,8 @@ void MoneyComponent::BeginCommit(double moneyChange, const CommitGoods& goods) {
     commit_.lastSeenId = goods.lastSeen ? std::optional<std::string>(goods.lastSeen->Id) : std::nullopt;
     commit_.lastSeen = goods.lastSeen ? goods.seenUpTo : 0;
     commit_.slot = goods.slot;
+    commit_.pieceSlot = goods.pieceSlot;
+    commit_.pieceLevel = goods.pieceSlot >= 0 ? goods.pieceLevel : -1;
     orbisk::WriteRecordFile<MoneyCommitCodec>(*folder, MoneyCommit::kFileName, commit_, commitWriter_);
 }
 

@@ -34,6 +34,9 @@ struct CommitGoods {
     /// A card's rank variable and the rank the purchase raises it to.
     const Tavel::Cref::CrefINT* rank = nullptr;
     std::int32_t newRank = 0;
+    /// The tray slot and level of a piece a purchase puts on the tray, or -1.
+    std::int32_t pieceSlot = -1;
+    std::int32_t pieceLevel = -1;
     /// The last-seen time of earnings while away and the time the payment is made up to.
     const Tavel::Cref::CrefLONG* lastSeen = nullptr;
     std::int64_t seenUpTo = 0;

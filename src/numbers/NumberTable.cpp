@@ -63,14 +63,31 @@ std::optional<std::pair<int, int>> NumberTable::LevelRange() const {
     return std::pair{*low, *high};
 }
 
+std::optional<int> NumberTable::DrawLevel() {
+    const std::vector<int>* list = CurrentSpawnList();
+    if (!list) return std::nullopt;
+    const std::vector<int>& levels = *list;
+    const int draw = GetEngine().GetRandom().Range(0, static_cast<int>(levels.size()));
+    return levels[static_cast<std::size_t>(draw)];
+}
+
+std::optional<NumberTable::SpawnPlan> NumberTable::PlanSpawn() {
+    PlacementPoint* slot = GetFirstEmptyPoint();
+    if (!slot) return std::nullopt;
+    if (!plannedLevel_) plannedLevel_ = DrawLevel();
+    if (!plannedLevel_) return std::nullopt;
+    return SpawnPlan{slot, *plannedLevel_};
+}
+
 void NumberTable::SpawnNewNumber() {
     if (IsAllPointsFull()) return;
     NumberManager* numbers = NumberManager::instance.Get();
-    const std::vector<int>* list = CurrentSpawnList();
-    if (!numbers || !list) return;
-    const std::vector<int>& levels = *list;
-    const int draw = GetEngine().GetRandom().Range(0, static_cast<int>(levels.size()));
-    Number* piece = numbers->SpawnNumber(spawnPoint.Get(), levels[static_cast<std::size_t>(draw)], true);
+    if (!numbers) return;
+    // A planned piece is the one a purchase committed; otherwise it is drawn now.
+    const std::optional<int> level = plannedLevel_ ? plannedLevel_ : DrawLevel();
+    plannedLevel_.reset();
+    if (!level) return;
+    Number* piece = numbers->SpawnNumber(spawnPoint.Get(), *level, true);
     if (!piece) return;
     PlacementPoint* slot = GetFirstEmptyPoint();
     slot->Occupy(piece, true);

@@ -36,7 +36,15 @@ public:
 
     /// Level wiring: hooks the tray slots (and opens the tray during the tutorial).
     void Init();
-    /// Puts one new piece on the tray, unless it is full.
+    /// Where the next new piece goes and of which level.
+    struct SpawnPlan {
+        PlacementPoint* slot = nullptr;
+        int level = 0;
+    };
+    /// Draws the next new piece now, so that a purchase can commit it before it is placed; the next
+    /// SpawnNewNumber places that piece. None while the tray is full or has no spawn list.
+    std::optional<SpawnPlan> PlanSpawn();
+    /// Puts one new piece on the tray (the one planned, if any), unless it is full.
     void SpawnNewNumber();
     /// The lowest and highest level a new piece may have now; none without a spawn list.
     std::optional<std::pair<int, int>> LevelRange() const;
@@ -54,4 +62,7 @@ public:
 private:
     /// The levels a new piece is drawn from: the list the board's unlocked width selects.
     const std::vector<int>* CurrentSpawnList() const;
+    std::optional<int> DrawLevel();
+
+    std::optional<int> plannedLevel_;
 };

@@ -162,8 +162,7 @@ void UpgradeCard::OnPressed() {
             // One commit for the purchase: the rank and the money after it, written before either,
             // so a run killed between the saves below comes back with all of it.
             const std::int32_t next = Rank() + 1;
-            wallet->BeginCommit(-static_cast<double>(price),
-                                CommitGoods{.rank = cardCrefInt, .newRank = next});
+            wallet->BeginCommit(-static_cast<double>(price), PurchaseGoods(next));
             if (cardCrefInt) {
                 cardCrefInt->SetValue(next); // the rank's listeners run here, before the squeeze
                 cardCrefInt->SaveValue();
@@ -177,6 +176,10 @@ void UpgradeCard::OnPressed() {
         }
     }
     CantPressAnim();
+}
+
+CommitGoods UpgradeCard::PurchaseGoods(std::int32_t nextRank) {
+    return CommitGoods{.rank = cardCrefInt, .newRank = nextRank};
 }
 
 void UpgradeCard::PressAnim() {

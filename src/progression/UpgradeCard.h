@@ -9,6 +9,7 @@
 // Besides its price ("$30") and rank ("Lv 2") a card may say what the next
 // purchase gives (its offer), so the player knows what the money buys.
 
+#include "economy/MoneyComponent.h"
 #include "platform/math/Color.h"
 #include "platform/object/Object.h"
 #include "platform/scene/Component.h"
@@ -83,6 +84,9 @@ public:
     virtual void OnPressed();
     /// What a purchase does besides raising the rank (nothing for a plain card).
     virtual void OnSucces() {}
+    /// What a purchase gives, for its commit: the rank raised to `nextRank`, and whatever OnSucces
+    /// will add (a card that gives more says so here, before anything of it is saved).
+    virtual CommitGoods PurchaseGoods(std::int32_t nextRank);
     /// What the next purchase gives, in a few words (a plain card says nothing).
     virtual std::string Offer() { return {}; }
     /// True when the card's own maximum is reached.

@@ -1,5 +1,6 @@
 #include "progression/UpgradeCardAdd.h"
 
+#include "board/PlacementPoint.h"
 #include "cref/Crefs.h"
 #include "numbers/NumberTable.h"
 
@@ -11,6 +12,16 @@ bool UpgradeCardAdd::isCardMaxed() {
     }
     textOnCard = "Full";
     return true;
+}
+
+CommitGoods UpgradeCardAdd::PurchaseGoods(std::int32_t nextRank) {
+    CommitGoods goods = UpgradeCard::PurchaseGoods(nextRank);
+    if (NumberTable* table = tray.Get())
+        if (const auto plan = table->PlanSpawn()) {
+            goods.pieceSlot = plan->slot->ID();
+            goods.pieceLevel = plan->level;
+        }
+    return goods;
 }
 
 void UpgradeCardAdd::OnSucces() {

@@ -30,6 +30,8 @@ public:
     bool isCardMaxed() override;
     /// Asks the tray for a piece.
     void OnSucces() override;
+    /// The rank and the piece the tray is about to get (drawn now, placed by OnSucces).
+    CommitGoods PurchaseGoods(std::int32_t nextRank) override;
     /// "gives 1–2": the levels the tray draws a new piece from now.
     std::string Offer() override;
 };

@@ -52,6 +52,7 @@ TEST(MoneyCommitRecord, RoundTripsAndRefusesWhatTheGameNeverWrites) {
         {"a negative rank", [](MoneyCommit& r) { r.rank = -1; }},
         {"a last-seen time before 1970", [](MoneyCommit& r) { r.lastSeen = -5; }},
         {"a slot id below -1", [](MoneyCommit& r) { r.slot = -2; }},
+        {"a piece without a level", [](MoneyCommit& r) { r.pieceSlot = 8; }},
         {"a pending change that names no money", [](MoneyCommit& r) { r.moneyId.reset(); }},
         {"an Id that climbs out of the save folder", [](MoneyCommit& r) { r.rankId = "../money"; }},
         {"an empty Id", [](MoneyCommit& r) { r.earningsId = ""; }},
@@ -103,6 +104,10 @@ protected:
         MainSaveLoad::Load(*folder);
         return MainSaveLoad::instance->SavedPlacementReferences[static_cast<std::size_t>(id)]->isUnlocked;
     }
+    MainSaveLoad::PlacementReferences Entry(int id) {
+        MainSaveLoad::Load(*folder);
+        return *MainSaveLoad::instance->SavedPlacementReferences[static_cast<std::size_t>(id)];
+    }
     // What the next start reads: every variable from its file.
     void Reload() {
         for (CrefBase* c : brain.allCrefs) c->LoadValue();
@@ -145,6 +150,17 @@ TEST_F(PendingChange, ACardRankAndAPaymentForTimeAwayAreFinished) {
     Reload();
     EXPECT_EQ(rank.Value(), 4);
     EXPECT_FALSE(SlotSavedOpen(7));
+
+    // A card that puts a piece on the tray: the piece is part of the purchase. One saved before the
+    // kill is not put there twice.
+    MoneyCommit piece = card;
+    piece.pieceSlot = 3;
+    piece.pieceLevel = 6;
+    for (int start = 0; start < 2; ++start) {
+        Write(piece);
+        EXPECT_TRUE(LevelSaves::FinishPendingChange(folder.get(), brain));
+        EXPECT_EQ(Entry(3), (MainSaveLoad::PlacementReferences{true, 6, true, 3}));
+    }
 
     // The paid-up-to time only moves forward: a later one on disk stands.
     const std::pair<std::int64_t, std::int64_t> away[] = {{9000, 9000}, {3000, 5000}};
