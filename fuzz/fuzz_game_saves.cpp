@@ -248,9 +248,14 @@ void CheckFolder(const std::vector<std::optional<std::pair<std::vector<std::uint
             Broken(file.name + " was set aside though it held its own record, and no value was refused");
         if (*aside != placed[i]->first) Broken(file.name + ".corrupt differs from the player's file");
     }
+    // The lasting record and a purchase's pending-change record are the game's own, written at
+    // start and at purchases; their readers have fuzz seeds and tests of their own.
     std::size_t found = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (!entry.is_directory()) ++found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() || name == "Progress.dat" || name == "Commit.dat") continue;
+        ++found;
+    }
     if (found != expected)
         Broken(std::to_string(found) + " files in the folder, expected " + std::to_string(expected));
 }

@@ -479,7 +479,12 @@ Status Fill(Fields& f, LastingProgress& r) {
     if (auto status = Assign(r.bestLine, f.Real<double>("bestLine", "a Double")); !status) return status;
     if (auto status = Assign(r.merges, f.Integer<std::int64_t>("merges", "an Int64 integer")); !status)
         return status;
-    return Assign(r.secondsPlayed, f.Real<double>("secondsPlayed", "a Double"));
+    if (auto status = Assign(r.secondsPlayed, f.Real<double>("secondsPlayed", "a Double")); !status)
+        return status;
+    // The game reads the record with its value checks: a record it would refuse is not written.
+    if (auto back = ReadSaveRecord(WriteSaveRecord(SaveRecord(r))); !back)
+        return tl::make_unexpected(back.error());
+    return {};
 }
 
 Status Fill(Fields& f, MoneyCommit& r) {
