@@ -48,7 +48,8 @@ void LevelGoal::OnUpdate() {
     if (level != shownLevel_ || starCount != shownStars_) {
         shownLevel_ = level;
         shownStars_ = starCount;
-        if (orbisk::TextLabel* t = title.Get()) t->SetText("Level " + std::to_string(level + 1));
+        if (orbisk::TextLabel* t = title.Get())
+            t->SetText("Level " + std::to_string(static_cast<long long>(level) + 1));
         if (orbisk::TextLabel* s = stars.Get())
             s->SetText(starCount > 0 ? "\u2605 " + std::to_string(starCount) : std::string());
     }

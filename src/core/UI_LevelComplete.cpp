@@ -112,7 +112,8 @@ void UI_LevelComplete::OnUpdate() {
 void UI_LevelComplete::Show() {
     shown_ = true;
     const int level = currentLevelIndex ? currentLevelIndex->Value() : 0;
-    if (orbisk::TextLabel* t = title.Get()) t->SetText("Level " + std::to_string(level + 1) + " complete");
+    if (orbisk::TextLabel* t = title.Get())
+        t->SetText("Level " + std::to_string(static_cast<long long>(level) + 1) + " complete");
     if (orbisk::TextLabel* e = earned.Get())
         e->SetText("Earned $" + Tavel::Genericsystems::Extends::ToMoneyString(LevelEarnings()));
     ShowStars(level);
